@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// File helpers over the OS: the few operations the layers above need and that
+// the standard library does not do safely on its own.
+namespace platform {
+
+// True if path names a file (not a directory) that can be opened for reading;
+// it is closed again at once.
+bool fileReadable(const std::string& path);
+
+// Removes the file. True on success, false if it is missing or cannot be removed.
+bool deleteFile(const std::string& path);
+
+// The step at which replaceFileAtomically stopped.
+enum class ReplaceResult {
+    Ok,
+    CreateFailed, // no temporary file could be made next to the target
+    WriteFailed,  // the bytes could not all be written
+    FlushFailed,  // the bytes could not be made durable
+    RenameFailed, // the temporary file could not take the target's place
+};
+
+// Replaces the file at a path so that at every moment the path holds either
+// the old file or the whole new one, even if the process dies or the disk
+// fills up on the way. The bytes go to a new file "<path>.XXXXXX" in the same
+// directory, which is flushed and then renamed over the target. On a failure,
+// or if the object goes away before commit, the temporary file is removed and
+// the old file is left as it was.
+// A new file gets the permissions a plain create would give (0644 under the
+// umask); a file that exists keeps its permission bits. A symbolic link at the
+// path is itself replaced, not the file it points to.
+// A process killed between create and commit leaves its temporary file behind;
+// nothing reads such files, they only take space.
+// The steps are separate so that a caller can report between them; each
+// returns Ok or the step that failed, and after a failure the rest do nothing.
+class CAtomicReplace {
+public:
+    explicit CAtomicReplace(std::string path);
+    ~CAtomicReplace();
+    CAtomicReplace(const CAtomicReplace&) = delete;
+    CAtomicReplace& operator=(const CAtomicReplace&) = delete;
+
+    ReplaceResult create();
+    ReplaceResult write(std::string_view bytes);
+    // Flushes the new file and renames it over the target.
+    ReplaceResult commit();
+
+private:
+    void discard();
+
+    std::string targetPath;
+    std::string temporaryPath;
+    int descriptor = -1;
+    ReplaceResult state = ReplaceResult::Ok;
+};
+
+// All steps of CAtomicReplace at once.
+ReplaceResult replaceFileAtomically(const std::string& path, std::string_view contents);
+
+} // namespace platform

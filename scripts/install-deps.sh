@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, testing and benchmarking need.
+# Idempotent: when all packages are present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck
+  # test and benchmark frameworks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # platform layer
+  libsdl2-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev
+  fonts-liberation2 timgm6mb-soundfont
+  # end-to-end tests
+  xvfb openbox xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs clang-tidy's bug-prone checks and cppcheck over the project's own sources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+mapfile -t sources < <(git ls-files '*.cpp' | grep -Ev '^(fuzz|bench)/')
+clang-tidy -p build/release --quiet "${sources[@]}"
+cppcheck --quiet --enable=warning,performance --inline-suppr --std=c++20 \
+  -I . --suppress=missingIncludeSystem "${sources[@]}"

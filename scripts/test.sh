@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: an optimised build with assertions, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and a short run of each fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+summary=()
+
+run_config() {
+  local name=$1; shift
+  cmake -S . -B "build/$name" -G Ninja "$@" >/dev/null
+  cmake --build "build/$name" -j "$jobs"
+  local log="build/$name/ctest.log"
+  if ! ctest --test-dir "build/$name" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
+    echo "tests failed in the $name build" >&2
+    exit 1
+  fi
+  # ctest's pipe status is lost in tee without pipefail; check its summary as well.
+  grep -q ' 0 tests failed' "$log" || { echo "tests failed in the $name build" >&2; exit 1; }
+  summary+=("$name: $(grep 'tests passed' "$log")")
+}
+
+run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_config sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON
+
+bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
+
+echo
+echo "== summary =="
+printf '%s\n' "${summary[@]}"

@@ -1,0 +1,281 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "persist/ParamIO.h"
+#include "persist/ParamTextReader.h"
+#include "platform/DebugOutput.h"
+#include "tests/persist/ExpectedMessages.h"
+#include "tests/persist/ParamTestSupport.h"
+
+namespace {
+
+using platform::CDebugCapture;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+
+struct LoadCase {
+    const char* label;
+    std::string fileBytes;
+    std::int32_t count;
+    std::vector<CParam> records;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class LoadRules : public ParamFileTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadRules, TakesTheRecordsOfTheFile)
+{
+    const LoadCase& c = GetParam();
+    writeBytes(file, c.fileBytes);
+    CParamIO io;
+    CDebugCapture swallow;
+    EXPECT_EQ(io.loadStateFromFile(file), c.count);
+    EXPECT_EQ(recordsOf(io), c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileFormat, LoadRules,
+    testing::Values(
+        LoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
+        LoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
+        LoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
+        LoadCase{"StrayTextAfterLastRecord", "a=1/tail", 1, {number("a", 1)}},
+        LoadCase{"EmptyFile", "", 0, {}},
+        LoadCase{"LinesAreJoined", "a=1/\nb=2/", 2, {number("a", 1), number("b", 2)}},
+        LoadCase{"RecordSplitOverLines", "a=1\n2/", 1, {number("a", 12)}},
+        LoadCase{"BlankLineEndsReading", "a=1/\n\nb=2/", 1, {number("a", 1)}},
+        LoadCase{"LeadingBlankLineEndsReading", "\na=1/", 0, {}},
+        LoadCase{"CarriageReturnBeforeLineFeedDropped", "a=1/\r\nb=x\r\n/\r\n", 2,
+                 {number("a", 1), text("b", "x")}},
+        LoadCase{"CrLfBlankLineEndsReading", "a=1/\r\n\r\nb=2/", 1, {number("a", 1)}},
+        LoadCase{"LoneCarriageReturnStays", "x=ab\rc/", 1, {text("x", "ab\rc")}},
+        LoadCase{"Negative", "x=-5/", 1, {number("x", -5)}},
+        LoadCase{"LeadingZeros", "x=007/", 1, {number("x", 7)}},
+        LoadCase{"DigitsThenLetters", "x=12ab/", 1, {number("x", 12)}},
+        LoadCase{"LoneMinus", "x=-/", 1, {number("x", 0)}},
+        LoadCase{"MinusThenLetter", "x=-a/", 1, {number("x", 0)}},
+        LoadCase{"Text", "x=abc/", 1, {text("x", "abc")}},
+        LoadCase{"EmptyValueIsIntegerZero", "x=/", 1, {number("x", 0)}},
+        LoadCase{"ValueMayHoldSeparator", "x=a=b/", 1, {text("x", "a=b")}},
+        LoadCase{"TextStartingWithPlusIsText", "x=+5/", 1, {text("x", "+5")}},
+        LoadCase{"StrayTextJoinsNextName", "junk/a=1/", 1, {number("junk/a", 1)}},
+        LoadCase{"EmptyName", "=5/", 1, {number("", 5)}},
+        LoadCase{"NameTwice", "a=1/a=2/", 2, {number("a", 1), number("a", 2)}},
+        LoadCase{"FarTooManyDigits", "x=99999999999999999999/", 1, {number("x", int32Max)}},
+        LoadCase{"FarTooNegative", "x=-99999999999/", 1, {number("x", int32Min)}},
+        LoadCase{"JustAboveRange", "x=2147483648/", 1, {number("x", int32Max)}},
+        LoadCase{"RangeEnds", "x=2147483647/y=-2147483648/", 2,
+                 {number("x", int32Max), number("y", int32Min)}},
+        LoadCase{"JustBelowRange", "x=-2147483649/", 1, {number("x", int32Min)}},
+        LoadCase{"NulBytesAreBytes", std::string("a\0b=1/c=x\0y/", 12), 2,
+                 {number(std::string("a\0b", 3), 1), text("c", std::string("x\0y", 3))}},
+        LoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class LoadTrace : public ParamFileTest {};
+
+TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList)
+{
+    CParamIO io;
+    writeBytes(file, "z=9/");
+    {
+        CDebugCapture swallow;
+        io.loadStateFromFile(file);
+    }
+    writeBytes(file, "a=1/b=x/c");
+
+    CDebugCapture capture;
+    EXPECT_EQ(io.loadStateFromFile(file), 2);
+    EXPECT_THAT(capture.messages(),
+                ElementsAre("---str_file_data = a=1/b=x/c\n",
+                            "str_param_name =a\n",
+                            "n_param_data = 1\n",
+                            "---str_file_data = b=x/c\n",
+                            "str_param_name =b\n",
+                            "str_param_data = x\n",
+                            "---str_file_data = c\n",
+                            "load no:  0\nload  name:  z\nload  param: 9\n",
+                            "load no:  1\nload  name:  a\nload  param: 1\n",
+                            "load no:  2\nload  name:  b\nload  param: \"x\"\n"));
+}
+
+TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken)
+{
+    writeBytes(file, "a=1");
+    CParamIO io;
+    CDebugCapture capture;
+    EXPECT_EQ(io.loadStateFromFile(file), 0);
+    EXPECT_THAT(capture.messages(), ElementsAre("---str_file_data = a=1\n", "str_param_name =a\n"));
+    EXPECT_THAT(io.params(), IsEmpty());
+}
+
+TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld)
+{
+    writeBytes(file, "");
+    CParamIO io;
+    CDebugCapture capture;
+    io.setParam("a", -3);
+    capture.clear();
+    EXPECT_EQ(io.loadStateFromFile(file), 0);
+    EXPECT_THAT(capture.messages(),
+                ElementsAre("---str_file_data = \n", "load no:  0\nload  name:  a\nload  param: -3\n"));
+}
+
+TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed)
+{
+    CParamIO io;
+    writeBytes(file, "a=1/\r\n");
+    {
+        CDebugCapture capture;
+        io.loadStateFromFile(file);
+        EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=1/\n");
+    }
+    writeBytes(file, "a=1/\r");
+    {
+        CDebugCapture capture;
+        io.loadStateFromFile(file);
+        EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=1/\r\n");
+    }
+}
+
+TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList)
+{
+    CParamIO io;
+    {
+        CDebugCapture swallow;
+        io.setParam("a", 1);
+    }
+    std::string directory = scratch.path("folder");
+    std::filesystem::create_directory(directory);
+
+    for (const std::string& path : {file, directory}) {
+        CDebugCapture capture;
+        EXPECT_EQ(io.loadStateFromFile(path), 0);
+        EXPECT_THAT(capture.messages(), ElementsAre(expected::loadOpenFailure(path)));
+        EXPECT_EQ(recordsOf(io), std::vector<CParam>{number("a", 1)});
+    }
+}
+
+// Large and hostile files. Each record's trace repeats the rest of the text,
+// so the trace grows with records times remaining length: these files hold
+// few records spread over megabytes, and a file of many tiny records is read
+// through the record reader alone.
+class LoadLargeFile : public ParamFileTest {};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(LoadLargeFile, MegabytesInOneLineLoadPromptly)
+{
+    constexpr std::size_t megabytes = 4;
+    std::string big(megabytes << 20, 'v');
+    writeBytes(file, "a=" + big + "/b=7/" + big);
+
+    CParamIO io;
+    CDebugCapture capture;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(io.loadStateFromFile(file), 2);
+    EXPECT_LT(secondsSince(start), 10.0);
+    EXPECT_EQ(recordsOf(io), (std::vector<CParam>{text("a", big), number("b", 7)}));
+    EXPECT_EQ(capture.messages().at(6), "---str_file_data = " + big.substr(0, 4096) + "...\n");
+}
+
+TEST_F(LoadLargeFile, MegabytesOfTinyRecordsLoadPromptly)
+{
+    constexpr std::size_t records = 1'000'000;
+    std::string data;
+    for (std::size_t i = 0; i < records; ++i) {
+        data += "k=1/";
+    }
+    writeBytes(file, data);
+
+    CParamIO io;
+    std::size_t traceBytes = 0;
+    std::size_t longest = 0;
+    platform::CDebugSinkScope counter([&](std::string_view message) {
+        traceBytes += message.size();
+        longest = std::max(longest, message.size());
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(io.loadStateFromFile(file), static_cast<std::int32_t>(records));
+    EXPECT_LT(secondsSince(start), 20.0);
+    EXPECT_EQ(io.params().size(), records);
+    // Each trace of the remaining text is cut, so no message outgrows the limit.
+    EXPECT_LE(longest, std::string("---str_file_data = ").size() + 4096 + 4);
+    EXPECT_LT(traceBytes, records * 5000);
+}
+
+TEST_F(LoadLargeFile, ShortFilesAreTracedWhole)
+{
+    std::string value(4096 - 4, 'v'); // "a=" + value + "/" leaves exactly 4096 - 1 bytes
+    writeBytes(file, "a=" + value + "/");
+    CParamIO io;
+    CDebugCapture capture;
+    io.loadStateFromFile(file);
+    EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=" + value + "/\n");
+}
+
+TEST(ParamTextReader, MillionsOfTinyRecordsReadInLinearTime)
+{
+    constexpr std::size_t records = 2'000'000;
+    std::string data;
+    for (std::size_t i = 0; i < records; ++i) {
+        data += "k=1/";
+    }
+    CParamTextReader reader(data, "=", "/");
+    auto start = std::chrono::steady_clock::now();
+    std::size_t taken = 0;
+    std::string_view name;
+    CParam record;
+    while (reader.nextName(name) && reader.takeValue(record)) {
+        ++taken;
+    }
+    EXPECT_EQ(taken, records);
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_LT(secondsSince(start), 10.0);
+}
+
+TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader)
+{
+    // Bytes drawn mostly from the ones the format gives meaning to.
+    const std::string alphabet = std::string("=/=/\n\r\0-09ax", 13) + "\xff\x83";
+    std::mt19937 generator(20240611);
+    for (int round = 0; round < 50; ++round) {
+        std::size_t size = std::uniform_int_distribution<std::size_t>(0, 2000)(generator);
+        std::string bytes(size, ' ');
+        for (char& c : bytes) {
+            bool anyByte = generator() % 4 == 0;
+            c = anyByte ? static_cast<char>(generator() & 0xff)
+                        : alphabet[generator() % alphabet.size()];
+        }
+        writeBytes(file, bytes);
+        CParamIO io;
+        CDebugCapture swallow;
+        std::int32_t count = io.loadStateFromFile(file);
+        EXPECT_EQ(static_cast<std::size_t>(count), io.params().size());
+        for (const CParam& param : io.params()) {
+            EXPECT_EQ(param.str_param_name.find('='), std::string::npos);
+            EXPECT_EQ(param.str_param_name.find('\n'), std::string::npos);
+            EXPECT_EQ(param.str_param_data.find('/'), std::string::npos);
+        }
+    }
+}
+
+} // namespace

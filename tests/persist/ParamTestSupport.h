@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "persist/ParamIO.h"
+#include "tests/platform/ScratchDirectory.h"
+
+// Shows a record in failure output with its bytes escaped.
+inline void PrintTo(const CParam& param, std::ostream* out)
+{
+    *out << "{" << testing::PrintToString(param.str_param_name) << ", " << param.n_param_data
+         << ", " << testing::PrintToString(param.str_param_data) << "}";
+}
+
+inline std::vector<CParam> recordsOf(const CParamIO& io)
+{
+    return {io.params().begin(), io.params().end()};
+}
+
+inline CParam number(std::string name, std::int32_t value)
+{
+    return CParam(std::move(name), value);
+}
+
+inline CParam text(std::string name, std::string value)
+{
+    return CParam(std::move(name), 0, std::move(value));
+}
+
+// A scratch directory with the game's file name in it.
+class ParamFileTest : public testing::Test {
+protected:
+    CScratchDirectory scratch;
+    std::string file = scratch.path("hi-score.dat");
+};

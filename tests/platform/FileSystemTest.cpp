@@ -1,0 +1,157 @@
+#include "platform/FileSystem.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/ScratchDirectory.h"
+
+namespace {
+
+using platform::CAtomicReplace;
+using platform::ReplaceResult;
+using platform::replaceFileAtomically;
+using testing::ElementsAre;
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Sets the umask for the lifetime of the object.
+class CUmask {
+public:
+    explicit CUmask(mode_t mask) : saved(::umask(mask)) {}
+    ~CUmask() { ::umask(saved); }
+
+private:
+    mode_t saved;
+};
+
+class AtomicReplace : public testing::Test {
+protected:
+    CScratchDirectory scratch;
+    std::string target = scratch.path("hi-score.dat");
+};
+
+TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate)
+{
+    {
+        CUmask mask(022);
+        ASSERT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::Ok);
+    }
+    EXPECT_EQ(readBytes(target), "a=1/");
+    EXPECT_EQ(permissionsOf(target), 0644u);
+
+    std::string other = scratch.path("other.dat");
+    {
+        CUmask mask(077);
+        ASSERT_EQ(replaceFileAtomically(other, ""), ReplaceResult::Ok);
+    }
+    EXPECT_EQ(readBytes(other), "");
+    EXPECT_EQ(permissionsOf(other), 0600u);
+}
+
+TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile)
+{
+    writeBytes(target, "old contents that are longer/");
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+    EXPECT_EQ(readBytes(target), "new/");
+    EXPECT_EQ(permissionsOf(target), 0640u);
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
+}
+
+TEST_F(AtomicReplace, MissingDirectoryFailsAtCreate)
+{
+    std::string inMissing = scratch.path("missing/hi-score.dat");
+    EXPECT_EQ(replaceFileAtomically(inMissing, "a=1/"), ReplaceResult::CreateFailed);
+    EXPECT_TRUE(scratch.entries().empty());
+}
+
+TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone)
+{
+    std::filesystem::create_directory(target);
+    writeBytes(scratch.path("hi-score.dat/inside"), "kept");
+    EXPECT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::RenameFailed);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(readBytes(scratch.path("hi-score.dat/inside")), "kept");
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
+}
+
+// A file size limit makes the write fail even for root. The limit is set in a
+// child process so that the test runner keeps its own.
+TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
+{
+    writeBytes(target, "old/");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ReplaceResult result = replaceFileAtomically(target, std::string(4096, 'x'));
+        ::_exit(result == ReplaceResult::WriteFailed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report WriteFailed";
+    EXPECT_EQ(readBytes(target), "old/");
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
+}
+
+TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile)
+{
+    writeBytes(target, "old/");
+    {
+        CAtomicReplace replace(target);
+        ASSERT_EQ(replace.create(), ReplaceResult::Ok);
+        ASSERT_EQ(replace.write("never committed/"), ReplaceResult::Ok);
+    }
+    EXPECT_EQ(readBytes(target), "old/");
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
+}
+
+TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile)
+{
+    std::string pointee = scratch.path("pointee");
+    writeBytes(pointee, "pointee/");
+    std::filesystem::create_symlink(pointee, target);
+    ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(readBytes(target), "new/");
+    EXPECT_EQ(readBytes(pointee), "pointee/");
+}
+
+TEST(FileHelpers, FileReadableOnlyForFilesThatOpen)
+{
+    CScratchDirectory scratch;
+    writeBytes(scratch.path("file"), "x");
+    std::filesystem::create_directory(scratch.path("folder"));
+    EXPECT_TRUE(platform::fileReadable(scratch.path("file")));
+    EXPECT_FALSE(platform::fileReadable(scratch.path("missing")));
+    EXPECT_FALSE(platform::fileReadable(scratch.path("folder")));
+}
+
+TEST(FileHelpers, DeleteFileRemovesAFileAndFailsWhenMissing)
+{
+    CScratchDirectory scratch;
+    std::string file = scratch.path("file");
+    writeBytes(file, "x");
+    EXPECT_TRUE(platform::deleteFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(platform::deleteFile(file));
+}
+
+} // namespace
