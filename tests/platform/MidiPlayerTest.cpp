@@ -1,0 +1,606 @@
+#include "platform/MidiPlayer.h"
+#include "platform/SoundFontPath.h"
+
+#include "ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The music player is checked on its real output: SDL's disk driver writes
+// every sample the synthesiser renders to a raw file (16-bit stereo at
+// 44100 Hz, as the player asks for), at the pace of a real sound card.
+
+namespace {
+
+using platform::CMidiPlayer;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kRate = 44100;
+constexpr double kSilenceLevel = 2.0; // the synthesiser's dither is +-1
+
+// ---------------------------------------------------------------------------
+// Standard MIDI Files, written byte by byte.
+
+struct MidiEvent {
+    std::uint32_t tick; // absolute
+    std::vector<std::uint8_t> bytes;
+};
+
+void putVarLength(std::string& out, std::uint32_t value) {
+    std::uint8_t groups[5];
+    int count = 0;
+    do {
+        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (count > 1) {
+        out.push_back(static_cast<char>(groups[--count] | 0x80));
+    }
+    out.push_back(static_cast<char>(groups[0]));
+}
+
+void putBigEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// A format-0 file: one track with the tempo, the events (sorted by tick) and
+// the end of track at endTick.
+std::string makeMidiFile(std::uint16_t division, std::uint32_t microsecondsPerQuarter,
+                         std::vector<MidiEvent> events, std::uint32_t endTick) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
+    std::string track;
+    putVarLength(track, 0);
+    track += "\xFF\x51\x03";
+    putBigEndian(track, microsecondsPerQuarter, 3);
+    std::uint32_t now = 0;
+    for (const MidiEvent& event : events) {
+        putVarLength(track, event.tick - now);
+        now = event.tick;
+        track.append(event.bytes.begin(), event.bytes.end());
+    }
+    putVarLength(track, endTick - now);
+    track += std::string("\xFF\x2F\x00", 3);
+
+    std::string file = "MThd";
+    putBigEndian(file, 6, 4);
+    putBigEndian(file, 0, 2); // format 0
+    putBigEndian(file, 1, 2); // one track
+    putBigEndian(file, division, 2);
+    file += "MTrk";
+    putBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
+    return file + track;
+}
+
+void addNote(std::vector<MidiEvent>& events, std::uint32_t on, std::uint32_t off, std::uint8_t key,
+             std::uint8_t velocity) {
+    events.push_back({on, {0x90, key, velocity}});
+    events.push_back({off, {0x80, key, 0}});
+}
+
+// The test song: 120 beats a minute at 480 ticks a beat, so 960 ticks are
+// one second. A loud held chord opens it, a single note answers at 0.25 s,
+// a run of quick soft notes follows from 0.5 s; the last note ends at
+// 0.75 s, but the song's musical end is its end of track at 1.0 s.
+constexpr double kSongSeconds = 1.0;
+
+std::string makeTestSong() {
+    std::vector<MidiEvent> events;
+    events.push_back({0, {0xC0, 0}}); // acoustic grand piano
+    for (std::uint8_t key : {60, 64, 67}) {
+        addNote(events, 0, 192, key, 110);
+    }
+    addNote(events, 240, 336, 72, 90);
+    std::uint32_t tick = 480;
+    for (std::uint8_t key : {76, 74, 72, 71, 69, 67, 65, 64}) {
+        addNote(events, tick, tick + 24, key, 60);
+        tick += 30;
+    }
+    return makeMidiFile(480, 500000, events, 960);
+}
+
+// ---------------------------------------------------------------------------
+// The recorded output.
+
+class CRecording {
+public:
+    explicit CRecording(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples_.resize(bytes.size() / sizeof(std::int16_t));
+        std::copy_n(bytes.data(), samples_.size() * sizeof(std::int16_t),
+                    reinterpret_cast<char*>(samples_.data()));
+    }
+
+    std::size_t frames() const { return samples_.size() / 2; }
+
+    // RMS over both channels of [first, first + count) frames.
+    double rms(std::size_t first, std::size_t count) const {
+        double sum = 0;
+        std::size_t used = 0;
+        for (std::size_t i = 2 * first; i < std::min(samples_.size(), 2 * (first + count)); ++i) {
+            sum += static_cast<double>(samples_[i]) * samples_[i];
+            ++used;
+        }
+        return used == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(used));
+    }
+
+    int peak(std::size_t first, std::size_t count) const {
+        int result = 0;
+        for (std::size_t i = 2 * first; i < std::min(samples_.size(), 2 * (first + count)); ++i) {
+            result = std::max(result, std::abs(static_cast<int>(samples_[i])));
+        }
+        return result;
+    }
+
+    // The first frame louder than the synthesiser's idle noise.
+    std::optional<std::size_t> onset(std::size_t from = 0) const {
+        for (std::size_t i = 2 * from; i < samples_.size(); ++i) {
+            if (std::abs(static_cast<int>(samples_[i])) > 64) {
+                return i / 2;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The last frame with a sample louder than level (0 when there is none).
+    std::size_t lastAbove(double level) const {
+        for (std::size_t i = samples_.size(); i > 0; --i) {
+            if (std::abs(static_cast<double>(samples_[i - 1])) > level) {
+                return (i - 1) / 2;
+            }
+        }
+        return 0;
+    }
+
+    // Normalised correlation of the waveforms of two stretches of frames.
+    double correlation(std::size_t a, std::size_t b, std::size_t count) const {
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = 0; i < 2 * count; ++i) {
+            if (2 * a + i >= samples_.size() || 2 * b + i >= samples_.size()) {
+                return 0.0;
+            }
+            const double x = samples_[2 * a + i];
+            const double y = samples_[2 * b + i];
+            ab += x * y;
+            aa += x * x;
+            bb += y * y;
+        }
+        return (aa == 0 || bb == 0) ? 0.0 : ab / std::sqrt(aa * bb);
+    }
+
+    struct Match {
+        std::size_t at = 0;
+        double correlation = -1.0; // over the whole stretch
+    };
+
+    // Where the `count` frames from `reference` sound again, starting
+    // between frames `from` and `to`: first in coarse steps over the start
+    // of the stretch, then frame by frame around the best step.
+    Match findAgain(std::size_t reference, std::size_t count, std::size_t from,
+                    std::size_t to = SIZE_MAX) const {
+        const std::size_t probe = count / 4;
+        Match best;
+        double bestProbe = -1.0;
+        auto tryAt = [&](std::size_t at) {
+            const double c = correlation(reference, at, probe);
+            if (c > bestProbe) {
+                bestProbe = c;
+                best.at = at;
+            }
+        };
+        for (std::size_t at = from; at < to && at + count <= frames(); at += 16) {
+            tryAt(at);
+        }
+        const std::size_t coarse = best.at;
+        for (std::size_t at = std::max(coarse, std::size_t{16}) - 16; at <= coarse + 16; ++at) {
+            tryAt(at);
+        }
+        best.correlation = correlation(reference, best.at, count);
+        return best;
+    }
+
+private:
+    std::vector<std::int16_t> samples_;
+};
+
+// ---------------------------------------------------------------------------
+// Notices as the UI thread would receive them.
+
+struct Notice {
+    std::uint32_t message;
+    platform::WParam wParam;
+    platform::LParam lParam;
+    Clock::time_point at;
+};
+
+class CNoticeLog {
+public:
+    platform::MciNotifySink sink() {
+        return [this](std::uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+            std::lock_guard lock(mutex_);
+            notices_.push_back({message, wParam, lParam, Clock::now()});
+            changed_.notify_all();
+        };
+    }
+
+    // Waits until `count` successful notices have come, or the timeout.
+    bool waitForSuccess(std::size_t count, Clock::duration timeout) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return successCount() >= count; });
+    }
+
+    std::vector<Notice> all() const {
+        std::lock_guard lock(mutex_);
+        return notices_;
+    }
+
+    std::vector<Notice> successes() const {
+        std::vector<Notice> result;
+        for (const Notice& notice : all()) {
+            if (notice.wParam == platform::MCI_NOTIFY_SUCCESSFUL) {
+                result.push_back(notice);
+            }
+        }
+        return result;
+    }
+
+private:
+    std::size_t successCount() const {
+        return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), [](const Notice& n) {
+            return n.wParam == platform::MCI_NOTIFY_SUCCESSFUL;
+        }));
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Notice> notices_;
+};
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// ---------------------------------------------------------------------------
+// Each test runs in a scratch directory holding "bgm.mid", which the player
+// opens by its relative name, with the disk driver writing "output.raw".
+
+class MusicPlayer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.directory().empty());
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(scratch.directory());
+        useAudioDriver("disk");
+        ::setenv("SDL_DISKAUDIOFILE", outputPath().c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIODELAY");
+        writeBytes(scratch.path("bgm.mid"), makeTestSong());
+    }
+
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
+
+    static void useAudioDriver(const char* driver) { ::setenv("SDL_AUDIODRIVER", driver, 1); }
+
+    std::string outputPath() const { return scratch.path("output.raw"); }
+    CRecording recording() const { return CRecording(outputPath()); }
+
+    CScratchDirectory scratch;
+    std::filesystem::path previousDirectory;
+    CNoticeLog notices;
+};
+
+TEST(MusicSoundFont, GeneralMidiSetIsInstalled) {
+    EXPECT_FALSE(platform::findSoundFont(platform::defaultSoundFontPaths()).empty())
+        << "install timgm6mb-soundfont";
+}
+
+TEST(MusicSoundFont, FirstReadableCandidateIsChosen) {
+    CScratchDirectory scratch;
+    writeBytes(scratch.path("second.sf2"), "x");
+    writeBytes(scratch.path("third.sf2"), "x");
+    std::filesystem::create_directory(scratch.path("folder.sf2"));
+    EXPECT_EQ(platform::findSoundFont({scratch.path("missing.sf2"), scratch.path("folder.sf2"),
+                                       scratch.path("second.sf2"), scratch.path("third.sf2")}),
+              scratch.path("second.sf2"));
+    EXPECT_EQ(platform::findSoundFont({scratch.path("missing.sf2")}), "");
+}
+
+TEST_F(MusicPlayer, PlaysAudiblyAtANormalLevel) {
+    {
+        CMidiPlayer player(notices.sink());
+        ASSERT_TRUE(player.open("bgm.mid"));
+        player.playFromStart();
+        std::this_thread::sleep_for(700ms);
+    }
+    const CRecording output = recording();
+    const auto start = output.onset();
+    ASSERT_TRUE(start.has_value()) << "nothing but silence in " << output.frames() << " frames";
+    // Well above silence (the library's default gain gives about 470 here),
+    // with the headroom a full arrangement needs: this three-note chord peaks
+    // far below full scale.
+    EXPECT_GT(output.rms(*start, kRate / 2), 800.0);
+    EXPECT_LT(output.peak(*start, kRate / 2), 16000);
+}
+
+TEST_F(MusicPlayer, OpeningDoesNotWaitForTheInstruments) {
+    CMidiPlayer player(notices.sink());
+    const auto before = Clock::now();
+    ASSERT_TRUE(player.open("bgm.mid"));
+    const double openSeconds = secondsBetween(before, Clock::now());
+    // Loading the General MIDI set alone takes about 100 ms.
+    EXPECT_LT(openSeconds, 0.05);
+}
+
+TEST_F(MusicPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
+    {
+        CMidiPlayer player(notices.sink());
+        ASSERT_TRUE(player.open("bgm.mid"));
+        player.playFromStart();
+        // Stopped while a note is held.
+        std::this_thread::sleep_for(300ms);
+        player.stop();
+        // Past the end the song would have had.
+        std::this_thread::sleep_for(1000ms);
+        EXPECT_TRUE(notices.successes().empty());
+    }
+    const std::vector<Notice> all = notices.all();
+    ASSERT_EQ(all.size(), 1U);
+    EXPECT_EQ(all[0].message, platform::MM_MCINOTIFY);
+    EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_ABORTED);
+
+    // The song sounded for no longer than it played (the output can only
+    // fall behind the clock, and renders at most a buffer ahead), and silence
+    // lasts from there to the end of the recording.
+    const CRecording output = recording();
+    const auto start = output.onset();
+    ASSERT_TRUE(start.has_value());
+    EXPECT_GT(output.rms(*start, kRate / 5), 1000.0);
+    const std::size_t lastSound = output.lastAbove(kSilenceLevel);
+    EXPECT_LT(lastSound - *start, kRate * 45 / 100);
+    EXPECT_GT(output.frames() - lastSound, kRate / 2);
+}
+
+// The end of the song posts success at the song's musical end, whatever the
+// output: the real one, the dummy one the player falls back to when no
+// output opens, and without instruments.
+struct EndCase {
+    const char* name;
+    const char* driver;
+    bool unwritableOutput; // the disk driver starts but its device cannot open
+    bool withSoundFont;
+    bool audible; // whether the recording must hold the song
+};
+
+void PrintTo(const EndCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class MusicPlayerEnd : public MusicPlayer, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(MusicPlayerEnd, PostsSuccessAtTheMusicalEnd) {
+    const EndCase& test = GetParam();
+    useAudioDriver(test.driver);
+    if (test.unwritableOutput) {
+        ::setenv("SDL_DISKAUDIOFILE", scratch.path("no-such-folder/output.raw").c_str(), 1);
+    }
+    std::vector<std::string> soundFonts = platform::defaultSoundFontPaths();
+    if (!test.withSoundFont) {
+        soundFonts = {scratch.path("missing.sf2")};
+    }
+    Clock::time_point played;
+    platform::LParam device = 0;
+    {
+        CMidiPlayer player(notices.sink(), soundFonts);
+        ASSERT_TRUE(player.open("bgm.mid"));
+        device = player.deviceId();
+        player.playFromStart();
+        played = Clock::now();
+        ASSERT_TRUE(notices.waitForSuccess(1, 3s));
+        // Nothing else follows by itself.
+        std::this_thread::sleep_for(300ms);
+        const std::vector<Notice> all = notices.all();
+        ASSERT_EQ(all.size(), 1U);
+        EXPECT_EQ(all[0].message, platform::MM_MCINOTIFY);
+        EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
+        EXPECT_EQ(all[0].lParam, device);
+        const double late = secondsBetween(played, all[0].at) - kSongSeconds;
+        EXPECT_NEAR(late, 0.0, 0.1);
+        RecordProperty("notice_late_ms", static_cast<int>(std::lround(late * 1000)));
+    }
+    // A finished play has no notice left for close.
+    EXPECT_EQ(notices.all().size(), 1U);
+    if (test.audible) {
+        const CRecording output = recording();
+        const auto start = output.onset();
+        ASSERT_TRUE(start.has_value());
+        EXPECT_GT(output.rms(*start, kRate / 2), 1000.0);
+    } else if (std::filesystem::exists(outputPath())) {
+        const CRecording output = recording();
+        EXPECT_LE(output.peak(0, output.frames()), kSilenceLevel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MusicPlayerEnd,
+                         testing::Values(EndCase{"DiskOutput", "disk", false, true, true},
+                                         EndCase{"UnknownDriver", "no-such-driver", false, true, false},
+                                         EndCase{"OutputThatCannotOpen", "disk", true, true, false},
+                                         EndCase{"NoSoundFont", "disk", false, false, false}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+TEST_F(MusicPlayer, NewerPlaySupersedesAndStartsOver) {
+    CMidiPlayer player(notices.sink());
+    ASSERT_TRUE(player.open("bgm.mid"));
+    player.playFromStart();
+    std::this_thread::sleep_for(500ms);
+    player.playFromStart();
+    const auto replayed = Clock::now();
+    ASSERT_TRUE(notices.waitForSuccess(1, 3s));
+    std::this_thread::sleep_for(200ms);
+    const std::vector<Notice> all = notices.all();
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUPERSEDED);
+    EXPECT_EQ(all[1].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
+    // A whole song after the newer play, not what was left of the first.
+    EXPECT_NEAR(secondsBetween(replayed, all[1].at), kSongSeconds, 0.1);
+}
+
+TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
+    // Started over at each end as the game does, the song repeats every
+    // song length, measured in the output's own samples: the end is
+    // reported neither early nor late, and a play after the end works.
+    {
+        CMidiPlayer player(notices.sink());
+        ASSERT_TRUE(player.open("bgm.mid"));
+        player.playFromStart();
+        for (std::size_t round = 1; round <= 2; ++round) {
+            ASSERT_TRUE(notices.waitForSuccess(round, 3s)) << "round " << round;
+            player.playFromStart();
+        }
+        std::this_thread::sleep_for(700ms);
+    }
+    const std::vector<Notice> all = notices.all();
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(all[1].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(all[2].wParam, platform::MCI_NOTIFY_ABORTED); // closed while playing
+
+    const CRecording output = recording();
+    const auto first = output.onset();
+    ASSERT_TRUE(first.has_value());
+    std::size_t round = *first;
+    for (int repeat = 1; repeat <= 2; ++repeat) {
+        const CRecording::Match again =
+            output.findAgain(*first, kRate / 2, round + kRate / 2, round + kRate * 3 / 2);
+        EXPECT_GT(again.correlation, 0.9) << "repeat " << repeat;
+        const double period = static_cast<double>(again.at - round) / kRate;
+        EXPECT_NEAR(period, kSongSeconds, 0.1) << "repeat " << repeat;
+        RecordProperty("loop_period_ms_" + std::to_string(repeat),
+                       static_cast<int>(std::lround(period * 1000)));
+        round = again.at;
+    }
+}
+
+// A restart sounds like the first play: the half-second after it matches the
+// song's first half-second, wherever the previous play had come to.
+struct RestartCase {
+    const char* name;
+    bool stopFirst;
+};
+
+void PrintTo(const RestartCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class MusicPlayerRestart : public MusicPlayer, public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(MusicPlayerRestart, StartsFromTheVeryBeginning) {
+    {
+        CMidiPlayer player(notices.sink());
+        ASSERT_TRUE(player.open("bgm.mid"));
+        player.playFromStart();
+        std::this_thread::sleep_for(600ms);
+        if (GetParam().stopFirst) {
+            player.stop();
+            std::this_thread::sleep_for(300ms);
+        }
+        player.playFromStart();
+        std::this_thread::sleep_for(900ms);
+    }
+    const CRecording output = recording();
+    const auto first = output.onset();
+    ASSERT_TRUE(first.has_value());
+    const std::size_t halfSecond = kRate / 2;
+    ASSERT_GT(output.frames(), *first + 2 * halfSecond);
+
+    // The song's opening sounds again, past the opening itself.
+    const CRecording::Match again = output.findAgain(*first, halfSecond, *first + kRate * 3 / 10);
+    // The whole half-second matches, waveform and level.
+    EXPECT_GT(again.correlation, 0.9);
+    EXPECT_NEAR(output.rms(again.at, halfSecond) / output.rms(*first, halfSecond), 1.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MusicPlayerRestart,
+                         testing::Values(RestartCase{"WhilePlaying", false}, RestartCase{"AfterStop", true}),
+                         [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+
+// Files the player cannot play: it stays silent, posts no success, and every
+// operation goes on without harm.
+struct BadFileCase {
+    const char* name;
+    bool create;
+    std::string bytes;
+    bool opens;
+};
+
+void PrintTo(const BadFileCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class MusicPlayerBadFile : public MusicPlayer, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(MusicPlayerBadFile, StaysSilent) {
+    const BadFileCase& test = GetParam();
+    std::filesystem::remove(scratch.path("bgm.mid"));
+    if (test.create) {
+        writeBytes(scratch.path("bgm.mid"), test.bytes);
+    }
+    {
+        CMidiPlayer player(notices.sink());
+        EXPECT_EQ(player.open("bgm.mid"), test.opens);
+        EXPECT_EQ(player.isOpen(), test.opens);
+        player.playFromStart();
+        std::this_thread::sleep_for(300ms);
+        player.playFromStart();
+        player.stop();
+        player.close();
+        player.playFromStart();
+    }
+    EXPECT_TRUE(notices.successes().empty());
+    if (std::filesystem::exists(outputPath())) {
+        const CRecording output = recording();
+        EXPECT_LE(output.peak(0, output.frames()), kSilenceLevel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MusicPlayerBadFile,
+    testing::Values(
+        BadFileCase{"Missing", false, "", false}, BadFileCase{"Empty", true, "", false},
+        BadFileCase{"Text", true, "name=value/\n", false},
+        BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16), false},
+        BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14), true},
+        BadFileCase{"BrokenTrack", true,
+                    std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23), true}),
+    [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+TEST_F(MusicPlayer, ClosedPlayerDoesNothing) {
+    CMidiPlayer player(notices.sink());
+    ASSERT_TRUE(player.open("bgm.mid"));
+    EXPECT_NE(player.deviceId(), 0);
+    player.close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(player.deviceId(), 0);
+    player.playFromStart();
+    player.stop();
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_TRUE(notices.all().empty());
+}
+
+} // namespace
