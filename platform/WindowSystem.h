@@ -179,7 +179,8 @@ public:
                               std::int32_t height, const CSurface& source, std::int32_t sourceX,
                               std::int32_t sourceY) = 0;
 
-    // Icons: the program's icon resources, by name, as loadIcon finds them.
+    // Icons: the program's icon resources, by name, as loadIcon finds them. Icon
+    // pixels carry their opacity in the top byte: 0xFF opaque, 0 transparent.
     virtual bool addIconResource(const ResourceName& name, const CSurface& image) = 0;
 
     // Joystick 1, polled by the shell's joystick timer.

@@ -10,7 +10,7 @@ PACKAGES=(
   # test and benchmark frameworks
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # platform layer
-  libsdl2-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libx11-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 timgm6mb-soundfont
   # end-to-end tests
   xvfb openbox xdotool x11-utils imagemagick

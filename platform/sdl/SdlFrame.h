@@ -1,0 +1,27 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/WindowStyles.h"
+
+#include <SDL2/SDL.h>
+
+// What the window styles mean for an SDL window's frame.
+namespace platform::sdl {
+
+// Opacity as SDL takes it.
+inline constexpr float opaque = 1.0f;
+
+// A caption (and with it the window manager's decoration) needs both of its bits.
+constexpr bool hasCaption(std::uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
+constexpr bool hasSizingBorder(std::uint32_t style) { return (style & WS_THICKFRAME) != 0; }
+
+// A window side as SDL accepts it: at least one pixel.
+constexpr int windowExtent(std::int32_t value) { return std::max<std::int32_t>(value, 1); }
+
+// A window with a sizing border and no caption has no frame to take hold of:
+// it is resized from a thin band along the inside of its edges.
+SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void* data);
+
+} // namespace platform::sdl

@@ -1,0 +1,359 @@
+// Frames, placement, visibility and translucency of the SDL window system's
+// windows: the window manager's frame as insets around the client area, styles
+// carried onto SDL's frame, and moves and sizes asked of the manager.
+
+#include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+namespace {
+
+// How long showing or re-framing a window waits for the window manager to
+// report the frame it gives the window. Only the first captioned window waits
+// the whole time when there is no manager; later ones know the answer.
+constexpr std::uint32_t frameReportWaitMs = 150;
+// Width of the band along the inside of the edges of a frameless sizing window
+// from which it is resized.
+constexpr int sizingBandPixels = 4;
+
+} // namespace
+
+SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void*)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const bool left = point->x < sizingBandPixels;
+    const bool right = point->x >= width - sizingBandPixels;
+    const bool top = point->y < sizingBandPixels;
+    const bool bottom = point->y >= height - sizingBandPixels;
+    if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (top) return SDL_HITTEST_RESIZE_TOP;
+    if (bottom) return SDL_HITTEST_RESIZE_BOTTOM;
+    if (left) return SDL_HITTEST_RESIZE_LEFT;
+    if (right) return SDL_HITTEST_RESIZE_RIGHT;
+    return SDL_HITTEST_NORMAL;
+}
+
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) const
+{
+    if (!hasCaption(style) || !managerInsets) {
+        return CInsets{};
+    }
+    return *managerInsets;
+}
+
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) const
+{
+    return insetsOfStyle(window.frameStyle);
+}
+
+// The window manager reports a frame some time after it has framed the window;
+// until then SDL's figures are those of the old frame. Waits for the report
+// that fits the window's frame, and learns the manager's captioned frame from
+// the first captioned window shown.
+void CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
+{
+    const bool captioned = hasCaption(window.frameStyle);
+    const bool knownNone = managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
+    if (!waitForManager || knownNone) {
+        return;
+    }
+    const std::uint32_t start = now();
+    for (;;) {
+        SDL_PumpEvents();
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        SDL_GetWindowBordersSize(window.sdl.get(), &top, &left, &bottom, &right);
+        const bool framed = top != 0 || left != 0;
+        if (captioned && framed) {
+            managerInsets = CInsets{left, top};
+            return;
+        }
+        if (!captioned && !framed) {
+            return;
+        }
+        if (now() - start >= frameReportWaitMs) {
+            break;
+        }
+        SDL_Delay(2);
+    }
+    if (captioned && !managerInsets) {
+        managerInsets = CInsets{}; // no window manager frames our windows
+    }
+}
+
+void CSdlWindowSystem::awaitFrame(CSdlWindow& window)
+{
+    const CInsets expected = insetsOf(window);
+    const std::uint32_t start = now();
+    for (;;) {
+        SDL_PumpEvents();
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        SDL_GetWindowBordersSize(window.sdl.get(), &top, &left, &bottom, &right);
+        if ((left == expected.side && top == expected.top) || now() - start >= frameReportWaitMs) return;
+        SDL_Delay(2);
+    }
+}
+
+void CSdlWindowSystem::applyFrame(CSdlWindow& window)
+{
+    const bool wasCaptioned = hasCaption(window.frameStyle);
+    window.frameStyle = window.style;
+    SDL_Window* sdl = window.sdl.get();
+    const bool captioned = hasCaption(window.style);
+    const bool sizing = hasSizingBorder(window.style);
+    SDL_SetWindowBordered(sdl, captioned ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(sdl, sizing ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowHitTest(sdl, !captioned && sizing ? hitTestSizingBand : nullptr, nullptr);
+    if (window.mapped && wasCaptioned != captioned) {
+        learnInsets(window, true);
+    }
+}
+
+// Puts the client area where the program wants it. SDL places windows by
+// their client area once it knows the manager's frame. The manager's reports
+// of places for a while after are taken for interim or stale ones (it may
+// still report where an earlier frame put the window) unless they confirm
+// the place asked for.
+void CSdlWindowSystem::placeWindow(CSdlWindow& window)
+{
+    if (!window.sdl) return;
+    SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
+    window.pendingMove = window.origin;
+    window.pendingMoveSince = now();
+}
+
+void CSdlWindowSystem::sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,
+                                       bool framesChanged)
+{
+    const WindowHandle handle = handleOf(&window);
+    const Size client = window.client;
+    const Point origin = window.origin;
+    if (client != oldClient || framesChanged) {
+        sendMessage(handle, WM_SIZE, sizeKind, makeLParam(client.width, client.height));
+    }
+    if (origin != oldOrigin && find(handle) != nullptr) {
+        sendMessage(handle, WM_MOVE, 0, makeLParam(origin.x, origin.y));
+    }
+}
+
+bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return false;
+    const bool wasVisible = window->visible;
+    SDL_Window* sdl = window->sdl.get();
+    if (command == SW_HIDE) {
+        if (window->mapped) {
+            SDL_HideWindow(sdl);
+            window->mapped = false;
+        }
+        window->visible = false;
+    } else {
+        window->visible = true;
+        if (command == SW_MAXIMIZE) window->maximiseAllowed = true;
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->minimiseAllowed = true;
+        if (!window->mapped && !window->regionEmpty) {
+            const CInsets before = insetsOf(*window);
+            SDL_ShowWindow(sdl);
+            window->mapped = true;
+            window->everMapped = true;
+            learnInsets(*window, hasCaption(window->frameStyle) && !managerInsets);
+            // A window placed before its frame was known keeps its outer corner.
+            const CInsets after = insetsOf(*window);
+            window->origin.x += after.side - before.side;
+            window->origin.y += after.top - before.top;
+            placeWindow(*window);
+            window->needsPaint = true;
+        }
+        if (command == SW_MAXIMIZE) SDL_MaximizeWindow(sdl);
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) SDL_MinimizeWindow(sdl);
+        if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
+            if (window->maximised || window->minimised) SDL_RestoreWindow(sdl);
+        }
+    }
+    if (wasVisible != window->visible) {
+        sendMessage(handle, WM_SHOWWINDOW, window->visible ? 1 : 0, 0);
+    }
+    return wasVisible;
+}
+
+bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int32_t x, std::int32_t y,
+                                    std::int32_t width, std::int32_t height, std::uint32_t flags)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return false;
+    const Size oldClient = window->client;
+    const Point oldOrigin = window->origin;
+    const CInsets oldInsets = insetsOf(*window);
+    const Rect oldOuter = getWindowRect(handle);
+
+    if ((flags & SWP_FRAMECHANGED) != 0) {
+        applyFrame(*window);
+    }
+    const CInsets insets = insetsOf(*window);
+    const bool insetsChanged = insets.side != oldInsets.side || insets.top != oldInsets.top;
+
+    // Without a new size or place the outer rectangle stays, so a new frame
+    // changes the client area inside it.
+    const std::int32_t outerWidth = (flags & SWP_NOSIZE) != 0 ? oldOuter.width() : width;
+    const std::int32_t outerHeight = (flags & SWP_NOSIZE) != 0 ? oldOuter.height() : height;
+    const std::int32_t outerX = (flags & SWP_NOMOVE) != 0 ? oldOuter.left : x;
+    const std::int32_t outerY = (flags & SWP_NOMOVE) != 0 ? oldOuter.top : y;
+    window->client = Size{std::max(outerWidth - 2 * insets.side, 0),
+                          std::max(outerHeight - insets.top - insets.side, 0)};
+    window->origin = Point{outerX + insets.side, outerY + insets.top};
+
+    if (window->client != oldClient) {
+        SDL_SetWindowSize(window->sdl.get(), windowExtent(window->client.width), windowExtent(window->client.height));
+    }
+    if (window->origin != oldOrigin || insetsChanged || (flags & SWP_FRAMECHANGED) != 0) {
+        if (window->mapped) {
+            placeWindow(*window);
+        } else if (!window->everMapped) {
+            // A window not yet shown is placed by its frame's corner, as when it was made.
+            SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
+        }
+        // A hidden window that was shown before is placed when it shows again:
+        // moving it while the manager takes its frame down can fail in SDL.
+
+    }
+    if (window->client != oldClient) {
+        window->needsPaint = true;
+    }
+    sendSizeAndMove(*window, SIZE_RESTORED, oldClient, oldOrigin,
+                    (flags & SWP_FRAMECHANGED) != 0 && insetsChanged);
+    return true;
+}
+
+Rect CSdlWindowSystem::getWindowRect(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return Rect{};
+    const CInsets insets = insetsOf(*window);
+    const Point origin = window->origin;
+    return Rect{origin.x - insets.side, origin.y - insets.top, origin.x + window->client.width + insets.side,
+                origin.y + window->client.height + insets.side};
+}
+
+Rect CSdlWindowSystem::getClientRect(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return Rect{};
+    if (window->minimised) return Rect{};
+    return Rect{0, 0, window->client.width, window->client.height};
+}
+
+Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t)
+{
+    const CInsets insets = insetsOfStyle(style);
+    return Rect{client.left - insets.side, client.top - insets.top, client.right + insets.side,
+                client.bottom + insets.side};
+}
+
+std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return 0;
+    return window->style | (window->visible ? WS_VISIBLE : 0) | (window->minimised ? WS_MINIMIZE : 0) |
+           (window->maximised ? WS_MAXIMIZE : 0);
+}
+
+std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_t style)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return 0;
+    const std::uint32_t previous = getWindowStyle(handle);
+    // Visibility and the minimised and maximised states are the window's own,
+    // changed by showWindow and the system commands, not by the style bits.
+    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    return previous;
+}
+
+std::uint32_t CSdlWindowSystem::getWindowExStyle(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    return window == nullptr ? 0 : window->exStyle;
+}
+
+std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint32_t exStyle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return 0;
+    const std::uint32_t previous = window->exStyle;
+    window->exStyle = exStyle;
+    // A window that stops being layered is opaque again.
+    if ((previous & WS_EX_LAYERED) != 0 && (exStyle & WS_EX_LAYERED) == 0 && window->alpha != 255) {
+        window->alpha = 255;
+        SDL_SetWindowOpacity(window->sdl.get(), opaque);
+    }
+    return previous;
+}
+
+// Only "everything" and "nothing" are needed. A hidden window whose region is
+// empty stays off the screen when it is shown; a window on the screen that is
+// given an empty region stays there (taking it off would hand the focus away)
+// but is not drawn on until it has its region back.
+bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> region, bool redraw)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return false;
+    window->regionEmpty = region.has_value() && (region->width() <= 0 || region->height() <= 0);
+    if (!window->regionEmpty && window->visible && !window->mapped) {
+        window->visible = false;
+        showWindow(handle, SW_SHOW);
+    }
+    if (!window->regionEmpty && redraw) {
+        window->needsPaint = true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Opacity
+
+bool CSdlWindowSystem::layeredAttributesSupported()
+{
+    if (opacitySupported) {
+        return *opacitySupported;
+    }
+    if (!startVideo()) {
+        return false;
+    }
+    // SDL answers only for a window: ask a hidden one that never shows.
+    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+    opacitySupported = probe && SDL_SetWindowOpacity(probe.get(), opaque) == 0;
+    return *opacitySupported;
+}
+
+bool CSdlWindowSystem::setLayeredAttributes(WindowHandle handle, std::uint32_t, std::uint8_t alpha,
+                                            std::uint32_t flags)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr || (window->exStyle & WS_EX_LAYERED) == 0 || (flags & LWA_ALPHA) == 0) {
+        return false;
+    }
+    if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? opaque : static_cast<float>(alpha) / 255.0f) != 0) {
+        opacitySupported = false;
+        return false;
+    }
+    window->alpha = alpha;
+    return true;
+}
+
+} // namespace platform::sdl

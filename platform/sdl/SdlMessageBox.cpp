@@ -1,0 +1,314 @@
+#include "platform/sdl/SdlMessageBox.h"
+
+#include "platform/DrawContext.h"
+#include "platform/VirtualKeys.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowStyles.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr const char* boxClassName = "platform.sdl.MessageBox";
+constexpr const char* boxProperty = "platform.sdl.MessageBox";
+constexpr std::uint32_t boxStyle = WS_CAPTION | WS_SYSMENU;
+
+// Look: a light face, dark text, a framed OK button.
+constexpr ColourRef faceColour = rgb(240, 240, 240);
+constexpr ColourRef textColour = rgb(0, 0, 0);
+constexpr ColourRef buttonColour = rgb(225, 225, 225);
+constexpr ColourRef buttonHeldColour = rgb(204, 228, 247);
+constexpr ColourRef buttonOutline = rgb(0, 120, 215);
+constexpr ColourRef captionColour = rgb(0, 84, 153);
+constexpr ColourRef captionTextColour = rgb(255, 255, 255);
+constexpr const char* buttonText = "OK";
+
+// Sizes in pixels.
+constexpr int margin = 12;
+constexpr int buttonWidth = 75;
+constexpr int buttonHeight = 23;
+constexpr int captionBarHeight = 22;
+constexpr int minimumWidth = 160;
+constexpr int tabStopCharacters = 8;
+constexpr int fontEmPixels = 12;
+// Stand-ins when no face at all can be loaded: the box still works, without text.
+constexpr int fallbackLineHeight = 15;
+constexpr int fallbackCharWidth = 7;
+
+// Faces tried in turn for the box's text.
+constexpr const char* faceNames[] = {"Arial", "Liberation Sans", "DejaVu Sans"};
+
+bool isInput(std::uint32_t message)
+{
+    return (message >= WM_KEYDOWN && message <= WM_SYSCHAR + 3) ||
+           (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL + 4);
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c != '\r') {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std::string text, std::string caption)
+    : system(system), owner(owner), text(std::move(text)), caption(std::move(caption))
+{
+    lines = splitLines(this->text);
+    for (const char* face : faceNames) {
+        LogFont description;
+        description.height = -fontEmPixels;
+        description.weight = FontWeightNormal;
+        description.faceName = face;
+        font = CFont::create(description);
+        if (font) break;
+    }
+}
+
+CSdlMessageBox::~CSdlMessageBox()
+{
+    if (box != nullptr) {
+        system.destroyWindow(box);
+    }
+}
+
+int CSdlMessageBox::lineWidth(const std::string& line) const
+{
+    int x = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        x += font ? font->extent(part).cx : fallbackCharWidth * static_cast<int>(part.size());
+        if (tab == std::string::npos) return x;
+        x = (x / tabWidth + 1) * tabWidth;
+        start = tab + 1;
+    }
+}
+
+void CSdlMessageBox::drawLine(CDrawContext& dc, int x, int y, const std::string& line) const
+{
+    int offset = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        dc.textOut(x + offset, y, part);
+        offset += dc.textExtent(part).cx;
+        if (tab == std::string::npos) return;
+        offset = (offset / tabWidth + 1) * tabWidth;
+        start = tab + 1;
+    }
+}
+
+void CSdlMessageBox::measure()
+{
+    lineHeight = font ? font->metrics().height : fallbackLineHeight;
+    const int charWidth = font ? std::max(font->extent("x").cx, 1) : fallbackCharWidth;
+    tabWidth = tabStopCharacters * charWidth;
+    int textWidth = 0;
+    for (const std::string& line : lines) {
+        textWidth = std::max(textWidth, lineWidth(line));
+    }
+    if (withCaptionBar) {
+        textWidth = std::max(textWidth, font ? font->extent(caption).cx : 0);
+    }
+    clientWidth = std::max({textWidth + 2 * margin, buttonWidth + 2 * margin, minimumWidth});
+    const int top = withCaptionBar ? captionBarHeight : 0;
+    const int textHeight = lineHeight * static_cast<int>(lines.size());
+    const int buttonTop = top + margin + textHeight + margin;
+    const int buttonLeft = (clientWidth - buttonWidth) / 2;
+    button = Rect{buttonLeft, buttonTop, buttonLeft + buttonWidth, buttonTop + buttonHeight};
+    clientHeight = buttonTop + buttonHeight + margin;
+}
+
+void CSdlMessageBox::paint()
+{
+    if (surface.width() != clientWidth || surface.height() != clientHeight) {
+        surface = CSurface(clientWidth, clientHeight);
+    }
+    surface.fill(faceColour);
+    CDrawContext dc;
+    dc.selectSurface(&surface);
+    dc.selectFont(font.get());
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+
+    int top = 0;
+    if (withCaptionBar) {
+        const CPen pen(captionColour);
+        const CBrush brush(captionColour);
+        dc.selectPen(&pen);
+        dc.selectBrush(&brush);
+        dc.rectangle(0, 0, clientWidth, captionBarHeight);
+        dc.setTextColour(captionTextColour);
+        dc.textOut(margin / 2, (captionBarHeight - lineHeight) / 2, caption);
+        top = captionBarHeight;
+    }
+
+    dc.setTextColour(textColour);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        drawLine(dc, margin, top + margin + static_cast<int>(i) * lineHeight, lines[i]);
+    }
+
+    const CPen outline(buttonOutline);
+    const CBrush fill(buttonHeld ? buttonHeldColour : buttonColour);
+    dc.selectPen(&outline);
+    dc.selectBrush(&fill);
+    dc.rectangle(button.left, button.top, button.right, button.bottom);
+    const TextExtent label = dc.textExtent(buttonText);
+    dc.textOut(button.left + (buttonWidth - label.cx) / 2, button.top + (buttonHeight - label.cy) / 2, buttonText);
+    dc.selectSurface(nullptr);
+
+    system.copyToWindow(box, 0, 0, clientWidth, clientHeight, surface, 0, 0);
+}
+
+bool CSdlMessageBox::onButton(LParam lParam) const
+{
+    const int x = xFromLParam(lParam);
+    const int y = yFromLParam(lParam);
+    return x >= button.left && x < button.right && y >= button.top && y < button.bottom;
+}
+
+// The box's own windows belong to this window system, so the handle leads
+// straight to the window record, which holds the box.
+LResult CSdlMessageBox::procedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam)
+{
+    CSdlWindow* record = reinterpret_cast<CSdlWindow*>(window);
+    if (message == WM_NCCREATE) {
+        record->messageBoxState = pointerFromLParam<CreateRecord>(lParam)->createParam;
+    }
+    auto* self = static_cast<CSdlMessageBox*>(record->messageBoxState);
+    if (self == nullptr) {
+        return message == WM_NCCREATE ? 1 : 0;
+    }
+    if (message == WM_NCCREATE) {
+        self->box = window;
+    }
+    return self->handle(message, wParam, lParam);
+}
+
+LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PaintInfo info;
+        system.beginPaint(box, info);
+        paint();
+        system.endPaint(box, info);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_SPACE || wParam == VK_ESCAPE) {
+            done = true;
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        buttonHeld = onButton(lParam);
+        if (buttonHeld) paint();
+        return 0;
+    case WM_LBUTTONUP:
+        if (buttonHeld && onButton(lParam)) {
+            done = true;
+        }
+        if (buttonHeld) {
+            buttonHeld = false;
+            paint();
+        }
+        return 0;
+    case WM_CLOSE:
+        done = true; // the box is destroyed when its loop ends
+        return 0;
+    default:
+        return system.defWindowProc(box, message, wParam, lParam);
+    }
+}
+
+std::int32_t CSdlMessageBox::run()
+{
+    WindowClass boxClass;
+    boxClass.procedure = procedure;
+    boxClass.className = boxClassName;
+    system.registerClass(boxClass); // already there after the first box
+
+    // The caption is drawn by the window manager where there is one.
+    withCaptionBar = system.adjustWindowRect(Rect{}, boxStyle, false, 0) == Rect{};
+    measure();
+    const Rect outer = system.adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, boxStyle, false, 0);
+
+    // Centred over the owner, or on the screen, and kept inside the work area.
+    const Rect work = system.getWorkArea();
+    const Rect over = owner != nullptr ? system.getWindowRect(owner) : work;
+    const int width = outer.width();
+    const int height = outer.height();
+    int x = over.left + (over.width() - width) / 2;
+    int y = over.top + (over.height() - height) / 2;
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+
+    const WindowHandle created = system.createWindow(0, boxClassName, caption, boxStyle, x, y, width, height,
+                                                     owner, nullptr, this);
+    if (created == nullptr) {
+        return 0;
+    }
+    system.showWindow(box, SW_SHOW);
+    if (CSdlWindow* window = system.find(box); window != nullptr) {
+        SDL_RaiseWindow(window->sdl.get());
+        SDL_SetWindowInputFocus(window->sdl.get());
+    }
+    system.updateWindow(box);
+
+    std::vector<Message> deferred;
+    Message message;
+    while (!done && system.find(box) != nullptr) {
+        if (!system.getMessage(message)) {
+            system.postQuitMessage(static_cast<std::int32_t>(message.wParam));
+            break;
+        }
+        if (message.window != box) {
+            if (isInput(message.message)) {
+                // The owner is disabled while the box is open. Its keys go to the
+                // box, in case the focus stayed with the owner.
+                if (message.window == owner && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
+                    message.window = box;
+                    system.dispatchMessage(message);
+                }
+                continue;
+            }
+            if (message.message == WM_SYSCOMMAND) {
+                continue; // the frame's commands of a disabled owner
+            }
+            if (message.message == WM_CLOSE) {
+                deferred.push_back(message); // closing the owner waits for the box
+                continue;
+            }
+        }
+        system.dispatchMessage(message);
+    }
+
+    if (system.find(box) != nullptr) {
+        system.destroyWindow(box);
+    }
+    box = nullptr;
+    if (CSdlWindow* window = system.find(owner); window != nullptr && window->mapped) {
+        SDL_RaiseWindow(window->sdl.get());
+        SDL_SetWindowInputFocus(window->sdl.get());
+    }
+    for (const Message& m : deferred) {
+        system.postMessage(m.window, m.message, m.wParam, m.lParam);
+    }
+    return IDOK;
+}
+
+} // namespace platform::sdl

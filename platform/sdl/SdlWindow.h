@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/WindowTypes.h"
+
+#include <SDL2/SDL.h>
+
+// One window of the SDL window system: the SDL window and what the window
+// system keeps about it beyond what SDL knows.
+namespace platform::sdl {
+
+struct CSdlWindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+using SdlWindowPtr = std::unique_ptr<SDL_Window, CSdlWindowDeleter>;
+
+struct CSdlSurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SdlSurfacePtr = std::unique_ptr<SDL_Surface, CSdlSurfaceDeleter>;
+
+// A move asked of the window manager counts as done after this long even when
+// the manager never reports the exact place (it may keep the window on screen).
+inline constexpr std::uint32_t moveConfirmTimeoutMs = 500;
+
+class CSdlWindow {
+public:
+    SdlWindowPtr sdl;
+    std::uint32_t sdlId = 0;
+    WindowProc procedure = nullptr;
+    std::map<std::string, void*, std::less<>> properties;
+
+    std::uint32_t style = 0;   // without WS_VISIBLE, which `visible` holds
+    std::uint32_t exStyle = 0;
+    // The style the frame was last built for (setWindowStyle reaches the frame
+    // at the next setWindowPos with SWP_FRAMECHANGED).
+    std::uint32_t frameStyle = 0;
+    bool visible = false;      // shown by the program
+    bool mapped = false;       // the SDL window is on the screen
+    bool everMapped = false;
+    bool regionEmpty = false;  // nothing of the window may be seen
+    bool minimised = false;
+    bool maximised = false;
+    bool needsPaint = false;
+    bool destroying = false;
+    // A maximise or minimise the program asked for (or the listener allowed),
+    // so that the state change it brings is not asked about again.
+    bool maximiseAllowed = false;
+    bool minimiseAllowed = false;
+
+    // Where the program wants the client area, in screen coordinates, and the
+    // client size the program and its listener last agreed on.
+    Point origin;
+    Size client{1, 1};
+    // A move asked of the window manager that it has not confirmed yet; its
+    // interim reports are not taken for the window's place meanwhile.
+    std::optional<Point> pendingMove;
+    std::uint32_t pendingMoveSince = 0;
+
+    // When a maximise or minimise was last refused.
+    std::optional<std::uint32_t> refusedStateSince;
+
+    std::uint8_t alpha = 255;
+    IconHandle icon = nullptr;
+    // Set while the window is a message box: its state.
+    void* messageBoxState = nullptr;
+};
+
+} // namespace platform::sdl

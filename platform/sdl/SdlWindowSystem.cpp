@@ -1,0 +1,624 @@
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/Clock.h"
+#include "platform/Joystick.h"
+#include "platform/Surface.h"
+#include "platform/VirtualKeys.h"
+#include "platform/sdl/SdlInputState.h"
+#include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::sdl {
+
+namespace {
+
+// Text of the window system is in the ANSI code page; SDL wants UTF-8.
+std::string utf8FromAnsi(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const char32_t u = ansiToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+struct CSdlWindowSystem::CIcon {
+    ResourceName name;
+    CSurface image;
+};
+
+struct CSdlWindowSystem::CJoystickHolder {
+    CJoystick joystick;
+};
+
+CSdlWindowSystem::CSdlWindowSystem()
+    : uiThread(std::this_thread::get_id())
+{
+    // The event queue works without a display, so posting and timers do too.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        postedEventType = SDL_RegisterEvents(1);
+    }
+}
+
+CSdlWindowSystem::~CSdlWindowSystem()
+{
+    while (!windows.empty()) {
+        releaseWindow(*windows.back());
+        windows.pop_back();
+    }
+    graveyard.clear();
+    joystick.reset();
+    // Messages posted from other threads that were never fetched.
+    if (postedEventType != static_cast<std::uint32_t>(-1) && postedEventType != 0) {
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, postedEventType, postedEventType) > 0) {
+            delete static_cast<Message*>(event.user.data1);
+        }
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+std::string CSdlWindowSystem::lastErrorText() { return failure; }
+
+bool CSdlWindowSystem::startVideo()
+{
+    if (videoStarted) {
+        return true;
+    }
+    // Without this SDL gives the window surface a software OpenGL context: far
+    // more memory and start-up time, and the X window is made twice.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Closing the last window is the program's decision, not a quit event;
+    // a quit event then only comes from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A compositor that is bypassed cannot show the window translucent.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+    // Key messages carry virtual keys; text input (and its input method) is not used.
+    SDL_StopTextInput();
+    return true;
+}
+
+// Handles are the addresses of the window records; a handle is looked up
+// before use, so a stale one is simply not found.
+WindowHandle CSdlWindowSystem::handleOf(CSdlWindow* window)
+{
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const
+{
+    for (const auto& w : windows) {
+        if (handleOf(w.get()) == window && !w->destroying) {
+            return w.get();
+        }
+    }
+    return nullptr;
+}
+
+CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const
+{
+    for (const auto& w : windows) {
+        if (w->sdlId == sdlWindowId && !w->destroying) {
+            return w.get();
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t CSdlWindowSystem::now() const { return tickCount(); }
+
+// ---------------------------------------------------------------------------
+// Classes, icons, windows
+
+bool CSdlWindowSystem::registerClass(const WindowClass& windowClass)
+{
+    if (windowClass.className.empty() || windowClass.procedure == nullptr) {
+        failure = "a window class needs a name and a window procedure";
+        return false;
+    }
+    if (!classes.emplace(windowClass.className, windowClass).second) {
+        failure = "the window class \"" + windowClass.className + "\" exists already";
+        return false;
+    }
+    return true;
+}
+
+bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface& image)
+{
+    for (auto& icon : icons) {
+        if (icon->name == name) {
+            icon->image = image;
+            return true;
+        }
+    }
+    icons.push_back(std::make_unique<CIcon>(CIcon{name, image}));
+    return true;
+}
+
+IconHandle CSdlWindowSystem::loadIcon(InstanceHandle, const ResourceName& name)
+{
+    for (auto& icon : icons) {
+        if (icon->name == name) {
+            return reinterpret_cast<IconHandle>(icon.get());
+        }
+    }
+    return nullptr;
+}
+
+WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
+                                            const std::string& title, std::uint32_t style, std::int32_t x,
+                                            std::int32_t y, std::int32_t width, std::int32_t height,
+                                            WindowHandle parent, InstanceHandle instance, void* createParam)
+{
+    if (!startVideo()) {
+        return nullptr;
+    }
+    const auto found = classes.find(className);
+    if (found == classes.end()) {
+        failure = "no window class \"" + className + "\"";
+        return nullptr;
+    }
+    const WindowClass& windowClass = found->second;
+
+    auto window = std::make_unique<CSdlWindow>();
+    window->procedure = windowClass.procedure;
+    window->style = style & ~WS_VISIBLE;
+    window->frameStyle = window->style;
+    window->exStyle = exStyle;
+    const CInsets insets = insetsOfStyle(style);
+    window->client = Size{std::max(width - 2 * insets.side, 0), std::max(height - insets.top - insets.side, 0)};
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (hasSizingBorder(style)) flags |= SDL_WINDOW_RESIZABLE;
+    if (!hasCaption(style)) flags |= SDL_WINDOW_BORDERLESS;
+    const bool systemPlaces = x == CW_USEDEFAULT || y == CW_USEDEFAULT;
+    // A new window is placed by its outer corner, as the window manager places frames.
+    const int sdlX = systemPlaces ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
+    const int sdlY = systemPlaces ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
+    SDL_Window* sdl = SDL_CreateWindow(utf8FromAnsi(title).c_str(), sdlX, sdlY, windowExtent(window->client.width),
+                                       windowExtent(window->client.height), flags);
+    if (sdl == nullptr) {
+        failure = std::string("cannot create a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->sdl.reset(sdl);
+    window->sdlId = SDL_GetWindowID(sdl);
+    if (systemPlaces) {
+        int sx = 0;
+        int sy = 0;
+        SDL_GetWindowPosition(sdl, &sx, &sy);
+        window->origin = Point{sx, sy};
+    } else {
+        window->origin = Point{x + insets.side, y + insets.top};
+    }
+    if (!hasCaption(style) && hasSizingBorder(style)) {
+        SDL_SetWindowHitTest(sdl, hitTestSizingBand, nullptr);
+    }
+    if (windowClass.icon != nullptr) {
+        const CIcon* icon = reinterpret_cast<const CIcon*>(windowClass.icon);
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Pixel*>(icon->image.pixels()), icon->image.width(), icon->image.height(), 32,
+            icon->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888);
+        if (image != nullptr) {
+            SDL_SetWindowIcon(sdl, image);
+            SDL_FreeSurface(image);
+        }
+    }
+    if (!opacitySupported) {
+        opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
+    }
+    if (parent != nullptr) {
+        if (CSdlWindow* owner = find(parent); owner != nullptr) {
+            SDL_SetWindowModalFor(sdl, owner->sdl.get());
+        }
+    }
+
+    CSdlWindow& w = *window;
+    windows.push_back(std::move(window));
+    const WindowHandle handle = handleOf(&w);
+
+    const std::string classNameCopy = className;
+    CreateRecord record;
+    record.createParam = createParam;
+    record.instance = instance;
+    record.parent = parent;
+    record.height = height;
+    record.width = width;
+    record.y = y;
+    record.x = x;
+    record.style = style;
+    record.title = title.c_str();
+    record.className = classNameCopy.c_str();
+    record.exStyle = exStyle;
+
+    MinMaxInfo limits;
+    sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
+    if (sendMessage(handle, WM_NCCREATE, 0, lParamFromPointer(&record)) == 0 ||
+        sendMessage(handle, WM_CREATE, 0, lParamFromPointer(&record)) == -1) {
+        failure = "the window procedure refused the new window";
+        destroyWindow(handle);
+        return nullptr;
+    }
+    if (find(handle) == nullptr) {
+        failure = "the window was destroyed while it was created";
+        return nullptr;
+    }
+    sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
+    sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
+    failure.clear();
+    return handle;
+}
+
+void CSdlWindowSystem::releaseWindow(CSdlWindow& window)
+{
+    timers.killAll(handleOf(&window));
+    if (capture == &window) {
+        capture = nullptr;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    window.sdl.reset();
+}
+
+bool CSdlWindowSystem::destroyWindow(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) {
+        return false;
+    }
+    // Owned windows (a message box) go first, as their owner's destruction ends them.
+    sendMessage(handle, WM_DESTROY, 0, 0);
+    sendMessage(handle, WM_NCDESTROY, 0, 0);
+    window->destroying = true;
+    releaseWindow(*window);
+    std::erase_if(queue, [&](const Message& m) { return m.window == handle; });
+    // The record stays allocated until no message of it can be on the call stack.
+    const auto it = std::find_if(windows.begin(), windows.end(),
+                                 [&](const auto& w) { return w.get() == window; });
+    graveyard.push_back(std::move(*it));
+    windows.erase(it);
+    return true;
+}
+
+LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam)
+{
+    ++callDepth;
+    const LResult result = window.procedure(handleOf(&window), message, wParam, lParam);
+    --callDepth;
+    return result;
+}
+
+LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) {
+        return 0;
+    }
+    switch (message) {
+    case WM_NCCREATE:
+        return 1;
+    case WM_CLOSE:
+        destroyWindow(handle);
+        return 0;
+    case WM_PAINT:
+        window->needsPaint = false;
+        return 0;
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks to close the window, as the frame's close box does.
+        if (wParam == static_cast<WParam>(VK_F1 + 3) && (lParam & (LParam{1} << 29)) != 0) {
+            sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            sendMessage(handle, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_MAXIMIZE:
+            window->maximiseAllowed = true;
+            if (window->sdl && !window->maximised) SDL_MaximizeWindow(window->sdl.get());
+            return 0;
+        case SC_MINIMIZE:
+            window->minimiseAllowed = true;
+            if (window->sdl && !window->minimised) SDL_MinimizeWindow(window->sdl.get());
+            return 0;
+        case SC_RESTORE:
+            if (window->sdl) SDL_RestoreWindow(window->sdl.get());
+            return 0;
+        default:
+            return 0;
+        }
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void* value)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return false;
+    window->properties[std::string(name)] = value;
+    return true;
+}
+
+void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return nullptr;
+    const auto it = window->properties.find(name);
+    return it == window->properties.end() ? nullptr : it->second;
+}
+
+void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return nullptr;
+    const auto it = window->properties.find(name);
+    if (it == window->properties.end()) return nullptr;
+    void* value = it->second;
+    window->properties.erase(it);
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// Title and painting on request
+
+void CSdlWindowSystem::updateWindow(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window != nullptr && window->needsPaint && window->mapped) {
+        sendMessage(handle, WM_PAINT, 0, 0);
+    }
+}
+
+bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& text)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return false;
+    SDL_SetWindowTitle(window->sdl.get(), utf8FromAnsi(text).c_str());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Capture and input state
+
+WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle)
+{
+    const WindowHandle previous = capture == nullptr ? nullptr : handleOf(capture);
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return previous;
+    capture = window;
+    // Coordinates outside the window are reported only while SDL captures the mouse.
+    SDL_CaptureMouse(SDL_TRUE);
+    if (previous != nullptr && previous != handle) {
+        sendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LParam>(handle));
+    }
+    return previous;
+}
+
+bool CSdlWindowSystem::releaseCapture()
+{
+    if (capture == nullptr) return true;
+    const WindowHandle previous = handleOf(capture);
+    capture = nullptr;
+    SDL_CaptureMouse(SDL_FALSE);
+    sendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+WindowHandle CSdlWindowSystem::getCapture() { return capture == nullptr ? nullptr : handleOf(capture); }
+
+bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey)
+{
+    switch (heldInState(currentInput, virtualKey)) {
+    case CHeldAnswer::Held:
+        return true;
+    case CHeldAnswer::NotHeld:
+        return false;
+    case CHeldAnswer::NotRecorded:
+        break;
+    }
+    // Other keys: their state now.
+    if (!videoStarted) return false;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int scan = 0; scan < count; ++scan) {
+        if (keys[scan] != 0) {
+            const SDL_Scancode code = static_cast<SDL_Scancode>(scan);
+            if (static_cast<std::int32_t>(virtualKeyFromSdl(SDL_GetKeyFromScancode(code), code)) == virtualKey) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Point CSdlWindowSystem::getCursorPos() { return currentCursor; }
+
+// ---------------------------------------------------------------------------
+// Screen
+
+std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index)
+{
+    if (!startVideo()) return 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &bounds);
+    const CInsets frame = managerInsets.value_or(CInsets{});
+    switch (index) {
+    case SystemMetric::ScreenWidth:
+        return bounds.w;
+    case SystemMetric::ScreenHeight:
+        return bounds.h;
+    case SystemMetric::CaptionHeight:
+        return frame.top - frame.side;
+    case SystemMetric::BorderHeight:
+        return 0;
+    case SystemMetric::DialogFrameHeight:
+        return frame.side;
+    }
+    return 0;
+}
+
+Rect CSdlWindowSystem::getWorkArea()
+{
+    if (!startVideo()) return Rect{};
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    return Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
+
+std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                                          std::uint32_t)
+{
+    CSdlMessageBox box(*this, owner, text, caption);
+    return box.run();
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+std::uintptr_t CSdlWindowSystem::setTimer(WindowHandle handle, std::uintptr_t id, std::uint32_t intervalMs,
+                                          TimerProc procedure)
+{
+    if (handle != nullptr && find(handle) == nullptr) return 0;
+    if (id == 0 && handle == nullptr) {
+        id = nextThreadTimerId++;
+    }
+    timers.set(handle, id, intervalMs, procedure, now());
+    return id;
+}
+
+bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id)
+{
+    const bool killed = timers.kill(handle, id);
+    // A tick already made but not yet fetched goes too.
+    std::erase_if(queue, [&](const Message& m) {
+        return m.message == WM_TIMER && m.window == handle && m.wParam == id;
+    });
+    return killed;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return;
+    paint.paintArea = Rect{0, 0, window->client.width, window->client.height};
+    paint.erase = false;
+    window->needsPaint = false;
+}
+
+void CSdlWindowSystem::endPaint(WindowHandle, const PaintInfo&) {}
+
+void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
+                                    std::int32_t height, const CSurface& source, std::int32_t sourceX,
+                                    std::int32_t sourceY)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
+    if (target == nullptr) return;
+
+    // Clip the copy to the source and to the window's surface.
+    if (sourceX < 0) { x -= sourceX; width += sourceX; sourceX = 0; }
+    if (sourceY < 0) { y -= sourceY; height += sourceY; sourceY = 0; }
+    if (x < 0) { sourceX -= x; width += x; x = 0; }
+    if (y < 0) { sourceY -= y; height += y; y = 0; }
+    width = std::min({width, source.width() - sourceX, target->w - x});
+    height = std::min({height, source.height() - sourceY, target->h - y});
+    if (width <= 0 || height <= 0) return;
+
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
+        // The window's pixels are laid out as ours: one copy per row.
+        auto* destination = static_cast<std::uint8_t*>(target->pixels);
+        for (std::int32_t row = 0; row < height; ++row) {
+            const Pixel* from = source.pixels() + (sourceY + row) * source.stride() + sourceX;
+            std::memcpy(destination + (y + row) * target->pitch + x * static_cast<int>(sizeof(Pixel)), from,
+                        static_cast<std::size_t>(width) * sizeof(Pixel));
+        }
+    } else {
+        SdlSurfacePtr wrapper(SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Pixel*>(source.pixels()), source.width(), source.height(), 32,
+            source.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888));
+        if (!wrapper) return;
+        SDL_Rect from{sourceX, sourceY, width, height};
+        SDL_Rect to{x, y, width, height};
+        SDL_BlitSurface(wrapper.get(), &from, target, &to);
+    }
+    const SDL_Rect area{x, y, width, height};
+    SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+}
+
+CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const
+{
+    CScreenInfo info;
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        info.width = mode.w;
+        info.height = mode.h;
+        // Pixels as stored: a 24-bit colour in 32-bit pixels counts 32.
+        info.bitsPerPixel = static_cast<std::int32_t>(SDL_BYTESPERPIXEL(mode.format)) * 8;
+    }
+    return info;
+}
+
+// ---------------------------------------------------------------------------
+// Joystick
+
+std::uint32_t CSdlWindowSystem::joystickDeviceCount()
+{
+    if (!joystick) {
+        joystick = std::make_unique<CJoystickHolder>();
+        // The joystick is polled; its events would make SDL's waiting poll too.
+        SDL_JoystickEventState(SDL_IGNORE);
+    }
+    return joystick->joystick.numDevices();
+}
+
+JoystickResult CSdlWindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& state)
+{
+    if (!joystick) {
+        joystickDeviceCount();
+    }
+    return joystick->joystick.getPosition(id, state);
+}
+
+} // namespace platform::sdl

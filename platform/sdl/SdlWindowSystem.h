@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ScreenInfo.h"
+#include "platform/WindowSystem.h"
+#include "platform/sdl/SdlTimerList.h"
+
+union SDL_Event;
+
+// The window system on SDL2 (X11 or Wayland on Linux). One UI thread makes
+// every call; postMessage may come from any thread. The message queue is fed
+// from SDL's events, the timers are a list of deadlines, and getMessage sleeps
+// in SDL until the next event or deadline, so an idle program costs no CPU.
+//
+// Frames are the window manager's: the outer rectangle of a window is its
+// client area grown by the manager's left inset on the left, right and bottom
+// and by its top inset on top (the frame shape the layers above work with);
+// left and top are exact, so a window placed by its outer corner has its
+// client area exactly where the manager puts it. Without a manager, or for a
+// window without caption, the insets are 0. A window with a sizing border but
+// no caption has no frame either; it is resized from a thin band along the
+// inside of its edges.
+namespace platform::sdl {
+
+class CSdlWindow;
+class CSdlMessageBox;
+
+class CSdlWindowSystem : public CWindowSystem {
+public:
+    CSdlWindowSystem();
+    ~CSdlWindowSystem() override;
+    CSdlWindowSystem(const CSdlWindowSystem&) = delete;
+    CSdlWindowSystem& operator=(const CSdlWindowSystem&) = delete;
+
+    // Why the last window could not be made (no display, for instance);
+    // empty while nothing has failed.
+    std::string lastErrorText() override;
+
+    bool registerClass(const WindowClass& windowClass) override;
+    IconHandle loadIcon(InstanceHandle instance, const ResourceName& name) override;
+    WindowHandle createWindow(std::uint32_t exStyle, const std::string& className, const std::string& title,
+                              std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, WindowHandle parent, InstanceHandle instance,
+                              void* createParam) override;
+    bool destroyWindow(WindowHandle window) override;
+    LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
+
+    bool setProp(WindowHandle window, std::string_view name, void* value) override;
+    void* getProp(WindowHandle window, std::string_view name) override;
+    void* removeProp(WindowHandle window, std::string_view name) override;
+
+    bool showWindow(WindowHandle window, std::int32_t command) override;
+    void updateWindow(WindowHandle window) override;
+    bool setWindowText(WindowHandle window, const std::string& text) override;
+    bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+    Rect getWindowRect(WindowHandle window) override;
+    Rect getClientRect(WindowHandle window) override;
+    Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu, std::uint32_t exStyle) override;
+    std::uint32_t getWindowStyle(WindowHandle window) override;
+    std::uint32_t setWindowStyle(WindowHandle window, std::uint32_t style) override;
+    std::uint32_t getWindowExStyle(WindowHandle window) override;
+    std::uint32_t setWindowExStyle(WindowHandle window, std::uint32_t exStyle) override;
+    bool setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) override;
+
+    bool layeredAttributesSupported() override;
+    bool setLayeredAttributes(WindowHandle window, std::uint32_t colourKey, std::uint8_t alpha,
+                              std::uint32_t flags) override;
+
+    WindowHandle setCapture(WindowHandle window) override;
+    bool releaseCapture() override;
+    WindowHandle getCapture() override;
+    bool isKeyDown(std::int32_t virtualKey) override;
+    Point getCursorPos() override;
+
+    std::int32_t systemMetric(SystemMetric index) override;
+    Rect getWorkArea() override;
+
+    std::int32_t messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                            std::uint32_t flags) override;
+
+    bool getMessage(Message& out) override;
+    bool translateMessage(const Message& message) override;
+    LResult dispatchMessage(const Message& message) override;
+    bool postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
+    LResult sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
+    void postQuitMessage(std::int32_t exitCode) override;
+
+    std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t intervalMs,
+                            TimerProc procedure) override;
+    bool killTimer(WindowHandle window, std::uintptr_t id) override;
+
+    void beginPaint(WindowHandle window, PaintInfo& paint) override;
+    void endPaint(WindowHandle window, const PaintInfo& paint) override;
+    void copyToWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      const CSurface& source, std::int32_t sourceX, std::int32_t sourceY) override;
+
+    bool addIconResource(const ResourceName& name, const CSurface& image) override;
+
+    std::uint32_t joystickDeviceCount() override;
+    JoystickResult getJoystickPosition(std::uint32_t id, CJoystickState& state) override;
+
+private:
+    friend class CSdlMessageBox;
+
+    struct CIcon;
+
+    // Starts SDL's video for the first window; false (with the failure noted) when
+    // there is no display.
+    bool startVideo();
+    CSdlWindow* find(WindowHandle window) const;
+    CSdlWindow* findBySdlId(std::uint32_t sdlWindowId) const;
+    static WindowHandle handleOf(CSdlWindow* window);
+
+    // Queue and events.
+    void queueMessage(CSdlWindow* window, std::uint32_t message, WParam wParam, LParam lParam);
+    void queueMessage(Message message);
+    // Moves every event SDL holds into the queue; with waitMs set, first
+    // sleeps up to that long (-1: without limit) for one to come.
+    void pumpEvents(std::optional<std::int32_t> waitMs);
+    void translateEvent(const SDL_Event& event);
+    void onWindowEvent(CSdlWindow& window, const SDL_Event& event);
+    void onKeyEvent(CSdlWindow& window, const SDL_Event& event);
+    void onMouseEvent(CSdlWindow& window, const SDL_Event& event);
+    void onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height);
+    void onStateChange(CSdlWindow& window);
+    bool stateChangeFollows(const CSdlWindow& window);
+    void refuseStateChange(CSdlWindow& window);
+    void closeEveryWindow();
+    // A message made from the queue's own state when nothing is queued:
+    // a paint, then a timer tick.
+    bool synthesizeMessage(Message& out);
+    std::uint32_t now() const;
+
+    // Geometry.
+    struct CInsets {
+        std::int32_t side = 0;
+        std::int32_t top = 0;
+    };
+    CInsets insetsOfStyle(std::uint32_t style) const;
+    CInsets insetsOf(const CSdlWindow& window) const;
+    void learnInsets(CSdlWindow& window, bool waitForManager);
+    // Waits (briefly) until SDL knows the frame the window has now.
+    void awaitFrame(CSdlWindow& window);
+    void applyFrame(CSdlWindow& window);
+    void placeWindow(CSdlWindow& window);
+    void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);
+
+    LResult callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
+    void releaseWindow(CSdlWindow& window);
+
+    bool videoStarted = false;
+    std::string failure;
+    std::thread::id uiThread;
+    std::uint32_t postedEventType = 0; // SDL's event type for messages posted from other threads
+
+    std::map<std::string, WindowClass> classes;
+    std::vector<std::unique_ptr<CIcon>> icons;
+    std::vector<std::unique_ptr<CSdlWindow>> windows;
+    // Destroyed windows, kept until no call of their procedure can be running.
+    std::vector<std::unique_ptr<CSdlWindow>> graveyard;
+    int callDepth = 0;
+    std::uintptr_t nextThreadTimerId = 1;
+
+    std::deque<Message> queue;
+    std::optional<std::int32_t> quitCode;
+    CSdlTimerList timers;
+
+    // Input state as of the last event translated, and the state of the message
+    // being handled now.
+    std::uint32_t trackedInput = 0;
+    std::uint32_t currentInput = 0;
+    Point currentCursor;
+    CSdlWindow* capture = nullptr;
+
+    // The insets the window manager gives a window with a caption: unknown until
+    // a captioned window has been shown once.
+    std::optional<CInsets> managerInsets;
+    std::optional<bool> opacitySupported;
+
+    struct CJoystickHolder;
+    std::unique_ptr<CJoystickHolder> joystick;
+
+    // While it lives, the window system answers the questions about the screen.
+    class CScreenSource : public CScreenInfoSource {
+    public:
+        CScreenInfo screenInfo() const override;
+    };
+    CScreenSource screenSource;
+    CScreenInfoRegistration screenRegistration{screenSource};
+};
+
+} // namespace platform::sdl

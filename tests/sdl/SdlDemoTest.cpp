@@ -1,0 +1,368 @@
+// The demo listener on the shell and the SDL window system, as a separate
+// process on a private X server: what it hears of keys, the mouse and the
+// joystick, window dragging, frame cycling, its idle cost, and a clean close.
+
+#include "XServer.h"
+#include "XTools.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* demoTitle = "Varnel Kodrax demo";
+constexpr int idleSeconds = 3;
+// Processor share allowed while the demo idles (its timers still tick).
+constexpr double idleShareLimit = 0.03;
+
+class CDemoProcess {
+public:
+    ~CDemoProcess() { stop(); }
+
+    bool start(bool virtualJoystick)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(VK_SDL_DEMO_PATH, VK_SDL_DEMO_PATH, virtualJoystick ? "--virtual-joystick" : nullptr, nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        output = fds[0];
+        fcntl(output, F_SETFL, O_NONBLOCK);
+        return pid > 0;
+    }
+
+    // Waits until the demo has written that line.
+    bool waitFor(const std::string& line, int timeoutMs = 3000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            std::size_t at = 0;
+            while ((at = pending.find('\n')) != std::string::npos) {
+                const std::string got = pending.substr(0, at);
+                pending.erase(0, at + 1);
+                lines.push_back(got);
+                if (got == line) return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd p{output, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) {
+                char buffer[512];
+                const ssize_t n = read(output, buffer, sizeof buffer);
+                if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+
+    std::string heard() const
+    {
+        std::string all;
+        for (const std::string& l : lines) all += l + " | ";
+        return all;
+    }
+
+    // User plus system processor time so far, in seconds.
+    double cpuSeconds() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int index = 3; fields >> field; ++index) {
+            if (index == 14 || index == 15) ticks += std::stol(field);
+            if (index == 15) break;
+        }
+        return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    void signal(int number) const { kill(pid, number); }
+
+    // The exit code once the demo has ended by itself, or nothing.
+    std::optional<int> waitExit(int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    void stop()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        if (output >= 0) {
+            close(output);
+            output = -1;
+        }
+    }
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    std::string pending;
+    std::vector<std::string> lines;
+};
+
+class SdlDemo : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start(GetParam())) << server.reason();
+        ASSERT_TRUE(demo.start(true));
+        ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
+        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(window, 0u);
+        runCommand("xdotool windowfocus --sync " + std::to_string(window));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    CXGeometry geometry()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return windowGeometry(window).value_or(CXGeometry{});
+    }
+
+    // The client area once it is at (x, y), or where it is after a while.
+    CXGeometry geometryAt(int x, int y)
+    {
+        CXGeometry g;
+        for (int i = 0; i < 40; ++i) {
+            g = windowGeometry(window).value_or(CXGeometry{});
+            if (g.x == x && g.y == y) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return g;
+    }
+
+    std::string at(const CXGeometry& g, int x, int y)
+    {
+        return std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    }
+
+    CXServer server;
+    CDemoProcess demo;
+    unsigned long window = 0;
+};
+
+std::string managerName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Openbox" : "NoManager";
+}
+
+} // namespace
+
+TEST_P(SdlDemo, HearsKeysMouseAndJoystickAndClosesCleanly)
+{
+    const CXGeometry g = geometry();
+    EXPECT_EQ(g.width, 250);
+    EXPECT_EQ(g.height, 500);
+
+    runCommand("xdotool key a");
+    EXPECT_TRUE(demo.waitFor("key down 65 0")) << demo.heard();
+    runCommand("xdotool key shift+a");
+    EXPECT_TRUE(demo.waitFor("key down 65 16")) << demo.heard();
+    runCommand("xdotool key ctrl+Left");
+    EXPECT_TRUE(demo.waitFor("key down 37 17")) << demo.heard();
+    runCommand("xdotool key shift+ctrl+Left");
+    EXPECT_TRUE(demo.waitFor("key down 37 16")) << demo.heard();
+
+    runCommand("xdotool mousemove " + at(g, 50, 60) + " click 1");
+    EXPECT_TRUE(demo.waitFor("mouse down 50 60 1")) << demo.heard();
+    EXPECT_TRUE(demo.waitFor("mouse up 50 60 1")) << demo.heard();
+    runCommand("xdotool mousemove " + at(g, 70, 90) + " click 3");
+    EXPECT_TRUE(demo.waitFor("mouse down 70 90 2")) << demo.heard();
+
+    runCommand("xdotool keydown j");
+    EXPECT_TRUE(demo.waitFor("joystick 1 65535")) << demo.heard();
+    runCommand("xdotool keyup j");
+    EXPECT_TRUE(demo.waitFor("joystick 0 32767")) << demo.heard();
+
+    runCommand("xdotool key shift+q");
+    EXPECT_TRUE(demo.waitFor("shutdown")) << demo.heard();
+    EXPECT_EQ(demo.waitExit(3000), std::optional<int>(0));
+}
+
+// A termination request from outside closes the window as the user would,
+// so the program shuts down in order (and would save what it keeps).
+TEST_P(SdlDemo, ATerminationSignalClosesTheWindowInOrder)
+{
+    demo.signal(SIGTERM);
+    EXPECT_TRUE(demo.waitFor("shutdown")) << demo.heard();
+    EXPECT_EQ(demo.waitExit(3000), std::optional<int>(0));
+}
+
+TEST_P(SdlDemo, ATerminationSignalDuringTheMessageBoxClosesBoth)
+{
+    runCommand("xdotool key m");
+    unsigned long box = 0;
+    for (int i = 0; i < 60 && (box = findWindowByTitle("Demo box")) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(box, 0u);
+    demo.signal(SIGTERM);
+    EXPECT_TRUE(demo.waitFor("box closed")) << demo.heard();
+    EXPECT_TRUE(demo.waitFor("shutdown")) << demo.heard();
+    EXPECT_EQ(demo.waitExit(3000), std::optional<int>(0));
+}
+
+TEST_P(SdlDemo, TabCyclesTheFrameWithTheClientAreaStill)
+{
+    const CXGeometry before = geometry();
+    for (const char* frame : {"frame 1", "frame 2", "frame 0"}) {
+        runCommand("xdotool key Tab");
+        ASSERT_TRUE(demo.waitFor(frame)) << demo.heard();
+        const CXGeometry after = geometry();
+        EXPECT_EQ(after.x, before.x) << frame;
+        EXPECT_EQ(after.y, before.y) << frame;
+        EXPECT_EQ(after.width, 250) << frame;
+        EXPECT_EQ(after.height, 500) << frame;
+        runCommand("xdotool windowfocus --sync " + std::to_string(window));
+    }
+}
+
+// The window follows the pointer exactly, in small steps as a hand moves it,
+// also where the manager carries out moves later than they are asked.
+TEST_P(SdlDemo, DraggingTheClientAreaMovesTheWindowWithThePointer)
+{
+    const CXGeometry start = geometry();
+    runCommand("xdotool mousemove " + at(start, 100, 100) + " keydown ctrl mousedown 1");
+    for (int step = 1; step <= 10; ++step) {
+        runCommand("xdotool mousemove " + at(start, 100 + 4 * step, 100 + 3 * step) + " sleep 0.02");
+    }
+    runCommand("xdotool mouseup 1 keyup ctrl");
+    const CXGeometry moved = geometryAt(start.x + 40, start.y + 30);
+    EXPECT_EQ(moved.x, start.x + 40);
+    EXPECT_EQ(moved.y, start.y + 30);
+
+    runCommand("xdotool mousemove " + at(moved, 50, 50) + " mousedown 2");
+    for (int step = 1; step <= 10; ++step) {
+        runCommand("xdotool mousemove " + at(moved, 50 - 5 * step, 50 + 2 * step) + " sleep 0.02");
+    }
+    runCommand("xdotool mouseup 2");
+    const CXGeometry back = geometryAt(moved.x - 50, moved.y + 20);
+    EXPECT_EQ(back.x, moved.x - 50);
+    EXPECT_EQ(back.y, moved.y + 20);
+    EXPECT_EQ(demo.heard().find("mouse down"), std::string::npos) << "drags are not clicks";
+}
+
+// SDL reports a user's resize only once it has happened; the window system
+// offers it to the shell as a sizing step first, and the demo snaps the size
+// to whole cells of 25 pixels there, as the game does.
+TEST_P(SdlDemo, AResizeBySomeoneElseGoesThroughTheSizingStep)
+{
+    const CXGeometry before = geometry();
+    runCommand("xdotool windowsize " + std::to_string(window) + " 287 541");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry after = geometry();
+    EXPECT_EQ(after.width, 275);
+    EXPECT_EQ(after.height, 550);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_TRUE(demo.waitFor("size 275 550")) << demo.heard();
+}
+
+// Only a window manager has frame corners to drag and maximises by itself.
+using SdlDemoManaged = SdlDemo;
+
+TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
+{
+    const CXGeometry before = geometry();
+    // The grip at the right end of openbox's bottom handle.
+    runCommand("xdotool mousemove " + at(before, before.width - 3, before.height + 3) + " mousedown 1");
+    for (int step = 1; step <= 8; ++step) {
+        runCommand("xdotool mousemove " + at(before, before.width - 3 + 5 * step, before.height + 3 + 6 * step) +
+                   " sleep 0.03");
+    }
+    runCommand("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry after = geometry();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    EXPECT_EQ(after.width % 25, 0) << after.width;
+    EXPECT_EQ(after.height % 25, 0) << after.height;
+}
+
+// The frame with a sizing border and no caption is resized from a thin band
+// along the inside of the client area's edges.
+TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
+{
+    runCommand("xdotool key Tab");
+    ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
+    const CXGeometry before = geometry();
+    runCommand("xdotool mousemove " + at(before, before.width - 2, before.height - 2) + " mousedown 1");
+    for (int step = 1; step <= 8; ++step) {
+        runCommand("xdotool mousemove " + at(before, before.width - 2 + 5 * step, before.height - 2 + 6 * step) +
+                   " sleep 0.03");
+    }
+    runCommand("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry after = geometry();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    EXPECT_EQ(after.width % 25, 0) << after.width;
+    EXPECT_EQ(after.height % 25, 0) << after.height;
+    EXPECT_EQ(demo.heard().find("mouse down"), std::string::npos) << "the band is not part of the game's area";
+}
+
+TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut)
+{
+    const CXGeometry before = geometry();
+    // A double click on openbox's title bar maximises.
+    runCommand("xdotool mousemove " + at(before, 60, -8) + " click --repeat 2 --delay 60 1");
+    EXPECT_TRUE(demo.waitFor("maximise refused")) << demo.heard();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry after = geometry();
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+}
+
+TEST_P(SdlDemo, CostsNearlyNothingWhileIdle)
+{
+    const double before = demo.cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    const double used = demo.cpuSeconds() - before;
+    RecordProperty("idle_cpu_share", std::to_string(used / idleSeconds));
+    std::printf("idle processor share: %.4f\n", used / idleSeconds);
+    EXPECT_LT(used / idleSeconds, idleShareLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SdlDemo, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, SdlDemoManaged, ::testing::Values(true), managerName);
