@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Builds the game and starts it.
+# Builds the game and starts it in run/, where our bgm.mid is found and where
+# hi-score.dat is kept across rebuilds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target varnel-kodrax
 
-game=build/release/game/varnel-kodrax
-if [ ! -x "$game" ]; then
-  echo "The game itself is not built yet: this checkout holds the engine, the parameter file and the platform services only." >&2
-  exit 1
-fi
-exec "$game"
+mkdir -p run
+cp -f bgm.mid run/bgm.mid
+cd run
+exec ../build/release/game/varnel-kodrax "$@"

@@ -1,0 +1,26 @@
+#include "game/Entry.h"
+
+#include "game/GameMain.h"
+#include "platform/WindowSystem.h"
+
+namespace {
+constexpr int WindowFailedExitCode = -1;
+}
+
+int runMessageLoop() {
+    platform::CWindowSystem& system = platform::windowSystem();
+    platform::Message message;
+    while (system.getMessage(message)) {
+        system.translateMessage(message);
+        system.dispatchMessage(message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine) {
+    CGameMain game(instance, showCommand, commandLine);
+    if (!game.windowCreated) {
+        return WindowFailedExitCode;
+    }
+    return runMessageLoop();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/WindowTypes.h"
+
+// The program's entry on whatever window system is installed: builds the game, runs the message
+// loop while it lives and returns the exit code; -1 when the window could not be created.
+int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine);
+
+// Gets, translates and dispatches messages until the quit message; returns its exit code.
+int runMessageLoop();

@@ -1,0 +1,327 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "diag/DebugOverlay.h"
+#include "engine/KeyCodes.h"
+#include "game/GameMain.h"
+#include "game/Settings.h"
+
+namespace {
+// Joystick buttons as bits of the record's mask: button n is bit n - 1.
+constexpr std::uint32_t joyButton(int n) {
+    return 1U << (n - 1);
+}
+constexpr std::uint32_t PauseButtons = joyButton(9) | joyButton(10);
+
+// Stick positions outside the dead zone 16384..49150 count as pushed.
+constexpr std::uint32_t PushedLow = 16384;  // below: left or up
+constexpr std::uint32_t PushedHigh = 49150; // above: right or down
+// Polls for which an unchanged stick position is taken as centred after it first acted.
+constexpr std::uint32_t RepeatDelayPolls = 5;
+
+// A press and release closer than this (in |dx| + |dy| pixels) is a click.
+constexpr std::int32_t ClickDistance = 6;
+
+bool modifierHeld(std::int32_t modifier) {
+    return modifier == static_cast<std::int32_t>(KeyModifier::Shift) ||
+           modifier == static_cast<std::int32_t>(KeyModifier::Control);
+}
+
+// One axis of the auto-repeat: a new position acts at once, then is held back for four polls,
+// then acts on every poll.
+std::uint32_t repeatedAxis(std::uint32_t position, std::uint32_t& previous, std::uint32_t& repeat) {
+    std::uint32_t value = position;
+    if (position == previous) {
+        ++repeat;
+        if (repeat < RepeatDelayPolls) {
+            value = platform::JoystickPosCentre;
+        }
+    } else {
+        repeat = 0;
+    }
+    previous = position;
+    return value;
+}
+} // namespace
+
+void CGameMain::onKeyDown(CAppWindow* app, std::int32_t virtualKey, std::int32_t modifier) {
+    const auto key = static_cast<std::uint32_t>(virtualKey);
+    const auto mod = static_cast<std::uint32_t>(modifier);
+
+    // The keys that work in every state.
+    if (overlay != nullptr && overlay->showStatus) {
+        overlay->logKey(key, mod);
+    }
+    if (keys->isToggleKeyLog(key, mod) && overlay != nullptr) {
+        overlay->showStatus = !overlay->showStatus;
+    }
+    if (keys->isToggleSysInfo(key, mod) && overlay != nullptr) {
+        overlay->showInfo = !overlay->showInfo;
+    }
+    if (key == KeyCode::Tab) {
+        app->cycleFrameStyle();
+        return;
+    }
+    if (keys->isQuit(key, mod)) {
+        app->close();
+        return;
+    }
+    if (keys->isClearBest(key, mod)) {
+        // Nothing is saved here: the file comes back with the next save, holding the zeros.
+        CParamIO::deleateFile(ParamFileName);
+        bestLines = 0;
+        bestQuads = 0;
+        return;
+    }
+
+    switch (gameState) {
+    case GameState::Title:
+        if (!modifierHeld(modifier)) {
+            startGame(app);
+        }
+        break;
+    case GameState::Playing: {
+        if (keys->isPause(key, mod)) {
+            pauseGame(app);
+            return;
+        }
+        FieldCommand command = FieldCommand::None;
+        if (keys->isCycleNextMode(key, mod)) {
+            cycleSetting(nextMode);
+            saveSettings();
+        } else if (keys->isCycleCellStyle(key, mod)) {
+            cycleSetting(cellStyle);
+            saveSettings();
+        } else if (keys->isCycleShadowMode(key, mod)) {
+            cycleSetting(shadowMode);
+            saveSettings();
+        } else if (keys->isMoveLeft(key, mod)) {
+            command = FieldCommand::MoveLeft;
+        } else if (keys->isMoveRight(key, mod)) {
+            command = FieldCommand::MoveRight;
+        } else if (keys->isSoftDrop(key, mod)) {
+            command = FieldCommand::SoftDrop;
+        } else if (keys->isRotateLeft(key, mod)) {
+            command = FieldCommand::RotateLeft;
+        } else if (keys->isRotateRight(key, mod)) {
+            command = FieldCommand::RotateRight;
+        } else if (keys->isSlideLeft(key, mod)) {
+            command = FieldCommand::SlideLeft;
+        } else if (keys->isSlideRight(key, mod)) {
+            command = FieldCommand::SlideRight;
+        } else if (keys->isHardDrop(key, mod)) {
+            command = FieldCommand::HardDrop;
+        }
+        // Even an unbound key sends None: a frame, and the drop guard cleared.
+        sendCommand(app, command);
+        break;
+    }
+    case GameState::Paused:
+        if (keys->isPause(key, mod)) {
+            resumeGame(app);
+        }
+        break;
+    case GameState::GameOver:
+    case GameState::Greying:
+    case GameState::Result:
+        break;
+    }
+}
+
+// Releasing any key clears the drop guard.
+void CGameMain::onKeyUp(CAppWindow* /*app*/, std::int32_t /*virtualKey*/, std::int32_t /*modifier*/) {
+    playField.command(FieldCommand::None);
+}
+
+void CGameMain::onMouseDown(CAppWindow* /*app*/, platform::Point* point, std::int32_t button) {
+    if (gameState != GameState::Playing || (button != 1 && button != 2)) {
+        return;
+    }
+    playField.command(FieldCommand::None);
+    dragging = true;
+    pressPoint = *point;
+    lastPoint = *point;
+}
+
+// A quick stroke down drops hard, a quick stroke sideways slides to the wall, one quick stroke up
+// per drag rotates (clockwise with the left button, counter-clockwise with the right); slow travel
+// moves one column per stepX pixels and drops one row per stepY pixels.
+void CGameMain::onMouseMove(CAppWindow* app, platform::Point* point, platform::WParam keyFlags) {
+    if (gameState != GameState::Playing || !dragging) {
+        return;
+    }
+    if (overlay != nullptr && overlay->showStatus) {
+        overlay->noteEvent();
+    }
+    const std::int32_t dx = point->x - lastPoint.x;
+    const std::int32_t dy = point->y - lastPoint.y;
+    dragAccX += dx;
+    dragAccY += dy;
+
+    const platform::Size client = app->getClientSize();
+    const std::int32_t flickX = std::max(client.width / 10, 3);
+    const std::int32_t flickDown = std::max(client.height / 40, 2);
+    const std::int32_t flickUp = std::max(client.height / 90, 3);
+    const std::int32_t stepX = std::max(client.width / 30, 1);
+    const std::int32_t stepY = std::max(client.height / 40, 1);
+
+    bool hasCommand = true;
+    FieldCommand command = FieldCommand::None;
+    if (dy >= flickDown) {
+        command = FieldCommand::HardDrop;
+    } else if (dx <= -flickX) {
+        command = FieldCommand::SlideLeft;
+        gestureUsed = true;
+    } else if (dx >= flickX) {
+        command = FieldCommand::SlideRight;
+        gestureUsed = true;
+    } else if (dy <= -flickUp) {
+        if (!gestureUsed && keyFlags == 1) {
+            command = FieldCommand::RotateRight;
+        } else if (!gestureUsed && keyFlags == 2) {
+            command = FieldCommand::RotateLeft;
+        } else {
+            hasCommand = false;
+        }
+        gestureUsed = true;
+    } else if (dragAccY > stepY) {
+        command = FieldCommand::SoftDrop;
+        dragAccY -= stepY;
+    } else if (dragAccX < -stepX && std::abs(dy) < std::abs(dx)) {
+        command = FieldCommand::MoveLeft;
+        dragAccX += stepX;
+        gestureUsed = true;
+    } else if (dragAccX > stepX && std::abs(dy) < std::abs(dx)) {
+        command = FieldCommand::MoveRight;
+        dragAccX -= stepX;
+        gestureUsed = true;
+    } else {
+        hasCommand = false;
+    }
+
+    const bool ended = hasCommand && playField.command(command);
+    lastPoint = *point;
+    if (!ended) {
+        playField.applyPending();
+    }
+    app->redraw();
+}
+
+// Clicks on the well: the left third moves left, the right third right, the middle band rotates
+// (upper half) or drops one row (lower half); the right button rotates clockwise in the upper
+// middle.
+void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t button) {
+    if (gameState == GameState::Title) {
+        onKeyDown(app, 0, 0);
+        return;
+    }
+    if (gameState != GameState::Playing) {
+        return;
+    }
+    const bool click =
+        dragging && std::abs(point->x - pressPoint.x) + std::abs(point->y - pressPoint.y) < ClickDistance;
+    if (click) {
+        const double x = point->x;
+        const double cw = cellWidth;
+        const bool middleBand = x >= 3.5 * cw && x < 6.5 * cw;
+        const bool upperHalf = point->y >= 0 && point->y < 10 * cellHeight;
+        if (button == 1) {
+            bool hasCommand = true;
+            FieldCommand command = FieldCommand::None;
+            if (x >= 0 && x < 3.5 * cw) {
+                command = FieldCommand::MoveLeft;
+            } else if (middleBand && upperHalf) {
+                command = FieldCommand::RotateLeft;
+                hasCommand = !gestureUsed;
+            } else if (middleBand) {
+                command = FieldCommand::SoftDrop;
+            } else if (x >= 6.5 * cw && x < 10 * cw) {
+                command = FieldCommand::MoveRight;
+            } else {
+                hasCommand = false;
+            }
+            if (hasCommand) {
+                sendCommand(app, command);
+            } else {
+                playField.applyPending();
+                app->redraw();
+            }
+        } else if (button == 2 && middleBand && upperHalf && !gestureUsed) {
+            sendCommand(app, FieldCommand::RotateRight);
+        }
+    }
+    dragging = false;
+    gestureUsed = false;
+    dragAccX = 0;
+    dragAccY = 0;
+}
+
+void CGameMain::onJoystick(CAppWindow* app, std::int32_t /*active*/, platform::CJoystickState* record) {
+    const std::uint32_t x = repeatedAxis(record->xPos, joyX, joyRepeatX);
+    const std::uint32_t y = repeatedAxis(record->yPos, joyY, joyRepeatY);
+    const std::uint32_t held = record->buttons;
+    const std::uint32_t pressed = held & ~joyButtons;
+    joyButtons = held;
+
+    switch (gameState) {
+    case GameState::Title:
+        // Every notification starts a game, also the one for a release.
+        onKeyDown(app, 0, 0);
+        break;
+    case GameState::Paused:
+        if ((pressed & PauseButtons) != 0) {
+            resumeGame(app);
+        }
+        break;
+    case GameState::Playing: {
+        if ((pressed & PauseButtons) != 0) {
+            pauseGame(app);
+            return;
+        }
+        const bool left = x < PushedLow;
+        const bool right = x > PushedHigh;
+        const bool up = y < PushedLow;
+        const bool down = y > PushedHigh;
+        const auto isPressed = [pressed](int n) { return (pressed & joyButton(n)) != 0; };
+        const bool slideHeld = (held & joyButton(4)) != 0;
+
+        // A setting cycled here is written at the next save, not at once.
+        FieldCommand command = FieldCommand::None;
+        if (isPressed(8)) {
+            cycleSetting(nextMode);
+        } else if (isPressed(3)) {
+            cycleSetting(cellStyle);
+        } else if (isPressed(7)) {
+            cycleSetting(shadowMode);
+        } else if (isPressed(1)) {
+            command = FieldCommand::RotateLeft;
+        } else if (isPressed(2)) {
+            command = FieldCommand::RotateRight;
+        } else if (isPressed(5)) {
+            command = FieldCommand::SlideLeft;
+        } else if (slideHeld && left) {
+            command = FieldCommand::SlideLeft;
+        } else if (isPressed(6)) {
+            command = FieldCommand::SlideRight;
+        } else if (slideHeld && right) {
+            command = FieldCommand::SlideRight;
+        } else if (isPressed(4) && down) {
+            command = FieldCommand::HardDrop;
+        } else if (left) {
+            command = FieldCommand::MoveLeft;
+        } else if (right) {
+            command = FieldCommand::MoveRight;
+        } else if (down) {
+            command = FieldCommand::SoftDrop;
+        } else if (up) {
+            command = FieldCommand::HardDrop;
+        }
+        sendCommand(app, command);
+        break;
+    }
+    case GameState::GameOver:
+    case GameState::Greying:
+    case GameState::Result:
+        break;
+    }
+}

@@ -1,0 +1,203 @@
+#include <optional>
+#include <sstream>
+
+#include "diag/DebugOverlay.h"
+#include "diag/ProgramVersion.h"
+#include "game/GameMain.h"
+#include "game/GameTiming.h"
+#include "game/GameTitles.h"
+#include "game/Settings.h"
+#include "game/WindowIcon.h"
+#include "platform/LogicalResolution.h"
+#include "platform/MulDiv.h"
+#include "platform/WindowStyles.h"
+#include "platform/WindowSystem.h"
+#include "shell/WindowSettings.h"
+
+namespace {
+// The client area at start-up, before the saved size is applied, and its background colour.
+constexpr std::int32_t StartClientWidth = 250;
+constexpr std::int32_t StartClientHeight = 500;
+constexpr std::int32_t BackgroundColour[3] = {32, 32, 32};
+
+// The HUD font: its face, its size at start-up, and its size per pixel of cell height.
+constexpr const char* HudFaceName = "Times New Roman";
+constexpr std::int32_t StartPointSize = 9;
+constexpr float HudFontFactor = 0.36F;
+constexpr std::int32_t PointsPerInch = 72;
+
+constexpr const char* MusicFile = "bgm.mid";
+constexpr const char* ProgramVersion = "Varnel Kodrax Win32(Native) 1.0.6";
+
+// Cell size from a client size: width / 10 and height / 20, rounded up from 0.75 of a cell.
+constexpr float CellsPerPixelX = 0.1F;
+constexpr float CellsPerPixelY = 0.05F;
+constexpr float CellRounding = 0.25F;
+// The counters' values stand this far right of "QUADS", the second HUD line this far down.
+constexpr float CounterGap = -0.15F;
+constexpr float SecondLineOverlap = 0.3F;
+constexpr const char* CounterLabel = "QUADS";
+// The client width below which the window system's smallest window width is looked for.
+constexpr std::int32_t MinimumSearchWidth = 250;
+// A maximised window: the caption's share that is given back to the client height.
+constexpr float CaptionReserve = -0.8F;
+
+std::int32_t truncated(double value) {
+    return static_cast<std::int32_t>(value);
+}
+
+bool dragsLeftEdge(platform::WParam edge) {
+    return edge == platform::WMSZ_LEFT || edge == platform::WMSZ_TOPLEFT || edge == platform::WMSZ_BOTTOMLEFT;
+}
+
+bool dragsTopEdge(platform::WParam edge) {
+    return edge == platform::WMSZ_TOP || edge == platform::WMSZ_TOPLEFT || edge == platform::WMSZ_TOPRIGHT;
+}
+} // namespace
+
+std::int32_t CGameMain::verticalResolution() {
+    return platform::logicalPixelsPerInchY(std::nullopt);
+}
+
+// A font that cannot be made leaves hudFont null; texts then go out in the context's own font.
+void CGameMain::createHudFont() {
+    hudFont = platform::CFont::create(hudLogFont);
+}
+
+void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
+    app = appWindow;
+    settings->setTitle(ProgramTitle);
+    settings->setResizable(true);
+    settings->setTimerInterval(PlayInterval);
+    settings->setSize(StartClientWidth, StartClientHeight);
+    settings->setColour(BackgroundColour);
+
+    // The icon pictures become the program's icon resources; the window class loads the one named.
+    registerWindowIcons();
+    const std::uint16_t icon = windowIconResource(app->getCaptionHeight(), app->getFrameWidth());
+    settings->setLargeIcon(platform::ResourceName::fromNumber(icon));
+    settings->setSmallIcon(platform::ResourceName::fromNumber(icon));
+
+    loadSettings();
+    loadWindowSettings(app, settings);
+    playField.setListener(this);
+
+    hudLogFont = {};
+    fontFactor = HudFontFactor;
+    hudLogFont.height = -platform::mulDiv(StartPointSize, verticalResolution(), PointsPerInch);
+    hudLogFont.weight = platform::FontWeightNormal;
+    hudLogFont.charSet = 1; // default character set
+    hudLogFont.faceName = HudFaceName;
+    createHudFont();
+
+    music->open(MusicFile);
+
+    // The file must exist, since shut-down saves only into an existing file.
+    if (!CParamIO::fileExists(ParamFileName)) {
+        params.saveStateToFile(ParamFileName);
+    }
+    setProgramVersion(ProgramVersion);
+    overlay = new CDebugOverlay(app, StartPointSize);
+}
+
+// Every call makes a new font and a new overlay, also when the size stays.
+void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::Point* topLeft,
+                       platform::Size* clientSize) {
+    cellWidth = truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding);
+    cellHeight = truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding);
+    std::int32_t width = 10 * cellWidth;
+    const std::int32_t height = 20 * cellHeight;
+    if (width < minClientWidth) {
+        cellWidth = minCellWidth;
+        width = minClientWidth;
+    }
+
+    std::int32_t pointSize = truncated(cellHeight * static_cast<double>(fontFactor));
+    if (pointSize < 1) {
+        pointSize = 1;
+    }
+    hudLogFont.height = -platform::mulDiv(pointSize, verticalResolution(), PointsPerInch);
+    hudFont.reset();
+    createHudFont();
+
+    auto* next = new CDebugOverlay(appWindow, pointSize);
+    if (overlay != nullptr) {
+        next->showStatus = overlay->showStatus;
+        next->showInfo = overlay->showInfo;
+    }
+    delete overlay;
+    overlay = next;
+    if (overlay->showStatus) {
+        std::ostringstream line;
+        line << width << " , " << height << " ( " << appWindow->getScreenWidth() << " , "
+             << appWindow->getScreenHeight() << " )[ " << pointSize << "pt ]";
+        overlay->statusText = line.str();
+    }
+
+    platform::CDrawContext measure;
+    measure.selectFont(hudFont.get());
+    const platform::TextExtent label = measure.textExtent(CounterLabel);
+    counterOffsetX = label.cx - truncated(label.cx * static_cast<double>(CounterGap));
+    secondLineY = label.cy - truncated(label.cy * static_cast<double>(SecondLineOverlap));
+
+    if (clientSize->width == width && clientSize->height == height) {
+        return;
+    }
+    // The edge opposite the dragged one stays where it was.
+    if (dragsLeftEdge(edge)) {
+        topLeft->x += clientSize->width - width;
+    }
+    if (dragsTopEdge(edge)) {
+        topLeft->y += clientSize->height - height;
+    }
+    *clientSize = {width, height};
+}
+
+void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t height) {
+    platform::Point position = appWindow->getWindowPosition();
+    platform::Size size{width, height};
+    layout(appWindow, 0, &position, &size);
+    appWindow->setWindowPosition(position.x, position.y);
+    appWindow->setClientSize(size.width, size.height);
+
+    // When the window system cannot make the window as narrow as ten cells, the client area stays
+    // wider than asked: the cells then grow a pixel at a time, each size coming back here, until
+    // ten cells fill it, and layout never goes below that width again.
+    const platform::Rect real = platform::windowSystem().getClientRect(appWindow->getWindowHandle());
+    const platform::Size stored = appWindow->getClientSize();
+    if (real.width() != stored.width && stored.width < MinimumSearchWidth) {
+        cellWidth += 1;
+        minCellWidth = cellWidth;
+        minClientWidth = 10 * cellWidth;
+        appWindow->setClientSize(minClientWidth, stored.height);
+    }
+}
+
+// Maximising becomes a window as high as the screen allows, with about square cells, centred.
+bool CGameMain::onMaximize(CAppWindow* appWindow) {
+    const std::int32_t caption = appWindow->getCaptionHeight();
+    const std::int32_t avail = appWindow->getScreenHeight() -
+                               truncated(caption * static_cast<double>(CaptionReserve)) -
+                               appWindow->getTaskbarHeight() - caption;
+    appWindow->setClientSize(10 * ((avail / 2) / 10), 20 * (avail / 20));
+    appWindow->setWindowPosition(CAppWindow::PositionCentre, CAppWindow::PositionCentre);
+    platform::windowSystem().showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
+    return false;
+}
+
+bool CGameMain::onMinimize(CAppWindow* /*app*/) {
+    return true;
+}
+
+void CGameMain::shutdown(CAppWindow* /*app*/) {
+    music->stop();
+    music->close();
+    // A file deleted by the clear-best key stays deleted.
+    if (CParamIO::fileExists(ParamFileName)) {
+        saveSettings();
+    }
+    keys.reset();
+    hudFont.reset();
+    delete overlay;
+    overlay = nullptr;
+}

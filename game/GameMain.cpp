@@ -1,0 +1,50 @@
+#include "game/GameMain.h"
+
+#include "diag/DebugOverlay.h"
+#include "platform/Clock.h"
+
+CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine)
+    : CGameMain(instance, showCommand, commandLine, makeDefaultMusicDevice()) {}
+
+// The playfield and the parameter store are members and exist before the body runs; the window is
+// made last, and its creation calls init, which loads the settings.
+CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* /*commandLine*/,
+                     std::unique_ptr<CMusicDevice> musicDevice)
+    : music(std::move(musicDevice)) {
+    keys = std::make_unique<CKeyConfig>();
+    playField.setListener(this);
+    selfListener = this;
+    window = std::make_unique<CAppWindow>(this);
+    windowCreated = window->create(instance, showCommand);
+}
+
+// The window object goes first (the window itself is gone by now), then the playfield and the
+// parameter store as members. What shutdown normally releases is released here when the window
+// never got as far as being closed.
+CGameMain::~CGameMain() {
+    window.reset();
+    delete overlay;
+    overlay = nullptr;
+}
+
+std::uint32_t CGameMain::random(std::uint32_t n) {
+    return platform::tickCount() % n;
+}
+
+// The best values follow the counters at once, so they rise during a game and a reset's (0, 0)
+// leaves them alone.
+void CGameMain::onCounters(std::int32_t lines, std::int32_t quads) {
+    lineCount = lines;
+    quadCount = quads;
+    if (bestLines < lineCount) {
+        bestLines = lineCount;
+    }
+    if (bestQuads < quadCount) {
+        bestQuads = quadCount;
+    }
+}
+
+void CGameMain::onRowsCleared(std::uint32_t /*packedRows*/) {}
+
+void CGameMain::onMinMaxInfo(CAppWindow* /*app*/, platform::Point* /*maxSize*/, platform::Point* /*maxPosition*/,
+                             platform::Point* /*minTrackSize*/, platform::Point* /*maxTrackSize*/) {}

@@ -1,0 +1,164 @@
+// The settings and best values in "hi-score.dat": loading, the three save moments, the file's
+// bytes, old and unknown keys, and clearing the best values.
+#include <filesystem>
+
+#include "GameFixture.h"
+
+using namespace platform;
+
+class SettingsTest : public CGameTest {
+protected:
+    void quit() { press('Q', VK_SHIFT); }
+    bool fileExists() const { return std::filesystem::exists("hi-score.dat"); }
+    std::vector<std::string> keyOrder() const {
+        std::vector<std::string> names;
+        for (const CParam& p : game->params.params()) {
+            names.push_back(p.str_param_name);
+        }
+        return names;
+    }
+};
+
+TEST_F(SettingsTest, FirstStartCreatesAnEmptyFileAndTheExitWritesTheTenKeys) {
+    start();
+    EXPECT_TRUE(fileExists());
+    EXPECT_EQ(readFile("hi-score.dat"), "");
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    EXPECT_EQ(app()->getFrameStyle(), 0);
+    const Rect outer = ws.getWindowRect(handle());
+    EXPECT_EQ(outer.left, 383); // centred on the 1024-pixel screen
+    EXPECT_EQ(outer.top, 105);  // centred over the work area
+    EXPECT_EQ(game->bestLines + game->bestQuads + game->cellStyle + game->shadowMode + game->nextMode, 0);
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, SavedValuesAreRestoredAndWrittenBackInTheirOrder) {
+    writeFile("hi-score.dat",
+              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-500/st-wy=40/");
+    start();
+    EXPECT_EQ(game->bestLines, 37);
+    EXPECT_EQ(game->bestQuads, 4);
+    EXPECT_EQ(game->cellStyle, 1);
+    EXPECT_EQ(game->shadowMode, 2);
+    EXPECT_EQ(game->nextMode, 2);
+    EXPECT_EQ(app()->getClientSize(), (Size{300, 600}));
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-500/st-wy=40/");
+}
+
+TEST_F(SettingsTest, OldNameOfTheQuadsKeyIsRenamedInPlace) {
+    writeFile("hi-score.dat", "hi-plinta=7/");
+    start();
+    EXPECT_EQ(game->bestQuads, 7);
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-quads=7/hi-lines=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, WithBothNamesTheFirstQuadsRecordCounts) {
+    writeFile("hi-score.dat", "hi-plinta=7/hi-quads=3/");
+    start();
+    EXPECT_EQ(game->bestQuads, 7);
+    game.reset();
+
+    writeFile("hi-score.dat", "hi-quads=3/hi-plinta=7/");
+    headless::CHeadlessWindowSystem second;
+    CWindowSystemScope secondScope(second);
+    CScriptedGame again(std::make_unique<CRecordingMusic>(&musicCalls));
+    EXPECT_EQ(again.bestQuads, 3);
+}
+
+TEST_F(SettingsTest, UnknownAndMissingKeys) {
+    writeFile("hi-score.dat", "hi-lines=3/foo=1/st-df=1/");
+    start();
+    EXPECT_EQ(game->bestLines, 3);
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"), "hi-lines=3/foo=1/st-df=1/hi-quads=0/st-ds=0/st-dn=0/st-cw=250/"
+                                        "st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, OnlyAFrameStyleGivesItAndDefaultsForTheRest) {
+    writeFile("hi-score.dat", "st-fs=2/");
+    start();
+    EXPECT_EQ(app()->getFrameStyle(), 2);
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    quit();
+    EXPECT_EQ(keyOrder(), (std::vector<std::string>{"st-fs", "hi-lines", "hi-quads", "st-df", "st-ds", "st-dn",
+                                                    "st-cw", "st-ch", "st-wx", "st-wy"}));
+}
+
+TEST_F(SettingsTest, GameOverTickSavesTheGamesBestValues) {
+    writeFile("hi-score.dat", "hi-lines=2/hi-quads=5/");
+    start();
+    startPlaying();
+    game->onCounters(3, 1); // as a clear would report
+    dropUntilGameOver();
+    EXPECT_EQ(readFile("hi-score.dat"), "hi-lines=2/hi-quads=5/");
+    waitOneTick();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=3/hi-quads=5/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, ClearBestOnTheTitleDeletesTheFileAndStartsNothing) {
+    writeFile("hi-score.dat", "hi-lines=9/hi-quads=2/");
+    start();
+    press('O');
+    EXPECT_EQ(game->gameState, GameState::Title);
+    EXPECT_EQ(game->bestLines, 0);
+    EXPECT_EQ(game->bestQuads, 0);
+    EXPECT_FALSE(fileExists());
+
+    // Quitting before the next save leaves no file; the next start uses the defaults.
+    quit();
+    EXPECT_FALSE(fileExists());
+    game.reset();
+
+    headless::CHeadlessWindowSystem second;
+    CWindowSystemScope secondScope(second);
+    CScriptedGame again(std::make_unique<CRecordingMusic>(&musicCalls));
+    EXPECT_EQ(again.bestLines, 0);
+    EXPECT_EQ(again.bestQuads, 0);
+    EXPECT_TRUE(fileExists());
+    EXPECT_EQ(readFile("hi-score.dat"), "");
+}
+
+TEST_F(SettingsTest, ClearBestBeforeAGameLeavesThatGamesCountsAsTheBest) {
+    writeFile("hi-score.dat", "hi-lines=9/hi-quads=2/");
+    start();
+    press('O');
+    startPlaying();
+    game->onCounters(1, 0);
+    press('9', VK_SHIFT); // the other binding, during play
+    EXPECT_EQ(game->bestLines, 0);
+    EXPECT_EQ(game->gameState, GameState::Playing);
+    game->onCounters(2, 0);
+    dropUntilGameOver();
+    waitOneTick();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=2/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, ShutdownWithoutTheFileSavesNothing) {
+    start();
+    std::filesystem::remove("hi-score.dat");
+    quit();
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(SettingsTest, BestValuesFollowTheCountersAndNeverFall) {
+    start();
+    game->bestLines = 5;
+    game->onCounters(3, 0);
+    EXPECT_EQ(game->lineCount, 3);
+    EXPECT_EQ(game->bestLines, 5);
+    game->onCounters(6, 1);
+    EXPECT_EQ(game->bestLines, 6);
+    EXPECT_EQ(game->bestQuads, 1);
+    game->onCounters(0, 0);
+    EXPECT_EQ(game->lineCount, 0);
+    EXPECT_EQ(game->bestLines, 6);
+    EXPECT_EQ(game->bestQuads, 1);
+}
