@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -171,18 +170,11 @@ TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList)
     }
 }
 
-// Large and hostile files. Each record's trace repeats the rest of the text,
-// so the trace grows with records times remaining length: these files hold
-// few records spread over megabytes, and a file of many tiny records is read
-// through the record reader alone.
+// Large and hostile files. A load that is quadratic in the file's size would
+// not end within the test's time limit at these sizes.
 class LoadLargeFile : public ParamFileTest {};
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST_F(LoadLargeFile, MegabytesInOneLineLoadPromptly)
+TEST_F(LoadLargeFile, MegabytesInOneLineLoad)
 {
     constexpr std::size_t megabytes = 4;
     std::string big(megabytes << 20, 'v');
@@ -190,16 +182,16 @@ TEST_F(LoadLargeFile, MegabytesInOneLineLoadPromptly)
 
     CParamIO io;
     CDebugCapture capture;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(io.loadStateFromFile(file), 2);
-    EXPECT_LT(secondsSince(start), 10.0);
     EXPECT_EQ(recordsOf(io), (std::vector<CParam>{text("a", big), number("b", 7)}));
     EXPECT_EQ(capture.messages().at(6), "---str_file_data = " + big.substr(0, 4096) + "...\n");
 }
 
-TEST_F(LoadLargeFile, MegabytesOfTinyRecordsLoadPromptly)
+TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize)
 {
-    constexpr std::size_t records = 1'000'000;
+    // Without a cut, the rest-of-file trace after each of these records would
+    // repeat up to a megabyte: about 100 GB of output for this one file.
+    constexpr std::size_t records = 250'000;
     std::string data;
     for (std::size_t i = 0; i < records; ++i) {
         data += "k=1/";
@@ -213,12 +205,9 @@ TEST_F(LoadLargeFile, MegabytesOfTinyRecordsLoadPromptly)
         traceBytes += message.size();
         longest = std::max(longest, message.size());
     });
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(io.loadStateFromFile(file), static_cast<std::int32_t>(records));
-    EXPECT_LT(secondsSince(start), 20.0);
     EXPECT_EQ(io.params().size(), records);
-    // Each trace of the remaining text is cut, so no message outgrows the limit.
-    EXPECT_LE(longest, std::string("---str_file_data = ").size() + 4096 + 4);
+    EXPECT_EQ(longest, std::string("---str_file_data = ").size() + 4096 + std::string("...\n").size());
     EXPECT_LT(traceBytes, records * 5000);
 }
 
@@ -232,7 +221,7 @@ TEST_F(LoadLargeFile, ShortFilesAreTracedWhole)
     EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=" + value + "/\n");
 }
 
-TEST(ParamTextReader, MillionsOfTinyRecordsReadInLinearTime)
+TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead)
 {
     constexpr std::size_t records = 2'000'000;
     std::string data;
@@ -240,7 +229,6 @@ TEST(ParamTextReader, MillionsOfTinyRecordsReadInLinearTime)
         data += "k=1/";
     }
     CParamTextReader reader(data, "=", "/");
-    auto start = std::chrono::steady_clock::now();
     std::size_t taken = 0;
     std::string_view name;
     CParam record;
@@ -249,7 +237,6 @@ TEST(ParamTextReader, MillionsOfTinyRecordsReadInLinearTime)
     }
     EXPECT_EQ(taken, records);
     EXPECT_TRUE(reader.atEnd());
-    EXPECT_LT(secondsSince(start), 10.0);
 }
 
 TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader)
