@@ -109,11 +109,12 @@ void flushDirectory(const std::string& path)
 
 bool fileReadable(const std::string& path)
 {
-    // Non-blocking, so that a named pipe at path cannot stall the caller; a
-    // directory opens for reading on POSIX but is not a readable file.
+    // Non-blocking, so that a named pipe at path cannot stall the caller. Only a
+    // regular file counts: a directory opens for reading on POSIX, and a pipe or
+    // a device (a link to /dev/zero) would block a reader or never end.
     CDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    return file.valid() && ::fstat(file.get(), &status) == 0 && !S_ISDIR(status.st_mode);
+    return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool deleteFile(const std::string& path)
@@ -144,6 +145,14 @@ ReplaceResult CAtomicReplace::create()
 {
     if (state != ReplaceResult::Ok || descriptor >= 0) {
         return state;
+    }
+    // A plain save would open the file itself for writing. A file that refuses
+    // that (read-only, or not even readable) is not replaced behind its back
+    // either: the rename would ignore its permissions.
+    struct stat target {};
+    if (::stat(targetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        ::faccessat(AT_FDCWD, targetPath.c_str(), W_OK, AT_EACCESS) != 0) {
+        return state = ReplaceResult::CreateFailed;
     }
     descriptor = createUnique(targetPath, temporaryPath);
     if (descriptor < 0) {

@@ -32,6 +32,8 @@ enum class ReplaceResult {
 // A new file gets the permissions a plain create would give (0644 under the
 // umask); a file that exists keeps its permission bits. A symbolic link at the
 // path is itself replaced, not the file it points to.
+// A file that its permissions keep from being written is not replaced: create
+// fails, as opening it for writing would.
 // A process killed between create and commit leaves its temporary file behind;
 // nothing reads such files, they only take space.
 // The steps are separate so that a caller can report between them; each

@@ -2,6 +2,8 @@
 
 #include "platform/DebugOutput.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -16,6 +18,24 @@ void reportCreateFailure(const char* what) {
     line += reason.empty() ? "no window, the program ends" : reason;
     line += "\n";
     outputDebugString(line);
+}
+
+// Positions a window system can hold; the special coordinates lie inside.
+constexpr std::int32_t LargestCoordinate = 32767;
+
+// Keeps the size and place that the application asked for within what the window system makes
+// of them anyway: no client area larger than the screen (a window never grows beyond its
+// largest tracking size) and coordinates a window system can hold. The values may come from a
+// damaged settings file; left alone, they would ask for a back buffer of gigabytes and
+// overflow the frame arithmetic.
+void limitGeometry(CWindowSettings& settings) {
+    CWindowSystem& ws = windowSystem();
+    const std::int32_t screenWidth = std::max(ws.systemMetric(SystemMetric::ScreenWidth), 1);
+    const std::int32_t screenHeight = std::max(ws.systemMetric(SystemMetric::ScreenHeight), 1);
+    settings.setSize(std::clamp(settings.clientWidth, 0, screenWidth),
+                     std::clamp(settings.clientHeight, 0, screenHeight));
+    settings.setPosition(std::clamp(settings.windowX, -LargestCoordinate, LargestCoordinate),
+                         std::clamp(settings.windowY, -LargestCoordinate, LargestCoordinate));
 }
 
 } // namespace
@@ -50,6 +70,7 @@ bool CAppWindow::create(InstanceHandle instance, std::int32_t showCommand) {
     settings.setPosition(PositionTop, PositionTop);
     settings.setFrameStyle(FrameNormal);
     listener->init(this, &settings);
+    limitGeometry(settings);
 
     if (!settings.resizable) {
         style &= ~WS_THICKFRAME;

@@ -130,6 +130,8 @@ protected:
     bool altOrControlHeld() const;
     // A message's WM_MOVE: the stored position follows the window.
     void followWindowMove(platform::WindowHandle window);
+    // The release of a drag: the window goes once more where the pointer says.
+    void finishDrag();
 
     platform::WindowHandle hwnd = nullptr;
     // The back buffer: a drawing context that lives from create to onClose, and

@@ -128,7 +128,9 @@ void CAppWindow::onRButtonDown(WindowHandle, WParam, LParam lParam) {
 void CAppWindow::onLButtonUp(WindowHandle, WParam, LParam lParam) {
     windowSystem().releaseCapture();
     Point point = pointFrom(lParam);
-    if (!altOrControlHeld() && mouseEnabled != 0) {
+    if (altOrControlHeld()) {
+        finishDrag();
+    } else if (mouseEnabled != 0) {
         listener->onMouseUp(this, &point, ButtonLeft);
     }
     mouseEnabled = 1;
@@ -136,7 +138,23 @@ void CAppWindow::onLButtonUp(WindowHandle, WParam, LParam lParam) {
 
 void CAppWindow::onMButtonUp(WindowHandle, WParam, LParam) {
     windowSystem().releaseCapture();
+    finishDrag();
     mouseEnabled = 1;
+}
+
+// A window manager that carries out moves late can apply an earlier move of a
+// quick drag after the last one; the release places the window once more where
+// the pointer says, so the drag always ends exactly there.
+void CAppWindow::finishDrag() {
+    CWindowSystem& ws = windowSystem();
+    const Point cursor = ws.getCursorPos();
+    if (cursor.x == dragCursorStart.x && cursor.y == dragCursorStart.y) {
+        return;
+    }
+    const std::int32_t x = dragWindowStart.x + (cursor.x - dragCursorStart.x);
+    const std::int32_t y = dragWindowStart.y + (cursor.y - dragCursorStart.y);
+    settings.setPosition(x, y);
+    ws.setWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CAppWindow::onRButtonUp(WindowHandle, WParam, LParam lParam) {

@@ -215,10 +215,15 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
 {
     SDL_Event event;
     if (waitMs) {
+        // The wait has taken in the system's events already.
         const int got = *waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, *waitMs);
         if (got == 1) translateEvent(event);
+    } else {
+        SDL_PumpEvents();
     }
-    while (SDL_PollEvent(&event) == 1) {
+    // Drain SDL's queue without asking the display again for every event: an
+    // idle wake-up then costs one round trip, not one per call.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         translateEvent(event);
     }
 }

@@ -3,6 +3,7 @@
 // carried onto SDL's frame, and moves and sizes asked of the manager.
 
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlFrameProbe.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -15,9 +16,12 @@ namespace platform::sdl {
 namespace {
 
 // How long showing or re-framing a window waits for the window manager to
-// report the frame it gives the window. Only the first captioned window waits
-// the whole time when there is no manager; later ones know the answer.
+// report the frame it gives the window. The first captioned window waits the
+// whole time only when the manager could not be asked beforehand and none runs;
+// later ones know the answer.
 constexpr std::uint32_t frameReportWaitMs = 150;
+// How long the manager may take to answer the question about its frame.
+constexpr std::uint32_t frameRequestWaitMs = 300;
 // Width of the band along the inside of the edges of a frameless sizing window
 // from which it is resized.
 constexpr int sizingBandPixels = 4;
@@ -44,15 +48,28 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
     return SDL_HITTEST_NORMAL;
 }
 
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) const
+// The frame is asked before the first window is placed, so that the first
+// window, placed by its frame's corner like every other, lands where the
+// program put it.
+void CSdlWindowSystem::askManagerInsets()
 {
-    if (!hasCaption(style) || !managerInsets) {
-        return CInsets{};
+    if (managerInsets || managerAsked || !startVideo()) return;
+    managerAsked = true;
+    if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs)) {
+        managerInsets = CInsets{frame->side, frame->top};
     }
-    return *managerInsets;
 }
 
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) const
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style)
+{
+    if (!hasCaption(style)) {
+        return CInsets{};
+    }
+    askManagerInsets();
+    return managerInsets.value_or(CInsets{});
+}
+
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
 {
     return insetsOfStyle(window.frameStyle);
 }
@@ -189,6 +206,15 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
     }
     if (wasVisible != window->visible) {
         sendMessage(handle, WM_SHOWWINDOW, window->visible ? 1 : 0, 0);
+    }
+    window = find(handle);
+    if (window != nullptr && window->visible && window->sizeReportDue) {
+        window->sizeReportDue = false;
+        const WParam kind = window->minimised ? SIZE_MINIMIZED : window->maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        sendMessage(handle, WM_SIZE, kind, makeLParam(window->client.width, window->client.height));
+        if (CSdlWindow* still = find(handle); still != nullptr) {
+            sendMessage(handle, WM_MOVE, 0, makeLParam(still->origin.x, still->origin.y));
+        }
     }
     return wasVisible;
 }

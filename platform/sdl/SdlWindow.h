@@ -47,6 +47,9 @@ public:
     bool minimised = false;
     bool maximised = false;
     bool needsPaint = false;
+    // The first size and place report, which an overlapped window gets when it
+    // is first shown.
+    bool sizeReportDue = false;
     bool destroying = false;
     // A maximise or minimise the program asked for (or the listener allowed),
     // so that the state change it brings is not asked about again.

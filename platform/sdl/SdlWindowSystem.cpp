@@ -14,7 +14,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform::sdl {
 
@@ -39,6 +42,20 @@ std::string utf8FromAnsi(const std::string& text)
         }
     }
     return out;
+}
+
+// For the start-up benchmark: with VK_REPORT_FIRST_FRAME set, the process's first copy onto a
+// window on the screen writes "VK_FIRST_FRAME <ns>" (CLOCK_MONOTONIC) to standard error.
+void reportFirstFrame()
+{
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "VK_FIRST_FRAME %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
 }
 
 } // namespace
@@ -79,10 +96,14 @@ CSdlWindowSystem::~CSdlWindowSystem()
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // SDL's connections are closed, and what failed on them has been reported.
+    xErrors.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 std::string CSdlWindowSystem::lastErrorText() { return failure; }
+
+bool CSdlWindowSystem::openDisplay() { return startVideo(); }
 
 bool CSdlWindowSystem::startVideo()
 {
@@ -98,8 +119,32 @@ bool CSdlWindowSystem::startVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A compositor that is bypassed cannot show the window translucent.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a display SDL falls back to drivers that show nothing (offscreen,
+    // dummy), and the program would run unseen until it is killed. Those count
+    // only when asked for by name, as tests do.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverRequested = requested != nullptr && *requested != '\0';
+    const char* x11Display = SDL_getenv("DISPLAY");
+    const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
+    if (!driverRequested && (x11Display == nullptr || *x11Display == '\0') &&
+        (waylandDisplay == nullptr || *waylandDisplay == '\0')) {
+        failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // SDL's handler for failed X requests calls the one it finds installed.
+    xErrors.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        xErrors.reset();
         failure = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverRequested && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        failure = std::string("cannot open a display: only the invisible \"") + driver +
+                  "\" video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        xErrors.reset();
         return false;
     }
     videoStarted = true;
@@ -273,8 +318,17 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         failure = "the window was destroyed while it was created";
         return nullptr;
     }
-    sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
-    sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
+    // An overlapped window reports its size and place when it is first shown,
+    // standing by then where the program has put it meanwhile: a report now
+    // would give the place the system chose, and a window procedure that reads
+    // the place back on its size report would keep that one. A pop-up reports
+    // at once.
+    if ((style & WS_POPUP) != 0) {
+        sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
+        if (find(handle) != nullptr) sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
+    } else {
+        w.sizeReportDue = true;
+    }
     failure.clear();
     return handle;
 }
@@ -477,6 +531,9 @@ std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index)
     if (!startVideo()) return 0;
     SDL_Rect bounds{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &bounds);
+    if (index == SystemMetric::CaptionHeight || index == SystemMetric::DialogFrameHeight) {
+        askManagerInsets();
+    }
     const CInsets frame = managerInsets.value_or(CInsets{});
     switch (index) {
     case SystemMetric::ScreenWidth:
@@ -585,6 +642,7 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     }
     const SDL_Rect area{x, y, width, height};
     SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+    if (window->mapped) reportFirstFrame();
 }
 
 CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const

@@ -13,6 +13,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/WindowSystem.h"
 #include "platform/sdl/SdlTimerList.h"
+#include "platform/sdl/SdlXErrors.h"
 
 union SDL_Event;
 
@@ -44,6 +45,9 @@ public:
     // Why the last window could not be made (no display, for instance);
     // empty while nothing has failed.
     std::string lastErrorText() override;
+    // Connects to the display now; false, with lastErrorText saying why, when
+    // there is none that shows windows to the user.
+    bool openDisplay();
 
     bool registerClass(const WindowClass& windowClass) override;
     IconHandle loadIcon(InstanceHandle instance, const ResourceName& name) override;
@@ -146,8 +150,10 @@ private:
         std::int32_t side = 0;
         std::int32_t top = 0;
     };
-    CInsets insetsOfStyle(std::uint32_t style) const;
-    CInsets insetsOf(const CSdlWindow& window) const;
+    CInsets insetsOfStyle(std::uint32_t style);
+    CInsets insetsOf(const CSdlWindow& window);
+    // Asks the window manager for its frame once, at the first question about it.
+    void askManagerInsets();
     void learnInsets(CSdlWindow& window, bool waitForManager);
     // Waits (briefly) until SDL knows the frame the window has now.
     void awaitFrame(CSdlWindow& window);
@@ -159,6 +165,8 @@ private:
     void releaseWindow(CSdlWindow& window);
 
     bool videoStarted = false;
+    // Installed before SDL's video starts and removed after it has stopped.
+    std::optional<CSdlXErrorHandler> xErrors;
     std::string failure;
     std::thread::id uiThread;
     std::uint32_t postedEventType = 0; // SDL's event type for messages posted from other threads
@@ -182,9 +190,11 @@ private:
     Point currentCursor;
     CSdlWindow* capture = nullptr;
 
-    // The insets the window manager gives a window with a caption: unknown until
-    // a captioned window has been shown once.
+    // The insets the window manager gives a window with a caption: asked of the
+    // manager at the first question about them; when it does not answer,
+    // unknown until a captioned window has been shown once.
     std::optional<CInsets> managerInsets;
+    bool managerAsked = false;
     std::optional<bool> opacitySupported;
 
     struct CJoystickHolder;

@@ -21,6 +21,11 @@ std::string managerName(const ::testing::TestParamInfo<bool>& info)
 void CSdlDisplayTest::SetUp()
 {
     ASSERT_TRUE(server.start(withManager())) << server.reason();
+    makeSystem();
+}
+
+void CSdlDisplayTest::makeSystem()
+{
     system = std::make_unique<sdl::CSdlWindowSystem>();
     scope = std::make_unique<CWindowSystemScope>(*system);
     current = this;

@@ -35,6 +35,8 @@ protected:
     void TearDown() override;
 
     bool withManager() const { return GetParam(); }
+    // A new SDL window system, installed, with the recording class registered.
+    void makeSystem();
 
     // A window of the recording class, placed by its outer corner, with the
     // given client size; shown and settled unless show is false.

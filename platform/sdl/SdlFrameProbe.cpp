@@ -1,0 +1,117 @@
+#include "platform/sdl/SdlFrameProbe.h"
+
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#if defined(VK_HAVE_X11)
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <vector>
+#endif
+
+namespace platform::sdl {
+
+#if defined(VK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+// The 32-bit items of a window property of the given type; empty when it is
+// not set.
+std::vector<unsigned long> propertyItems(Display* display, Window window, Atom property, Atom type)
+{
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &actualFormat, &count,
+                           &remaining, &data) == Success &&
+        actualType == type && actualFormat == 32 && data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) XFree(data);
+    return items;
+}
+
+// A manager that follows the desktop conventions names a window of its own on
+// the root window, and that window names itself.
+bool managerRuns(Display* display, Window root, Atom check)
+{
+    const std::vector<unsigned long> named = propertyItems(display, root, check, XA_WINDOW);
+    if (named.size() != 1) return false;
+    const std::vector<unsigned long> own = propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW);
+    return own.size() == 1 && own[0] == named[0];
+}
+
+} // namespace
+
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs)
+{
+    // Framed like the program's windows: a caption and a sizing border. Made
+    // and dropped again without ever being mapped, so nothing shows.
+    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    if (!probe) return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    const Window root = DefaultRootWindow(display);
+
+    char checkName[] = "_NET_SUPPORTING_WM_CHECK";
+    char supportedName[] = "_NET_SUPPORTED";
+    char requestName[] = "_NET_REQUEST_FRAME_EXTENTS";
+    char extentsName[] = "_NET_FRAME_EXTENTS";
+    char* names[] = {checkName, supportedName, requestName, extentsName};
+    Atom atoms[4] = {};
+    if (XInternAtoms(display, names, 4, False, atoms) == 0) return std::nullopt;
+    const Atom check = atoms[0];
+    const Atom supported = atoms[1];
+    const Atom request = atoms[2];
+    const Atom extents = atoms[3];
+
+    if (!managerRuns(display, root, check)) {
+        return CManagerFrame{};
+    }
+    bool answersRequest = false;
+    for (const unsigned long atom : propertyItems(display, root, supported, XA_ATOM)) {
+        answersRequest = answersRequest || atom == request;
+    }
+    if (!answersRequest) return std::nullopt;
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+
+    // The manager answers by setting the window's frame extents: left, right,
+    // top, bottom.
+    const std::uint32_t start = SDL_GetTicks();
+    for (;;) {
+        const std::vector<unsigned long> sides = propertyItems(display, window, extents, XA_CARDINAL);
+        if (sides.size() == 4) {
+            return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2])};
+        }
+        if (SDL_GetTicks() - start >= timeoutMs) return std::nullopt;
+        SDL_Delay(1);
+    }
+}
+
+#else
+
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t) { return std::nullopt; }
+
+#endif
+
+} // namespace platform::sdl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// The frame the window manager gives a window with a caption, learnt before
+// any such window is shown, so that the first one can be placed by its frame.
+namespace platform::sdl {
+
+struct CManagerFrame {
+    std::int32_t side = 0; // left, right and bottom
+    std::int32_t top = 0;
+};
+
+// Asks the manager for the frame it would give a resizable window with a
+// caption, using a window that is never shown (the manager's frame-extents
+// request under X11). No frame when no manager runs; nothing when it cannot be
+// told here (another video driver, a manager that does not answer within
+// timeoutMs), and the frame is then learnt when the first window shows. SDL's
+// video must have started.
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs);
+
+} // namespace platform::sdl

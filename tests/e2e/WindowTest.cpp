@@ -1,0 +1,149 @@
+// The game's window under the player's hands: frame styles, sizes snapped to
+// whole cells, the maximised size, translucency without the focus, and
+// dragging the window by its client area.
+
+#include "GameFixture.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using GameWindow = CGameTest;
+using GameWindowManaged = CGameTest;
+
+bool framed(unsigned long window)
+{
+    const auto extents = frameExtents(window);
+    if (!extents) return false;
+    for (long e : *extents) {
+        if (e != 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
+{
+    const CXGeometry before = settledGeometry();
+    for (int style : {1, 2, 0}) {
+        key("Tab");
+        if (managed()) {
+            EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const CXGeometry after = settledGeometry();
+        EXPECT_EQ(after.x, before.x) << "style " << style;
+        EXPECT_EQ(after.y, before.y) << "style " << style;
+        EXPECT_EQ(after.width, 250) << "style " << style;
+        EXPECT_EQ(after.height, 500) << "style " << style;
+        focus(window);
+    }
+}
+
+// A resize from outside goes through the game's sizing step: whole cells.
+TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows)
+{
+    runCommand("xdotool windowsize " + std::to_string(window) + " 287 541");
+    EXPECT_TRUE(waitUntil([&] {
+        const CXGeometry g = geometry();
+        return g.width == 280 && g.height == 540;
+    })) << geometry().width << " x " << geometry().height;
+    CWell w;
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+        << (w.problems.empty() ? "" : w.problems.front());
+    EXPECT_EQ(w.cellWidth, 28);
+    EXPECT_EQ(w.cellHeight, 27);
+}
+
+TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells)
+{
+    const CXGeometry before = settledGeometry();
+    // The grip at the right end of openbox's bottom handle.
+    runCommand("xdotool mousemove " + at(before.width - 3, before.height + 3) + " mousedown 1");
+    for (int step = 1; step <= 8; ++step) {
+        runCommand("xdotool mousemove " + at(before.width - 3 + 6 * step, before.height + 3 + 9 * step) +
+                   " sleep 0.03");
+    }
+    runCommand("xdotool mouseup 1");
+    const CXGeometry after = settledGeometry();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    EXPECT_EQ(after.width % 10, 0) << after.width;
+    EXPECT_EQ(after.height % 20, 0) << after.height;
+    CWell w;
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+        << (w.problems.empty() ? "" : w.problems.front());
+}
+
+TEST_P(GameWindowManaged, MaximisingGivesTheScreenHighWindow)
+{
+    const CXGeometry before = settledGeometry();
+    const CDesk d = desk();
+    // A double click on openbox's title bar maximises.
+    runCommand("xdotool mousemove " + at(60, -8) + " click --repeat 2 --delay 60 1");
+    const int caption = d.topInset - d.side;
+    const int taskbar = d.screenHeight - d.workHeight;
+    const int avail = d.screenHeight - taskbar - caption + (4 * caption) / 5;
+    const int width = 10 * ((avail / 2) / 10);
+    const int height = 20 * (avail / 20);
+    EXPECT_TRUE(waitUntil([&] {
+        const CXGeometry g = geometry();
+        return g.width == width && g.height == height;
+    })) << geometry().width << " x " << geometry().height << ", expected " << width << " x " << height;
+    const CXGeometry g = settledGeometry();
+    const int outerX = (d.screenWidth - 2 * d.side - width) / 2;
+    const int outerY = (d.screenHeight - 2 * d.side - height - taskbar - caption) / 2 + (d.workTop > 0 ? taskbar : 0);
+    EXPECT_EQ(g.x, outerX + d.side);
+    EXPECT_EQ(g.y, outerY + d.topInset);
+    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
+              std::string::npos)
+        << "the window is not maximised but as high as the screen allows";
+    EXPECT_NE(before.height, g.height);
+}
+
+TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque)
+{
+    EXPECT_FALSE(cardinalProperty(window, "_NET_WM_WINDOW_OPACITY"));
+    // Another program's window takes the focus: a second game.
+    CGameProcess other;
+    ASSERT_TRUE(other.start());
+    const unsigned long otherWindow = windowOf(other, programTitle);
+    ASSERT_NE(otherWindow, 0u);
+    focus(otherWindow);
+    ASSERT_TRUE(waitUntil([&] { return cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
+    const double alpha = static_cast<double>(*cardinalProperty(window, "_NET_WM_WINDOW_OPACITY")) / 0xFFFFFFFFu * 255.0;
+    EXPECT_NEAR(alpha, 180.0, 0.5);
+    focus(window);
+    EXPECT_TRUE(waitUntil([&] { return !cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
+}
+
+TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow)
+{
+    const CXGeometry start = settledGeometry();
+    runCommand("xdotool mousemove " + at(100, 100) + " keydown ctrl mousedown 1");
+    for (int step = 1; step <= 10; ++step) {
+        runCommand("xdotool mousemove " + std::to_string(start.x + 100 + 4 * step) + " " +
+                   std::to_string(start.y + 100 + 3 * step) + " sleep 0.02");
+    }
+    runCommand("xdotool mouseup 1 keyup ctrl");
+    EXPECT_TRUE(waitUntil([&] { return geometry().x == start.x + 40 && geometry().y == start.y + 30; }))
+        << geometry().x << "," << geometry().y;
+    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "a drag is no click: no game starts";
+
+    const CXGeometry moved = settledGeometry();
+    runCommand("xdotool mousemove " + at(50, 50) + " mousedown 2");
+    for (int step = 1; step <= 10; ++step) {
+        runCommand("xdotool mousemove " + std::to_string(moved.x + 50 - 5 * step) + " " +
+                   std::to_string(moved.y + 50 + 2 * step) + " sleep 0.02");
+    }
+    runCommand("xdotool mouseup 2");
+    EXPECT_TRUE(waitUntil([&] { return geometry().x == moved.x - 50 && geometry().y == moved.y + 20; }))
+        << geometry().x << "," << geometry().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameWindow, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(true), managerName);

@@ -1,0 +1,129 @@
+// What the game needs from its surroundings may be missing: the music file, a MIDI file that is
+// not one, the soundfont, the audio device, the serif face, the display. The game runs without
+// the first five (silently; without the face its texts are simply not drawn); without a display
+// the program ends at once with exit code 255 and one line saying why.
+//
+// The game runs as the scripted player (the headless window system with the real MIDI player,
+// the real audio device and the real font lookup) in a child process, so that each case has its
+// own environment: the audio driver and the font configuration are read once per process.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FaultSupport.h"
+
+namespace {
+
+constexpr int PiecesPerRun = 300;
+constexpr int RunTimeoutSeconds = 120;
+
+enum class MusicFile { Ours, None, NotMidi, Truncated };
+
+struct ServiceCase {
+    const char* name;
+    MusicFile music = MusicFile::Ours;
+    std::map<std::string, std::string> environment;
+    bool soundFont = true;
+    bool fontsInstalled = true;
+};
+
+std::string ourMusic() {
+    std::ifstream in(std::string(VK_SOURCE_DIR) + "/bgm.mid", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A font configuration that knows one empty font directory: no face at all can be found.
+std::string emptyFontConfiguration(const CFaultDirectory& directory) {
+    std::filesystem::create_directories(directory.file("fonts"));
+    const std::string path = directory.file("fonts.conf");
+    writeBytes(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                     "  <dir>" + directory.file("fonts") + "</dir>\n"
+                     "  <cachedir>" + directory.file("fontcache") + "</cachedir>\n</fontconfig>\n");
+    return path;
+}
+
+const std::map<std::string, std::string> dummyAudio = {{"SDL_AUDIODRIVER", "dummy"}};
+
+const ServiceCase serviceCases[] = {
+    {"Everything", MusicFile::Ours, dummyAudio},
+    {"NoMusicFile", MusicFile::None, dummyAudio},
+    {"MusicFileThatIsNotMidi", MusicFile::NotMidi, dummyAudio},
+    {"TruncatedMusicFile", MusicFile::Truncated, dummyAudio},
+    {"NoSoundFont", MusicFile::Ours, dummyAudio, false},
+    // SDL has no driver of that name and no other is tried: no audio device at all.
+    {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}},
+    {"NoSerifFont", MusicFile::Ours, dummyAudio, true, false},
+};
+
+class MissingService : public ::testing::TestWithParam<ServiceCase> {};
+
+TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
+    const ServiceCase& service = GetParam();
+    CFaultDirectory directory;
+    switch (service.music) {
+    case MusicFile::Ours:
+        writeBytes(directory.file("bgm.mid"), ourMusic());
+        break;
+    case MusicFile::None:
+        break;
+    case MusicFile::NotMidi:
+        writeBytes(directory.file("bgm.mid"), "RIFF\x10\0\0\0WAVE this is no MIDI file at all");
+        break;
+    case MusicFile::Truncated:
+        writeBytes(directory.file("bgm.mid"), ourMusic().substr(0, 40));
+        break;
+    }
+    std::map<std::string, std::string> environment = service.environment;
+    if (!service.fontsInstalled) {
+        environment["FONTCONFIG_FILE"] = emptyFontConfiguration(directory);
+    }
+    std::vector<std::string> arguments = {VK_FAULT_PLAYER, "play", std::to_string(PiecesPerRun), "5"};
+    if (!service.soundFont) {
+        arguments.emplace_back("--no-soundfont");
+    }
+
+    const CChildResult run = runChild(arguments, directory.path(), environment, RunTimeoutSeconds);
+    ASSERT_FALSE(run.timedOut) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, ::testing::HasSubstr("done " + std::to_string(PiecesPerRun) + " "));
+    EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("Sanitizer")));
+    EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("runtime error")));
+    // The HUD's face: the serif one where it is installed; none (texts not drawn) without it.
+    EXPECT_THAT(run.out, ::testing::HasSubstr(service.fontsInstalled ? "font Liberation Serif\n" : "font none\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MissingService, ::testing::ValuesIn(serviceCases),
+                         [](const ::testing::TestParamInfo<ServiceCase>& info) { return info.param.name; });
+
+// The real program without any display: exit code 255 at once, and one line on standard error
+// that says why.
+TEST(NoDisplay, ProgramEndsWithCode255AndOneLineSayingWhy) {
+    CFaultDirectory directory;
+    const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
+                                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                                       {"SDL_AUDIODRIVER", "dummy"}},
+                                      60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 255);
+    std::vector<std::string> lines;
+    std::istringstream text(run.err);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 1U) << run.err;
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("display")) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    // Nothing was written: the program never got as far as its settings.
+    EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
+}
+
+} // namespace
