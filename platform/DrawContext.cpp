@@ -60,13 +60,9 @@ void CDrawContext::rectangle(int left, int top, int right, int bottom) {
     if (!target || left == right || top == bottom)
         return;
 
-    const long long l = left, t = top, r = right, b = bottom;
-    const Pixel outline = pixelOf(pen->colour());
-    target->fillRect(l, t, r, t + 1, outline);
-    target->fillRect(l, b - 1, r, b, outline);
-    target->fillRect(l, t + 1, l + 1, b - 1, outline);
-    target->fillRect(r - 1, t + 1, r, b - 1, outline);
-    target->fillRect(l + 1, t + 1, r - 1, b - 1, pixelOf(brush->colour()));
+    // Outline and inside do not overlap, so one pass row by row covers what the four edges and
+    // the inside would, with each row stored once.
+    target->frameRect(left, top, right, bottom, pixelOf(pen->colour()), pixelOf(brush->colour()));
 }
 
 void CDrawContext::moveTo(int x, int y) {

@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace platform {
@@ -23,6 +24,26 @@ Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
         result |= channel << shift;
     }
     return result;
+}
+
+// Four pixels, stored as one unaligned 16-byte write.
+using PixelQuad = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+
+// Stores count copies of value from row on. The game's spans are short (a cell's width), so the
+// cost is in the loop's setup and tail rather than in the stores: spans of four or more go out
+// as four-pixel stores, the last one ending at the span's end and overlapping the one before
+// it, which leaves no tail loop.
+inline void fillSpan(Pixel* row, std::size_t count, Pixel value) {
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            row[i] = value;
+        return;
+    }
+    const PixelQuad quad = {value, value, value, value};
+    Pixel* const last = row + count - 4;
+    for (; row < last; row += 4)
+        std::memcpy(row, &quad, sizeof quad);
+    std::memcpy(last, &quad, sizeof quad);
 }
 
 } // namespace
@@ -71,7 +92,42 @@ void CSurface::fillRect(long long left, long long top, long long right, long lon
         return;
     }
     for (; row != end; row += stride)
-        std::fill_n(row, span, value);
+        fillSpan(row, span, value);
+}
+
+void CSurface::frameRect(long long left, long long top, long long right, long long bottom, Pixel edge,
+                         Pixel inside) {
+    const long long width = surfaceWidth;
+    const long long x0 = std::max(left, 0LL);
+    const long long y0 = std::max(top, 0LL);
+    const long long x1 = std::min(right, width);
+    const long long y1 = std::min(bottom, static_cast<long long>(surfaceHeight));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const auto span = static_cast<std::size_t>(x1 - x0);
+    // The inside of a middle row, and whether its edge pixels are on the buffer.
+    const long long inner0 = std::max(left + 1, 0LL);
+    const long long inner1 = std::min(right - 1, width);
+    const auto innerSpan = inner0 < inner1 ? static_cast<std::size_t>(inner1 - inner0) : std::size_t{0};
+    const bool leftEdge = left >= 0 && left < width;
+    const bool rightEdge = right - 1 >= 0 && right - 1 < width;
+    const std::ptrdiff_t stride = surfaceWidth;
+    Pixel* const base = buffer.data();
+    // The top and bottom rows when they are on the buffer, the middle rows between them.
+    const long long middle0 = std::max(top + 1, y0);
+    const long long middle1 = std::min(bottom - 1, y1);
+    if (top == y0)
+        fillSpan(base + top * stride + x0, span, edge);
+    for (long long y = middle0; y < middle1; ++y) {
+        Pixel* const row = base + y * stride;
+        if (leftEdge)
+            row[left] = edge;
+        fillSpan(row + inner0, innerSpan, inside);
+        if (rightEdge)
+            row[right - 1] = edge;
+    }
+    if (bottom - 1 >= y0 && bottom - 1 < y1 && bottom - 1 != top)
+        fillSpan(base + (bottom - 1) * stride + x0, span, edge);
 }
 
 void CSurface::blendMask(long long x, long long y, const std::uint8_t* mask, int maskWidth, int maskRows,

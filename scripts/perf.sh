@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Performance, measured side by side: every figure is measured in the same run as its floor and
+# printed as a table with the ratio and the target. A missed target is reported, never a failure.
+# Usage: scripts/perf.sh [--short]   (--short: shorter runs and fewer repetitions, as CI does)
+# Environment: VK_PERF_BUILD, the build directory (default build/perf).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+short=0
+[ "${1:-}" = "--short" ] && short=1
+if [ "$short" = 1 ]; then
+  min_time=0.1 reps=3 startups=3 cpu_ms=2000 settle_ms=500 latency_runs=1
+else
+  min_time=0.5 reps=5 startups=7 cpu_ms=10000 settle_ms=1000 latency_runs=3
+fi
+
+bash scripts/install-deps.sh
+build=${VK_PERF_BUILD:-build/perf}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_frame bench_engine perf_input_latency perf_bare_sdl \
+  perf_proc_probe varnel-kodrax >/dev/null
+bin="$root/$build/bench"
+[ "${build#/}" != "$build" ] && bin="$build/bench"
+game="$(dirname "$bin")/game/varnel-kodrax"
+
+work=$(mktemp -d /tmp/vk-perf-XXXXXX)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
+# field NAME LINE: the value of NAME=... in a probe's line
+field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v != "nan" && v + 0 <= t + 0) ? "met" : "MISSED"}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b + 0 > 0) printf "%.2f", a / b; else print "nan"}'; }
+
+rows=()
+row() { rows+=("| $1 | $2 | $3 | $4 | $5 | $6 |"); }
+
+# --- frame cost: the game's draw against one fill of the same buffer -------------------------
+frames=$("$bin/bench_frame" --benchmark_filter='^(fill|drawTitle|drawPlaying)/' --benchmark_min_time="$min_time" \
+  --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
+frame_us() { echo "$frames" | awk -F, -v n="\"$1_median\"" '$1 == n {print $3; exit}'; }
+for size in 250 360 1080; do
+  fill=$(frame_us "fill/$size")
+  for state in Title Playing; do
+    draw=$(frame_us "draw$state/$size")
+    r=$(ratio "$draw" "$fill")
+    row "frame, $(echo "$state" | tr 'A-Z' 'a-z'), ${size}x$((2 * size))" "$(printf '%.1f us' "$draw")" \
+      "fill $(printf '%.1f us' "$fill")" "$r" "<= 3 fills" "$(verdict "$r" 3)"
+  done
+done
+
+# --- engine ------------------------------------------------------------------------------------
+engine=$("$bin/bench_engine" --benchmark_filter='^BM_RandomPlayer$' --benchmark_min_time="$min_time" \
+  --benchmark_format=csv 2>/dev/null)
+pieces=$(echo "$engine" | awk -F, 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == "\"pieces/s\"") c = i}
+  $1 == "\"BM_RandomPlayer\"" {printf "%.0f", $c}')
+row "engine, random player" "$pieces pieces/s" "-" "-" "-" "-"
+
+# --- a private X server ------------------------------------------------------------------------
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.05
+done
+export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+cp bgm.mid "$work/"
+cd "$work"
+
+# --- input to picture --------------------------------------------------------------------------
+for backend in sdl headless; do
+  med=() p99=()
+  for _ in $(seq "$latency_runs"); do
+    line=$("$bin/perf_input_latency" "$backend" 1000 2>/dev/null | tail -1)
+    med+=("$(echo "$line" | field median_us)")
+    p99+=("$(echo "$line" | field p99_us)")
+  done
+  m=$(printf '%s\n' "${med[@]}" | median)
+  p=$(printf '%s\n' "${p99[@]}" | median)
+  row "input to picture, $backend, 250x500, median" "$m us" "-" "-" "< 1000 us" "$(verdict "$m" 999.9)"
+  row "input to picture, $backend, 250x500, 99th pct" "$p us" "-" "-" "< 1000 us" "$(verdict "$p" 999.9)"
+done
+
+# --- start-up, memory, CPU ---------------------------------------------------------------------
+probe() { "$bin/perf_proc_probe" "$@" 2>/dev/null | tail -1; }
+game_up=() bare_up=()
+for _ in $(seq "$startups"); do
+  game_up+=("$(probe --settle-ms 0 --measure-ms 0 -- "$game" | field startup_ms)")
+  bare_up+=("$(probe --settle-ms 0 --measure-ms 0 -- "$bin/perf_bare_sdl" | field startup_ms)")
+done
+g=$(printf '%s\n' "${game_up[@]}" | median)
+b=$(printf '%s\n' "${bare_up[@]}" | median)
+r=$(ratio "$g" "$b")
+row "start-up to first frame" "$g ms" "bare $b ms" "$r" "<= 1.3 x bare" "$(verdict "$r" 1.3)"
+
+game_idle=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$game")
+bare_idle=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$bin/perf_bare_sdl")
+press="xdotool search --sync --pid {pid} --name Kodrax windowfocus --sync %1 key space"
+rm -f "$work/audio.raw"
+game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" -- "$game")
+audio_bytes=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
+
+gi=$(echo "$game_idle" | field cpu_pct)
+bi=$(echo "$bare_idle" | field cpu_pct)
+r=$(ratio "$gi" "$bi")
+row "CPU idle on the title, $((cpu_ms / 1000)) s" "$gi %" "bare $bi %" "$r" "<= 1.5 x bare" "$(verdict "$r" 1.5)"
+gp=$(echo "$game_play" | field cpu_pct)
+row "CPU playing with music, $((cpu_ms / 1000)) s" "$gp %" "bare $bi %" "$(ratio "$gp" "$bi")" "< 3 % of a core" \
+  "$(verdict "$gp" 2.999)"
+
+sf=$(ls /usr/share/sounds/sf2/TimGM6mb.sf2 2>/dev/null || true)
+sf_kb=$([ -n "$sf" ] && echo $(($(stat -L -c %s "$sf") / 1024)) || echo 0)
+gm=$(echo "$game_idle" | field hwm_kb)
+bm=$(echo "$bare_idle" | field hwm_kb)
+limit=$((bm + sf_kb + 10240))
+row "peak memory (VmHWM), idle" "$((gm / 1024)) MB" "bare $((bm / 1024)) MB" "$(ratio "$gm" "$bm")" \
+  "<= bare + soundfont $((sf_kb / 1024)) MB + 10 MB = $((limit / 1024)) MB" "$(verdict "$gm" "$limit")"
+pm=$(echo "$game_play" | field hwm_kb)
+row "peak memory (VmHWM), playing" "$((pm / 1024)) MB" "bare $((bm / 1024)) MB" "$(ratio "$pm" "$bm")" \
+  "<= $((limit / 1024)) MB" "$(verdict "$pm" "$limit")"
+
+# --- the table ---------------------------------------------------------------------------------
+echo
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)),"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg)$([ "$short" = 1 ] && echo ', short run'); medians of repeated runs."
+[ "$audio_bytes" -gt 0 ] || echo "note: no music was written while playing (the key press may not have started a game)"
+echo
+echo "| figure | measured | floor | ratio | target | |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
