@@ -12,8 +12,10 @@ PACKAGES=(
   # platform layer
   libsdl2-dev libx11-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 timgm6mb-soundfont
+  # desktop icons (tools/icons)
+  libpng-dev
   # end-to-end tests
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks the installed tree: the launcher, the
+# program, the music, every icon size as a PNG of that size with the right pixels, the desktop
+# entry; then runs the launcher with a scratch HOME, without a display and on a private Xvfb,
+# and checks that the game ran in the player's data folder and kept its file there.
+#
+# usage: install_test.sh <build directory> <source directory>
+# The scratch paths contain spaces on purpose: the launcher must quote every path.
+set -euo pipefail
+
+build=$1
+source=$2
+sizes=(16 24 32 48 64 128 256)
+name=varnel-kodrax
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+check() { # check <description> <command>...
+    local what=$1
+    shift
+    "$@" || fail "$what"
+}
+
+for tool in cmake identify convert desktop-file-validate Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf -- "$scratch"
+}
+trap cleanup EXIT
+
+prefix="$scratch/the prefix"
+if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# --- the installed tree -------------------------------------------------------------------
+launcher="$prefix/bin/$name"
+program="$prefix/libexec/$name/$name"
+music="$prefix/share/$name/bgm.mid"
+check "launcher $launcher is executable" test -x "$launcher"
+check "program $program is executable" test -x "$program"
+check "program is an ELF file" test "$(head -c 4 "$program" | tail -c 3)" = ELF
+check "installed bgm.mid equals ours" cmp -s "$music" "$source/bgm.mid"
+
+icon() { echo "$prefix/share/icons/hicolor/$1x$1/apps/$name.png"; }
+for size in "${sizes[@]}"; do
+    file=$(icon "$size")
+    got=$(identify -format '%m %w %h %[channels]' "$file" 2>&1) || true
+    check "icon $file: PNG ${size}x${size} with alpha, got '$got'" test "$got" = "PNG $size $size srgba"
+done
+
+# Pixels as RRGGBBAA: the corner cells of the pictures, the transparent corners, and colours
+# whose channels differ, so that a swapped channel order or a lost alpha shows. Below 32 the
+# 14-pixel picture is scaled (pink cell in the top-left corner, green in the bottom-right);
+# from 32 on the 32-pixel one (a dark grey ring around the pink cell at 1..4, yellow at 12..15,
+# orange at 22..25).
+pixel_cases=(
+    "16 0 0 FF80FFFF" "16 15 0 00000000" "16 0 15 00000000" "16 15 15 80FF00FF"
+    "24 0 0 FF80FFFF" "24 23 0 00000000" "24 0 23 00000000" "24 23 23 80FF00FF"
+    "32 0 0 505050FF" "32 2 2 FF80FFFF" "32 13 13 FFFF00FF" "32 23 23 FFAA00FF" "32 31 0 00000000"
+    "48 3 3 FF80FFFF" "48 20 20 FFFF00FF" "48 47 0 00000000" "48 0 47 00000000"
+    "64 5 5 FF80FFFF" "64 27 27 FFFF00FF" "64 63 0 00000000"
+    "128 4 4 FF80FFFF" "128 3 3 505050FF" "128 55 55 FFFF00FF" "128 127 0 00000000"
+    "256 20 20 FF80FFFF" "256 108 108 FFFF00FF" "256 188 188 FFAA00FF" "256 255 0 00000000"
+)
+for case in "${pixel_cases[@]}"; do
+    read -r size x y want <<<"$case"
+    got=$(convert "$(icon "$size")" -format "%[hex:p{$x,$y}]" info: 2>&1) || true
+    check "icon $size pixel ($x, $y): want $want, got $got" test "$got" = "$want"
+done
+
+entry="$prefix/share/applications/$name.desktop"
+check "desktop entry passes desktop-file-validate" desktop-file-validate "$entry"
+for line in "Type=Application" "Name=Varnel Kodrax" "Exec=$name" "Icon=$name" "Terminal=false" \
+    "Categories=Game;BlocksGame;"; do
+    check "desktop entry has the line '$line'" grep -qxF -- "$line" "$entry"
+done
+check "the entry's command is the installed launcher" test -x "$prefix/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
+
+# --- the launcher without a display -------------------------------------------------------
+# With SDL told to use X11 and no DISPLAY the game cannot open its window and ends with 255.
+# ASan builds: leaks are not what this test is about.
+home="$scratch/home dir"
+mkdir -p "$home"
+run_launcher() { # run_launcher <how to start> <stderr file> [NAME=value]...
+    local start=$1 errors=$2
+    shift 2
+    (cd "$scratch" && env -i PATH="$PATH" HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+        ASAN_OPTIONS=detect_leaks=0 "$@" timeout 60 "$start" 2>"$errors")
+}
+
+# Started through a symbolic link from elsewhere, with a relative XDG_DATA_HOME, which does
+# not count: the folder goes under HOME.
+mkdir -p "$scratch/links"
+ln -s "$launcher" "$scratch/links/vk"
+rc=0
+run_launcher "$scratch/links/vk" "$scratch/first.err" XDG_DATA_HOME=relative/data || rc=$?
+folder="$home/.local/share/$name"
+check "no display: exit code 255, got $rc ($(cat "$scratch/first.err"))" test "$rc" = 255
+check "data folder $folder created" test -d "$folder"
+check "data folder has mode 700, got $(stat -c %a "$folder" 2>&1)" test "$(stat -c %a "$folder" 2>&1)" = 700
+check "bgm.mid in the data folder is a link" test -L "$folder/bgm.mid"
+check "bgm.mid in the data folder leads to the installed music" \
+    test "$(readlink -f "$folder/bgm.mid")" = "$(readlink -f "$music")"
+check "a relative XDG_DATA_HOME is not used" test ! -e "$scratch/relative"
+
+# A folder that exists already: a bgm.mid of the player's own stays, a link left dangling by an
+# earlier installation is renewed.
+for setup in own dangling; do
+    data="$scratch/xdg $setup"
+    mkdir -p "$data/$name"
+    if [ "$setup" = own ]; then
+        echo mine >"$data/$name/bgm.mid"
+    else
+        ln -s "$scratch/gone/bgm.mid" "$data/$name/bgm.mid"
+    fi
+    rc=0
+    run_launcher "$launcher" "$scratch/$setup.err" XDG_DATA_HOME="$data" || rc=$?
+    check "$setup: exit code 255, got $rc ($(cat "$scratch/$setup.err"))" test "$rc" = 255
+    if [ "$setup" = own ]; then
+        check "own: the player's bgm.mid is kept" test ! -L "$data/$name/bgm.mid" -a "$(cat "$data/$name/bgm.mid")" = mine
+    else
+        check "dangling: bgm.mid leads to the installed music" \
+            test "$(readlink -f "$data/$name/bgm.mid")" = "$(readlink -f "$music")"
+    fi
+done
+# --- the launcher on a private X server ---------------------------------------------------
+# The game opens its window; while it runs, its current directory is the data folder; Shift+Q
+# closes it, and the shutdown save leaves all ten keys in hi-score.dat there.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+display=":$(tr -d '\n ' <"$scratch/display")"
+[ "$display" != ":" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+
+data="$scratch/xdg data"
+folder="$data/$name"
+(cd "$scratch" && exec env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$data" DISPLAY="$display" \
+    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$launcher" 2>"$scratch/x.err") &
+game_pid=$!
+window=
+for _ in $(seq 200); do
+    window=$(DISPLAY=$display xdotool search --name '^Varnel Kodrax$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    fail "the game's window did not appear ($(cat "$scratch/x.err"))"
+else
+    check "the game runs the installed program" test "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$program")"
+    check "the game runs in $folder" test "$(readlink "/proc/$game_pid/cwd")" = "$folder"
+    DISPLAY=$display xdotool windowfocus --sync "$window" key shift+q
+    for _ in $(seq 200); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+fi
+rc=0
+if kill -0 "$game_pid" 2>/dev/null; then
+    fail "the game did not end on Shift+Q"
+    kill "$game_pid"
+fi
+wait "$game_pid" || rc=$?
+game_pid=
+check "the game ended with exit code 0, got $rc ($(cat "$scratch/x.err"))" test "$rc" = 0
+check "bgm.mid in the data folder leads to the installed music" \
+    test "$(readlink -f "$folder/bgm.mid")" = "$(readlink -f "$music")"
+saved=$(cat "$folder/hi-score.dat" 2>&1) || true
+check "hi-score.dat in the data folder holds the ten keys, got '$saved'" \
+    grep -Eqx 'hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=-?[0-9]+/st-wy=-?[0-9]+/st-fs=0/' \
+    <<<"$saved"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install tree and launcher: all checks passed"
