@@ -26,6 +26,23 @@ constexpr std::uint32_t frameRequestWaitMs = 300;
 // from which it is resized.
 constexpr int sizingBandPixels = 4;
 
+// The frame the window manager reports for a window now: left side and top.
+struct CBorders {
+    int side = 0;
+    int top = 0;
+};
+
+CBorders reportedBorders(SDL_Window* window)
+{
+    SDL_PumpEvents();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    return CBorders{left, top};
+}
+
 } // namespace
 
 SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void*)
@@ -87,15 +104,10 @@ void CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
     }
     const std::uint32_t start = now();
     for (;;) {
-        SDL_PumpEvents();
-        int top = 0;
-        int left = 0;
-        int bottom = 0;
-        int right = 0;
-        SDL_GetWindowBordersSize(window.sdl.get(), &top, &left, &bottom, &right);
-        const bool framed = top != 0 || left != 0;
+        const CBorders reported = reportedBorders(window.sdl.get());
+        const bool framed = reported.top != 0 || reported.side != 0;
         if (captioned && framed) {
-            managerInsets = CInsets{left, top};
+            managerInsets = CInsets{reported.side, reported.top};
             return;
         }
         if (!captioned && !framed) {
@@ -116,13 +128,11 @@ void CSdlWindowSystem::awaitFrame(CSdlWindow& window)
     const CInsets expected = insetsOf(window);
     const std::uint32_t start = now();
     for (;;) {
-        SDL_PumpEvents();
-        int top = 0;
-        int left = 0;
-        int bottom = 0;
-        int right = 0;
-        SDL_GetWindowBordersSize(window.sdl.get(), &top, &left, &bottom, &right);
-        if ((left == expected.side && top == expected.top) || now() - start >= frameReportWaitMs) return;
+        const CBorders reported = reportedBorders(window.sdl.get());
+        if ((reported.side == expected.side && reported.top == expected.top) ||
+            now() - start >= frameReportWaitMs) {
+            return;
+        }
         SDL_Delay(2);
     }
 }
