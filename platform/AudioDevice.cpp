@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <system_error>
 
 namespace platform {
 
@@ -12,6 +13,12 @@ constexpr int kRequestedRate = 44100;
 constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024; // about 23 ms at 44.1 kHz
 constexpr const char* kFallbackDriver = "dummy";
+constexpr const char* kRecordingDriver = "disk";
+
+bool isCurrentDriver(const char* name) {
+    const char* current = SDL_GetCurrentAudioDriver();
+    return current != nullptr && std::strcmp(current, name) == 0;
+}
 
 } // namespace
 
@@ -26,23 +33,35 @@ bool CAudioDevice::open(RenderFunc render, void* context) {
     if (!acquireSubsystem()) {
         return false;
     }
-    if (openDevice()) {
+    if (isCurrentDriver(kRecordingDriver)) {
+        // The recording starts now and runs on, silent while suspended.
+        // Should its device not open, the dummy driver takes over, and that
+        // one is opened only while playing like any other.
+        if (!openDeviceOrDummy(true)) {
+            close();
+            return false;
+        }
+        keepDevice_ = isCurrentDriver(kRecordingDriver);
+        if (!keepDevice_) {
+            closeDevice();
+        }
         return true;
     }
-    // The driver came up but has no usable output (no sound card, no
-    // sound server): carry on with the dummy driver.
-    if (switchToDummyDriver() && openDevice()) {
-        return true;
-    }
-    close();
-    return false;
+    // The device opens at the first resume(); the rate is the one it is
+    // going to open at: what the default output prefers, when the driver
+    // can tell without opening it.
+    SDL_AudioSpec preferred{};
+    char* name = nullptr;
+    const bool known = SDL_GetDefaultAudioInfo(&name, &preferred, 0) == 0 && preferred.freq > 0;
+    SDL_free(name);
+    sampleRate_ = known ? preferred.freq : kRequestedRate;
+    return true;
 }
 
 void CAudioDevice::close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
+    finishClosing();
+    closeDevice();
+    keepDevice_ = false;
     sampleRate_ = 0;
     if (subsystemHeld_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -50,9 +69,35 @@ void CAudioDevice::close() {
     }
 }
 
-void CAudioDevice::setPaused(bool paused) {
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+bool CAudioDevice::resume() {
+    if (!subsystemHeld_) {
+        return false;
+    }
+    finishClosing();
+    if (device_ == 0 && !openDeviceOrDummy(false)) {
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void CAudioDevice::suspend() {
+    if (device_ == 0) {
+        return;
+    }
+    // Pausing takes the device's lock: once it returns the render function
+    // is not running and is not called again.
+    SDL_PauseAudioDevice(device_, 1);
+    if (keepDevice_) {
+        return;
+    }
+    finishClosing();
+    const SDL_AudioDeviceID device = device_;
+    device_ = 0;
+    try {
+        closer_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    } catch (const std::system_error&) {
+        SDL_CloseAudioDevice(device);
     }
 }
 
@@ -87,32 +132,55 @@ bool CAudioDevice::acquireSubsystem() {
 }
 
 bool CAudioDevice::switchToDummyDriver() {
-    const char* current = SDL_GetCurrentAudioDriver();
-    if (current != nullptr && std::strcmp(current, kFallbackDriver) == 0) {
+    if (isCurrentDriver(kFallbackDriver)) {
         return false;
     }
-    // Restarts the running subsystem on the dummy driver; our subsystem
-    // reference stays as it is and the later quit shuts this driver down.
+    // Restarts the running subsystem on the dummy driver (no device of ours
+    // is open then); our subsystem reference stays as it is and the later
+    // quit shuts this driver down.
     return SDL_AudioInit(kFallbackDriver) == 0;
 }
 
-bool CAudioDevice::openDevice() {
+bool CAudioDevice::openDevice(bool anyRate) {
     SDL_AudioSpec wanted{};
-    wanted.freq = kRequestedRate;
+    wanted.freq = anyRate ? kRequestedRate : sampleRate_;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = kChannels;
     wanted.samples = kBufferFrames;
     wanted.callback = &CAudioDevice::onAudio;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    // Any rate the output prefers is fine, the synthesiser follows it; SDL
-    // converts format and channel count.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // The first open may take any rate the output prefers, the synthesiser
+    // follows it; later opens keep that rate, SDL converting as needed, as
+    // it does format and channel count. Opens paused.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, anyRate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
     if (device_ == 0) {
         return false;
     }
     sampleRate_ = obtained.freq;
     return true;
+}
+
+bool CAudioDevice::openDeviceOrDummy(bool anyRate) {
+    if (openDevice(anyRate)) {
+        return true;
+    }
+    // The driver came up but has no usable output (no sound card, no
+    // sound server): carry on with the dummy driver.
+    return switchToDummyDriver() && openDevice(anyRate);
+}
+
+void CAudioDevice::finishClosing() {
+    if (closer_.joinable()) {
+        closer_.join();
+    }
+}
+
+void CAudioDevice::closeDevice() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
 }
 
 void CAudioDevice::onAudio(void* self, std::uint8_t* stream, int length) {

@@ -139,16 +139,23 @@ void CMidiPlayer::playFromStart() {
         return;
     }
     impl_->finishLoading();
+    bool started = false;
     {
         CAudioLock lock(impl_->output);
         if (impl_->playing) {
             impl_->playing = false;
             impl_->notify(MCI_NOTIFY_SUPERSEDED);
         }
-        impl_->playing =
-            impl_->synthReady && impl_->synth->startSong(impl_->song, &Impl::onSongEnd, impl_.get());
+        started = impl_->synthReady && impl_->synth->startSong(impl_->song, &Impl::onSongEnd, impl_.get());
+        impl_->playing = started;
     }
-    impl_->output.setPaused(false);
+    if (!started) {
+        impl_->output.suspend();
+    } else if (!impl_->output.resume()) {
+        // No output opens any more: nothing renders, so no end can come.
+        // No device is open, so the audio thread is gone.
+        impl_->playing = false;
+    }
 }
 
 void CMidiPlayer::stop() {
@@ -165,8 +172,9 @@ void CMidiPlayer::stop() {
             impl_->notify(MCI_NOTIFY_ABORTED);
         }
     }
-    // A stopped player renders nothing; the output only plays silence.
-    impl_->output.setPaused(true);
+    // A stopped player renders nothing: the output is released, so an idle
+    // game has no audio thread waking to write silence.
+    impl_->output.suspend();
 }
 
 void CMidiPlayer::close() {

@@ -590,6 +590,44 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23), true}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
+// SDL's audio thread of an open device wakes every buffer, paused or not,
+// so an idle game must have none. The dummy driver stands for a real output
+// here (the disk driver keeps its recording device open).
+std::size_t audioThreads() {
+    std::size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name.rfind("SDLAudio", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(MusicPlayer, HasNoAudioThreadWhileStopped) {
+    useAudioDriver("dummy");
+    CMidiPlayer player(notices.sink());
+    ASSERT_TRUE(player.open("bgm.mid"));
+    // The thread names itself as it starts, and ends a little after stop.
+    const auto audioThreadsBecome = [](std::size_t count) {
+        const auto until = Clock::now() + 1s;
+        while (audioThreads() != count && Clock::now() < until) {
+            std::this_thread::sleep_for(5ms);
+        }
+        return audioThreads() == count;
+    };
+    EXPECT_EQ(audioThreads(), 0U) << "before the first play";
+    player.playFromStart();
+    EXPECT_TRUE(audioThreadsBecome(1)) << "while playing";
+    player.stop();
+    EXPECT_TRUE(audioThreadsBecome(0)) << "after stop";
+    // The output opens again at once and the song keeps its time.
+    player.playFromStart();
+    const auto replayed = Clock::now();
+    ASSERT_TRUE(notices.waitForSuccess(1, 3s));
+    EXPECT_NEAR(secondsBetween(replayed, notices.successes()[0].at), kSongSeconds, 0.1);
+}
+
 TEST_F(MusicPlayer, ClosedPlayerDoesNothing) {
     CMidiPlayer player(notices.sink());
     ASSERT_TRUE(player.open("bgm.mid"));
