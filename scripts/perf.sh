@@ -104,8 +104,11 @@ b=$(printf '%s\n' "${bare_up[@]}" | median)
 r=$(ratio "$g" "$b")
 row "start-up to first frame" "$g ms" "bare $b ms" "$r" "<= 1.3 x bare" "$(verdict "$r" 1.3)"
 
-game_idle=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$game")
-bare_idle=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$bin/perf_bare_sdl")
+# Idle on a real output: the disk driver is a test device that keeps its audio
+# thread running so that its recording stays whole; the dummy driver behaves as
+# a sound card does, with no audio thread while nothing plays.
+game_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$game")
+bare_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$bin/perf_bare_sdl")
 press="xdotool search --sync --pid {pid} --name Kodrax windowfocus --sync %1 key space"
 rm -f "$work/audio.raw"
 game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" -- "$game")
