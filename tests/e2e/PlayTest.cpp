@@ -88,7 +88,9 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
     }
 
     // Hard drops, alternately at the walls and in the middle, each locking
-    // four more cells and bringing the next piece.
+    // four more cells and bringing the next piece. Pieces at both walls and
+    // one between them can fill the bottom row, which then goes: a drop
+    // leaves four more locked cells less ten for every cleared row.
     int locked = well().count(ECellKind::Locked);
     std::vector<std::pair<int, int>> lockedCells = well().cellsOf(ECellKind::Locked);
     int drop = 0;
@@ -98,14 +100,20 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
         pause(150);
         key(keys);
         CWell after;
+        const auto droppedAndLocked = [&](const CWell& w) {
+            const int gained = w.count(ECellKind::Locked) - locked;
+            return gained == 4 || (gained < 4 && (4 - gained) % 10 == 0);
+        };
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
             after = w;
-            return w.problems.empty() && w.count(ECellKind::Locked) >= locked + 4 &&
-                   w.count(ECellKind::Falling) == 4;
+            return w.problems.empty() && droppedAndLocked(w) && w.count(ECellKind::Falling) == 4;
         })) << keys;
-        EXPECT_EQ(after.count(ECellKind::Locked), locked + 4) << keys << ": no row can be full yet";
-        // The dropped piece rests on the floor or on a cell locked before.
-        bool resting = false;
+        EXPECT_TRUE(droppedAndLocked(after)) << keys << ": " << after.count(ECellKind::Locked) << " locked after "
+                                             << locked;
+        const bool rowsCleared = after.count(ECellKind::Locked) != locked + 4;
+        // The dropped piece rests on the floor or on a cell locked before
+        // (where rows were cleared, everything above them has moved down).
+        bool resting = rowsCleared;
         for (const auto& [col, row] : after.cellsOf(ECellKind::Locked)) {
             const bool isNew = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row}) == lockedCells.end();
             const bool onOld = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row + 1}) != lockedCells.end();
