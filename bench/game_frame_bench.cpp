@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/SilentMusic.h"
 #include "game/GameMain.h"
 #include "platform/Font.h"
 #include "platform/LogFont.h"
@@ -25,15 +26,6 @@ namespace {
 
 using platform::headless::CHeadlessConfig;
 using platform::headless::CHeadlessWindowSystem;
-
-// Music that does nothing: a frame draws no music.
-class CSilentMusic final : public CMusicDevice {
-public:
-    void open(const std::string&) override {}
-    void restart(platform::WindowHandle) override {}
-    void stop() override {}
-    void close() override {}
-};
 
 // A screen large enough for the largest window, so that no size is clamped.
 CHeadlessConfig largeScreen() {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SilentMusic.h"
 #include "game/GameMain.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
@@ -63,15 +64,6 @@ public:
             stamp.copied = Clock::now();
     }
     CCopyStamp stamp;
-};
-
-// Music that does nothing, for the headless run.
-class CSilentMusic final : public CMusicDevice {
-public:
-    void open(const std::string&) override {}
-    void restart(platform::WindowHandle) override {}
-    void stop() override {}
-    void close() override {}
 };
 
 // The headless system sends a key message at once: a copy made before sendKey returns is the
