@@ -269,6 +269,9 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
         if (window != nullptr) onMouseEvent(*window, event);
         break;
     }
+    case SDL_SYSWMEVENT:
+        if (const auto pointer = pointerOfSystemEvent(event); pointer) eventPointer = pointer;
+        break;
     case SDL_QUIT:
         // A signal asks the program to end: every window is asked to close,
         // so that it shuts down as if the user had closed it.
@@ -308,7 +311,9 @@ void CSdlWindowSystem::onKeyEvent(CSdlWindow& window, const SDL_Event& event)
 
 void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event)
 {
-    const Point global = globalPointer(window.sdl.get());
+    // The pointer at the event's own moment: asked now, it may have moved on,
+    // and a drag measured from a late press would lose the motion in between.
+    const Point global = eventPointer ? *eventPointer : globalPointer(window.sdl.get());
     const int globalX = global.x;
     const int globalY = global.y;
     currentCursor = global;

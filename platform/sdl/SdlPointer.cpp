@@ -32,4 +32,29 @@ Point globalPointer(SDL_Window* window)
     return Point{x, y};
 }
 
+std::optional<Point> pointerOfSystemEvent(const SDL_Event& event)
+{
+#if defined(VK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        return Point{x.xbutton.x_root, x.xbutton.y_root};
+    case MotionNotify:
+        return Point{x.xmotion.x_root, x.xmotion.y_root};
+    case EnterNotify:
+    case LeaveNotify:
+        return Point{x.xcrossing.x_root, x.xcrossing.y_root};
+    default:
+        return std::nullopt;
+    }
+#else
+    (void)event;
+    return std::nullopt;
+#endif
+}
+
 } // namespace platform::sdl

@@ -150,6 +150,8 @@ bool CSdlWindowSystem::startVideo()
     videoStarted = true;
     // Key messages carry virtual keys; text input (and its input method) is not used.
     SDL_StopTextInput();
+    // The X events behind mouse events tell where the pointer was at their moment.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 

@@ -186,6 +186,8 @@ private:
     // Input state as of the last event translated, and the state of the message
     // being handled now.
     std::uint32_t trackedInput = 0;
+    // The pointer's place on the screen as the last X pointer event gave it.
+    std::optional<Point> eventPointer;
     std::uint32_t currentInput = 0;
     Point currentCursor;
     CSdlWindow* capture = nullptr;

@@ -58,6 +58,7 @@ LResult CSdlDisplayTest::recordingProcedure(WindowHandle window, std::uint32_t m
     entry.alt = ws.isKeyDown(VK_MENU);
     entry.leftButton = ws.isKeyDown(VK_LBUTTON);
     entry.rightButton = ws.isKeyDown(VK_RBUTTON);
+    entry.cursor = ws.getCursorPos();
     self.seen.push_back(entry);
     if (self.onMessage) {
         if (const auto answer = self.onMessage(window, message, wParam, lParam); answer) {

@@ -25,6 +25,7 @@ struct CSeenMessage {
     bool alt = false;
     bool leftButton = false;
     bool rightButton = false;
+    platform::Point cursor{0, 0};   // the cursor position asked while handling it
 };
 
 // Runs each test on a private X server, without a window manager (parameter

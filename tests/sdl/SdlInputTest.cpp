@@ -191,6 +191,35 @@ TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags)
     EXPECT_EQ(messagesOf(WM_RBUTTONUP).size(), 1u);
 }
 
+// The cursor asked while a press is handled is where the press happened, even
+// when the pointer has moved on before the program reads its events: a window
+// drag measures from there.
+TEST_P(SdlInput, APressReportsTheCursorOfItsMomentNotOfItsReading)
+{
+    const WindowHandle window = makeWindow("press", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
+    ASSERT_NE(window, nullptr);
+    const auto geometry = settledGeometry(xWindow("press"));
+    ASSERT_TRUE(geometry);
+    const int pressX = geometry->x + 50;
+    const int pressY = geometry->y + 60;
+    runCommand("xdotool mousemove " + std::to_string(pressX) + " " + std::to_string(pressY));
+    runFor(100);
+    seen.clear();
+    runCommand("xdotool mousedown 2 mousemove " + std::to_string(pressX + 25) + " " + std::to_string(pressY + 15));
+    runFor(100);
+    runCommand("xdotool mouseup 2");
+    runFor(100);
+
+    const auto downs = messagesOf(WM_MBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].cursor.x, pressX);
+    EXPECT_EQ(downs[0].cursor.y, pressY);
+    const auto ups = messagesOf(WM_MBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].cursor.x, pressX + 25);
+    EXPECT_EQ(ups[0].cursor.y, pressY + 15);
+}
+
 // Without a manager Alt+F4 reaches the window as a system key, whose default
 // handling asks to close; openbox takes the key itself and sends its close
 // request. Either way the window hears the close message once per press, and
