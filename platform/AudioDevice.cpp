@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kRequestedRate = 44100;
 constexpr int kChannels = 2;
-constexpr Uint16 kBufferFrames = 1024; // about 23 ms at 44.1 kHz
+// About 46 ms at 44.1 kHz: each period wakes the audio thread and brings the
+// synthesiser back into the caches, so fewer, longer periods cost less; this
+// is still short enough for a stop or a restart to be heard at once.
+constexpr Uint16 kBufferFrames = 2048;
 constexpr const char* kFallbackDriver = "dummy";
 constexpr const char* kRecordingDriver = "disk";
 

@@ -1,5 +1,6 @@
 #include "platform/MidiSynth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstring>
@@ -24,6 +25,19 @@ void silenceLibraryLog() {
     });
 }
 
+// The library's soundfont loader prepares the samples in an OpenMP
+// parallel region: with the default team, one thread for each core, a few
+// tens of milliseconds of work cost several times that in threads spinning
+// for it, and those threads then stay in the process. One thread loads as
+// fast here. The setting is per calling thread, so only this load is
+// affected; without the OpenMP runtime there is nothing to set.
+void loadOnThisThreadOnly() {
+    using SetNumThreads = void (*)(int);
+    if (void* symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads")) {
+        reinterpret_cast<SetNumThreads>(symbol)(1);
+    }
+}
+
 struct SettingsDeleter {
     void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
 };
@@ -46,6 +60,10 @@ struct CMidiSynth::Impl {
     SongEndFunc onEnd = nullptr;
     void* endContext = nullptr;
     bool endReported = false;
+    // The song's length in ticks, taken once the player has loaded it: the
+    // library counts it by walking every event of every track, too slow
+    // for each tick.
+    int totalTicks = -1;
 
     static int onTick(void* self, int tick);
 };
@@ -55,7 +73,10 @@ int CMidiSynth::Impl::onTick(void* self, int tick) {
     // end is its last tick, reached well before the player itself winds
     // down (it waits for every note and the reverb to die away).
     auto* impl = static_cast<Impl*>(self);
-    if (!impl->endReported && tick >= fluid_player_get_total_ticks(impl->player.get())) {
+    if (impl->totalTicks < 0) {
+        impl->totalTicks = fluid_player_get_total_ticks(impl->player.get());
+    }
+    if (!impl->endReported && tick >= impl->totalTicks) {
         impl->endReported = true;
         if (impl->onEnd != nullptr) {
             impl->onEnd(impl->endContext);
@@ -93,6 +114,7 @@ bool CMidiSynth::loadSoundFont(const std::string& path) {
     if (!impl_->synth || path.empty()) {
         return false;
     }
+    loadOnThisThreadOnly();
     return fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;
 }
 
@@ -117,6 +139,7 @@ bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc on
     impl_->onEnd = onEnd;
     impl_->endContext = context;
     impl_->endReported = false;
+    impl_->totalTicks = -1;
     if (fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK ||
         fluid_player_set_tick_callback(player, &Impl::onTick, impl_.get()) != FLUID_OK ||
         fluid_player_play(player) != FLUID_OK) {
