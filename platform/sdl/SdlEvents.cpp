@@ -48,6 +48,12 @@ WParam sizingEdge(bool leftMoved, bool topMoved, bool rightMoved, bool bottomMov
     return WMSZ_BOTTOMRIGHT;
 }
 
+// A window whose paint is made when the queue is empty.
+bool paintDue(const CSdlWindow& window)
+{
+    return window.needsPaint && window.mapped && !window.regionEmpty && !window.destroying;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -158,7 +164,7 @@ LResult CSdlWindowSystem::dispatchMessage(const Message& message)
 bool CSdlWindowSystem::synthesizeMessage(Message& out)
 {
     for (const auto& window : windows) {
-        if (window->needsPaint && window->mapped && !window->regionEmpty && !window->destroying) {
+        if (paintDue(*window)) {
             out = Message{};
             out.window = handleOf(window.get());
             out.message = WM_PAINT;
@@ -188,14 +194,28 @@ bool CSdlWindowSystem::getMessage(Message& out)
     if (callDepth == 0) {
         graveyard.clear();
     }
+    // Whether the display was read just now: a wait reads it before it sleeps
+    // and takes in whatever wakes it, so reading again right after is waste.
+    bool justRead = false;
+    // Whether a paint or a timer tick would be made now. Only then must the
+    // display be read first, so that input that came meanwhile goes before
+    // them; otherwise the wait that follows reads it anyway.
+    const auto somethingToMake = [this] {
+        const auto due = timers.timeToNextDue(now());
+        return (due && *due == 0) ||
+               std::any_of(windows.begin(), windows.end(), [](const auto& window) { return paintDue(*window); });
+    };
     for (;;) {
         if (!queue.empty()) {
             out = queue.front();
             queue.pop_front();
             return true;
         }
-        pumpEvents(std::nullopt);
-        if (!queue.empty()) continue;
+        if (!justRead && (quitCode || somethingToMake())) {
+            pumpEvents(std::nullopt);
+            justRead = true;
+            if (!queue.empty()) continue;
+        }
         if (quitCode) {
             out = Message{};
             out.message = WM_QUIT;
@@ -208,6 +228,7 @@ bool CSdlWindowSystem::getMessage(Message& out)
         // Nothing to do: sleep until an event comes or the next timer is due.
         const auto due = timers.timeToNextDue(now());
         pumpEvents(due ? static_cast<std::int32_t>(*due) : -1);
+        justRead = true;
     }
 }
 

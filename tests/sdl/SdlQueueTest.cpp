@@ -7,6 +7,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
 #include <thread>
@@ -160,6 +161,43 @@ TEST_P(SdlQueue, QuitComesAfterThePostedMessagesWithItsCode)
     EXPECT_FALSE(system->getMessage(m));
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 3u);
+}
+
+// Input that reached the display while the program was busy is handed out
+// before a timer tick that fell due meanwhile, and before the quit.
+TEST_P(SdlQueue, InputThatCameWhileBusyGoesBeforeADueTickAndBeforeTheQuit)
+{
+    runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("queue")));
+    runFor(100);
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "before the quit" : "before the tick");
+        if (quit) {
+            system->postQuitMessage(0);
+        } else {
+            system->setTimer(window, 5, 20, nullptr);
+        }
+        // The server has the key's press and release once xdotool returns;
+        // meanwhile the tick falls due.
+        runCommand("xdotool key x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<std::uint32_t> order;
+        Message m;
+        for (int n = 0; n < 50; ++n) {
+            const bool more = system->getMessage(m);
+            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
+                EXPECT_EQ(m.wParam, static_cast<WParam>('X'));
+            }
+            order.push_back(m.message);
+            if (!more || m.message == WM_TIMER) break;
+            system->dispatchMessage(m);
+        }
+        if (!quit) system->killTimer(window, 5);
+        const auto at = [&](std::uint32_t message) { return std::find(order.begin(), order.end(), message); };
+        ASSERT_NE(at(WM_KEYUP), order.end());
+        EXPECT_LT(at(WM_KEYDOWN), at(WM_KEYUP));
+        EXPECT_EQ(order.back(), quit ? WM_QUIT : WM_TIMER);
+        EXPECT_EQ(at(WM_TIMER), quit ? order.end() : order.end() - 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlQueue, ::testing::Values(false), managerName);
