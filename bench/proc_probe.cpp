@@ -8,11 +8,13 @@
 // window has returned; start-up is that moment less the moment just before fork. COMMAND (a
 // shell command, "{pid}" replaced by the program's process id) then runs, for example to press
 // a key. After N ms more, the CPU time of all its threads is sampled, again after M ms; then its
-// peak resident set (VmHWM) is read and it is sent SIGTERM.
+// peak resident set (VmHWM) and the resident set's anonymous and file-backed parts (RssAnon,
+// RssFile) are read and it is sent SIGTERM.
 //
-// Prints one line: "startup_ms=<f> cpu_pct=<f> cpu_pct_ticks=<f> hwm_kb=<n>", where cpu_pct
-// comes from the threads' run time in nanoseconds (/proc/<pid>/task/*/schedstat) and
-// cpu_pct_ticks from utime + stime in /proc/<pid>/stat (clock ticks).
+// Prints one line: "startup_ms=<f> cpu_pct=<f> cpu_pct_ticks=<f> hwm_kb=<n> anon_kb=<n>
+// file_kb=<n>", where cpu_pct comes from the threads' run time in nanoseconds
+// (/proc/<pid>/task/*/schedstat) and cpu_pct_ticks from utime + stime in /proc/<pid>/stat (clock
+// ticks).
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,12 +76,13 @@ long long cpuNs(pid_t pid) {
     return total;
 }
 
-long long peakKb(pid_t pid) {
+// A figure of /proc/<pid>/status, such as "VmHWM:" (in kB), or -1.
+long long statusField(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atoll(line.c_str() + 6);
+        if (line.rfind(name, 0) == 0)
+            return std::atoll(line.c_str() + name.size());
     return -1;
 }
 
@@ -196,13 +199,15 @@ int main(int argc, char** argv) {
     const long long ticks1 = cpuTicks(pid);
     const long long ns1 = cpuNs(pid);
     const double wall = static_cast<double>(monotonicNs() - wall0);
-    const long long peak = peakKb(pid);
+    const long long peak = statusField(pid, "VmHWM:");
+    const long long anon = statusField(pid, "RssAnon:");
+    const long long file = statusField(pid, "RssFile:");
     stop(pid);
     drain.join();
 
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("startup_ms=%.2f cpu_pct=%.3f cpu_pct_ticks=%.3f hwm_kb=%lld\n",
+    std::printf("startup_ms=%.2f cpu_pct=%.3f cpu_pct_ticks=%.3f hwm_kb=%lld anon_kb=%lld file_kb=%lld\n",
                 static_cast<double>(firstFrame - started) / 1e6, 100.0 * static_cast<double>(ns1 - ns0) / wall,
-                100.0 * static_cast<double>(ticks1 - ticks0) / tick / (wall / 1e9), peak);
+                100.0 * static_cast<double>(ticks1 - ticks0) / tick / (wall / 1e9), peak, anon, file);
     return 0;
 }

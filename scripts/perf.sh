@@ -127,7 +127,10 @@ sf_kb=$([ -n "$sf" ] && echo $(($(stat -L -c %s "$sf") / 1024)) || echo 0)
 gm=$(echo "$game_idle" | field hwm_kb)
 bm=$(echo "$bare_idle" | field hwm_kb)
 limit=$((bm + sf_kb + 10240))
-row "peak memory (VmHWM), idle" "$((gm / 1024)) MB" "bare $((bm / 1024)) MB" "$(ratio "$gm" "$bm")" \
+# The resident set at the end of the run, anonymous memory and mapped files apart.
+rss_parts() { echo "anon $(($(echo "$1" | field anon_kb) / 1024)) + files $(($(echo "$1" | field file_kb) / 1024)) MB"; }
+row "peak memory (VmHWM), idle" "$((gm / 1024)) MB ($(rss_parts "$game_idle"))" \
+  "bare $((bm / 1024)) MB ($(rss_parts "$bare_idle"))" "$(ratio "$gm" "$bm")" \
   "<= bare + soundfont $((sf_kb / 1024)) MB + 10 MB = $((limit / 1024)) MB" "$(verdict "$gm" "$limit")"
 pm=$(echo "$game_play" | field hwm_kb)
 row "peak memory (VmHWM), playing" "$((pm / 1024)) MB" "bare $((bm / 1024)) MB" "$(ratio "$pm" "$bm")" \
