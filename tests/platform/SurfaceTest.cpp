@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Brush.h"
 #include "platform/Colour.h"
@@ -175,6 +179,170 @@ TEST(DrawContextTest, WithoutASurfaceNothingIsDrawnAndTheCurrentPointStillMoves)
     EXPECT_EQ(surface.pixel(3, 0), rgb(0, 0, 0));
     EXPECT_EQ(surface.pixel(5, 0), rgb(0, 0, 0));
     EXPECT_EQ(surface.pixel(6, 0), Background);
+}
+
+// The surface's stores against pixel-by-pixel versions of their rules, on random rectangles and
+// masks that reach past every side, over random pixels (top bytes included, which a blend of no
+// coverage must keep). The large surface is above the size from which rectangles ask for their
+// rows ahead of the stores, the small ones below it.
+using platform::Pixel;
+
+class CReferenceSurface {
+public:
+    CReferenceSurface(int width, int height, std::mt19937& random)
+        : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {
+        for (Pixel& pixel : pixels)
+            pixel = static_cast<Pixel>(random());
+    }
+
+    void put(long long x, long long y, Pixel value) {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            pixels[static_cast<std::size_t>(y) * width + x] = value;
+    }
+    Pixel at(long long x, long long y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+    void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge, Pixel inside) {
+        for (long long y = top; y < bottom; ++y)
+            for (long long x = left; x < right; ++x)
+                put(x, y, x == left || x == right - 1 || y == top || y == bottom - 1 ? edge : inside);
+    }
+    void blendMask(long long x, long long y, const std::vector<std::uint8_t>& mask, int maskWidth, int maskRows,
+                   Pixel source) {
+        for (int row = 0; row < maskRows; ++row) {
+            for (int column = 0; column < maskWidth; ++column) {
+                const unsigned c = mask[static_cast<std::size_t>(row) * maskWidth + column];
+                const long long px = x + column;
+                const long long py = y + row;
+                if (c == 0 || px < 0 || py < 0 || px >= width || py >= height)
+                    continue;
+                Pixel blended = 0;
+                for (int shift : {16, 8, 0}) {
+                    const Pixel s = (source >> shift) & 0xFF;
+                    const Pixel t = (at(px, py) >> shift) & 0xFF;
+                    blended |= ((s * c + t * (255 - c) + 127) / 255) << shift;
+                }
+                put(px, py, blended);
+            }
+        }
+    }
+
+    int width;
+    int height;
+    std::vector<Pixel> pixels;
+};
+
+void expectSamePixels(const CSurface& surface, const CReferenceSurface& reference, const std::string& what) {
+    const Pixel* const pixels = surface.pixels();
+    for (std::size_t i = 0; i < reference.pixels.size(); ++i) {
+        ASSERT_EQ(pixels[i], reference.pixels[i])
+            << what << " at (" << i % reference.width << ", " << i / reference.width << ")";
+    }
+}
+
+struct RandomSurfaceCase {
+    const char* name;
+    int width;
+    int height;
+    int operations;
+};
+
+std::ostream& operator<<(std::ostream& out, const RandomSurfaceCase& c) {
+    return out << c.name;
+}
+
+class RandomStoresTest : public testing::TestWithParam<RandomSurfaceCase> {};
+
+TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
+    const RandomSurfaceCase& c = GetParam();
+    std::mt19937 random(20261218u + static_cast<unsigned>(c.width));
+    CReferenceSurface reference(c.width, c.height, random);
+    CSurface surface(c.width, c.height);
+    std::copy(reference.pixels.begin(), reference.pixels.end(), surface.pixels());
+
+    // Edges from well outside to well inside, sizes from nothing to past the surface, with small
+    // sizes (where the stores take their short paths) as likely as large ones.
+    const auto coordinate = [&](int extent) {
+        return std::uniform_int_distribution<long long>(-40, extent + 40)(random);
+    };
+    const auto length = [&](int extent) {
+        const int most = (random() % 2 == 0) ? 20 : extent + 80;
+        return std::uniform_int_distribution<long long>(0, most)(random);
+    };
+    for (int op = 0; op < c.operations; ++op) {
+        const long long left = coordinate(c.width);
+        const long long top = coordinate(c.height);
+        const long long right = left + length(c.width);
+        const long long bottom = top + length(c.height);
+        const auto edge = static_cast<Pixel>(random()) & 0xFFFFFF;
+        const auto inside = static_cast<Pixel>(random()) & 0xFFFFFF;
+        const std::string what = "operation " + std::to_string(op) + " (" + std::to_string(left) + ", " +
+                                 std::to_string(top) + ", " + std::to_string(right) + ", " +
+                                 std::to_string(bottom) + ")";
+        switch (random() % 3) {
+        case 0:
+            surface.frameRect(left, top, right, bottom, edge, inside);
+            reference.frameRect(left, top, right, bottom, edge, inside);
+            break;
+        case 1:
+            surface.fillRect(left, top, right, bottom, inside);
+            reference.frameRect(left, top, right, bottom, inside, inside);
+            break;
+        default: {
+            // Glyph-sized masks, with coverage as glyphs have it: mostly none or full, the rest
+            // anything in between.
+            const int maskWidth = static_cast<int>(std::min(right - left, 100LL));
+            const int maskRows = static_cast<int>(std::min(bottom - top, 100LL));
+            std::vector<std::uint8_t> mask(static_cast<std::size_t>(maskWidth) * maskRows);
+            for (std::uint8_t& coverage : mask) {
+                const unsigned kind = random() % 4;
+                coverage = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint8_t>(random());
+            }
+            const ColourRef colour = platform::colourOf(edge);
+            surface.blendMask(left, top, mask.data(), maskWidth, maskRows, colour);
+            reference.blendMask(left, top, mask, maskWidth, maskRows, platform::pixelOf(colour));
+            break;
+        }
+        }
+        expectSamePixels(surface, reference, what);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
+                         testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400}, RandomSurfaceCase{"Narrow", 1, 40, 400},
+                                         RandomSurfaceCase{"Small", 37, 23, 2000},
+                                         RandomSurfaceCase{"CellSized", 250, 500, 300},
+                                         RandomSurfaceCase{"Large", 1080, 600, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every source, target and coverage value of one channel: the blend is the rounded quotient.
+TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
+    constexpr int Values = 256;
+    std::vector<std::uint8_t> mask(Values * Values);
+    for (int target = 0; target < Values; ++target)
+        for (int coverage = 0; coverage < Values; ++coverage)
+            mask[static_cast<std::size_t>(target) * Values + coverage] = static_cast<std::uint8_t>(coverage);
+    CSurface surface(Values, Values);
+    for (unsigned source = 0; source < Values; ++source) {
+        for (int target = 0; target < Values; ++target) {
+            const auto t = static_cast<std::uint8_t>(target);
+            for (int coverage = 0; coverage < Values; ++coverage)
+                surface.setPixel(coverage, target, platform::pixelOf(rgb(t, t, t)));
+        }
+        const auto s = static_cast<std::uint8_t>(source);
+        surface.blendMask(0, 0, mask.data(), Values, Values, rgb(s, 0, 255 - s));
+        for (unsigned target = 0; target < Values; ++target) {
+            for (unsigned coverage = 0; coverage < Values; ++coverage) {
+                const auto mean = [&](unsigned value) {
+                    return static_cast<std::uint8_t>((value * coverage + target * (255 - coverage) + 127) / 255);
+                };
+                ASSERT_EQ(surface.pixel(static_cast<int>(coverage), static_cast<int>(target)),
+                          rgb(mean(source), mean(0), mean(255 - source)))
+                    << "source " << source << ", target " << target << ", coverage " << coverage;
+            }
+        }
+    }
 }
 
 } // namespace
