@@ -57,7 +57,7 @@ void CMidiPlayer::Impl::startLoading() {
     const int sampleRate = output.sampleRate();
     auto load = [this, sampleRate] {
         if (synth->create(sampleRate)) {
-            synth->loadSoundFont(findSoundFont(soundFonts));
+            synth->loadSoundFont(findSoundFont(soundFonts), song);
         }
     };
     try {

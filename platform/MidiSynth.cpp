@@ -1,10 +1,15 @@
 #include "platform/MidiSynth.h"
 
+#include "platform/MappedFile.h"
+#include "platform/MemorySoundFont.h"
+#include "platform/SoundFontSubset.h"
+
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -110,11 +115,24 @@ bool CMidiSynth::create(int sampleRate) {
     return impl_->synth != nullptr;
 }
 
-bool CMidiSynth::loadSoundFont(const std::string& path) {
+bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uint8_t> song) {
     if (!impl_->synth || path.empty()) {
         return false;
     }
     loadOnThisThreadOnly();
+    // The song uses a handful of the General MIDI set's presets: the others
+    // would hold several megabytes of samples for nothing. The file is
+    // mapped for its structure, and the samples the subset keeps are read
+    // from the file, so the rest never comes into memory.
+    std::optional<std::vector<std::uint8_t>> subset;
+    {
+        const CMappedFile file(path);
+        subset = makeSoundFontSubsetForSong(
+            file.bytes(), song, [&file](std::span<const std::uint8_t> part, std::uint8_t* to) { return file.read(part, to); });
+    }
+    if (subset && loadSoundFontFromMemory(impl_->synth.get(), impl_->settings.get(), *subset, true) != FLUID_FAILED) {
+        return true;
+    }
     return fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
     // Makes the synthesiser for the given output rate; false on failure.
     bool create(int sampleRate);
     // Loads the instruments (slow: the General MIDI set takes ~100 ms).
-    // Without them songs still run, silently.
-    bool loadSoundFont(const std::string& path);
+    // Without them songs still run, silently. Given the song to be played,
+    // only the presets it can select are loaded, when the song and the
+    // soundfont allow that exactly; otherwise the whole soundfont is.
+    bool loadSoundFont(const std::string& path, std::span<const std::uint8_t> song = {});
     bool isCreated() const;
 
     // Plays the song from its first tick, cutting off whatever sounded.

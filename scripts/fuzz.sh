@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_BUILD_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$(nproc)" --target fuzz_playfield fuzz_paramfile
+cmake --build build/fuzz -j "$(nproc)" --target fuzz_playfield fuzz_paramfile fuzz_soundfont_subset
 
-for target in fuzz_playfield fuzz_paramfile; do
+for target in fuzz_playfield fuzz_paramfile fuzz_soundfont_subset; do
   corpus="build/fuzz/corpus-$target"
   mkdir -p "$corpus"
   echo "fuzzing $target for ${seconds}s"
