@@ -460,48 +460,41 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
         }
     }
 
-    // Instruments the presets' zones name, samples the instruments' zones name.
-    auto zoneGens = [](const STable& bags, const STable& headers, std::size_t headerIndexOffset, std::size_t h,
-                       std::uint32_t& firstGen, std::uint32_t& endGen) {
-        const std::uint32_t firstBag = get16(headers.record(h), headerIndexOffset);
-        const std::uint32_t endBag = get16(headers.record(h + 1), headerIndexOffset);
-        firstGen = get16(bags.record(firstBag), 0);
-        endGen = get16(bags.record(endBag), 0);
+    // Instruments the presets' zones name, samples the instruments' zones name: marks in map
+    // each record that a zone of a chosen header names through the generator kind; false when
+    // one names a record that does not exist.
+    auto markNamed = [](const STable& headers, std::size_t headerIndexOffset, const STable& bags, const STable& gens,
+                        const std::vector<std::size_t>& chosen, std::uint16_t kind, std::vector<int>& map) {
+        for (std::size_t h : chosen) {
+            const std::uint32_t firstGen = get16(bags.record(get16(headers.record(h), headerIndexOffset)), 0);
+            const std::uint32_t endGen = get16(bags.record(get16(headers.record(h + 1), headerIndexOffset)), 0);
+            for (std::uint32_t g = firstGen; g < endGen; ++g) {
+                const auto gen = gens.record(g);
+                if (get16(gen, 0) != kind) {
+                    continue;
+                }
+                const std::uint16_t index = get16(gen, 2);
+                if (index >= map.size()) {
+                    return false;
+                }
+                map[index] = 0;
+            }
+        }
+        return true;
     };
     std::vector<int> instrumentMap(sf.inst.count, -1);
-    for (std::size_t p : presets) {
-        std::uint32_t g0 = 0;
-        std::uint32_t g1 = 0;
-        zoneGens(sf.pbag, sf.phdr, 24, p, g0, g1);
-        for (std::uint32_t g = g0; g < g1; ++g) {
-            const auto gen = sf.pgen.record(g);
-            if (get16(gen, 0) == kGenInstrument) {
-                const std::uint16_t index = get16(gen, 2);
-                if (index >= sf.inst.count) {
-                    return std::nullopt;
-                }
-                instrumentMap[index] = 0;
-            }
+    if (!markNamed(sf.phdr, 24, sf.pbag, sf.pgen, presets, kGenInstrument, instrumentMap)) {
+        return std::nullopt;
+    }
+    std::vector<std::size_t> instruments;
+    for (std::size_t i = 0; i < sf.inst.count; ++i) {
+        if (instrumentMap[i] >= 0) {
+            instruments.push_back(i);
         }
     }
     std::vector<int> sampleMap(sf.shdr.count, -1);
-    for (std::size_t i = 0; i < sf.inst.count; ++i) {
-        if (instrumentMap[i] < 0) {
-            continue;
-        }
-        std::uint32_t g0 = 0;
-        std::uint32_t g1 = 0;
-        zoneGens(sf.ibag, sf.inst, 20, i, g0, g1);
-        for (std::uint32_t g = g0; g < g1; ++g) {
-            const auto gen = sf.igen.record(g);
-            if (get16(gen, 0) == kGenSampleId) {
-                const std::uint16_t index = get16(gen, 2);
-                if (index >= sf.shdr.count) {
-                    return std::nullopt;
-                }
-                sampleMap[index] = 0;
-            }
-        }
+    if (!markNamed(sf.inst, 20, sf.ibag, sf.igen, instruments, kGenSampleId, sampleMap)) {
+        return std::nullopt;
     }
     // Linked samples bring their partners.
     for (bool grew = true; grew;) {
@@ -647,12 +640,6 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
         append(level.mods, mods.terminal());
         append(level.gens, gens.terminal());
     };
-    std::vector<std::size_t> instruments;
-    for (std::size_t i = 0; i < sf.inst.count; ++i) {
-        if (instrumentMap[i] >= 0) {
-            instruments.push_back(i);
-        }
-    }
     SLevel presetLevel;
     SLevel instrumentLevel;
     copyLevel(sf.phdr, 24, sf.pbag, sf.pmod, sf.pgen, presets, kGenInstrument, instrumentMap, presetLevel);
