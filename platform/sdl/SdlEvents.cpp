@@ -28,6 +28,9 @@ constexpr LParam keyWasDown = LParam{1} << 30;
 constexpr LParam keyReleased = LParam{1} << 31;
 // Wheel movement per notch.
 constexpr int wheelDelta = 120;
+// How often SDL's knowledge of a window's frame is looked at while a late
+// frame is awaited.
+constexpr std::int32_t lateFramePollMs = 10;
 // How long a size report waits for the state change that may come with it.
 constexpr int stateChangeLookAheadRounds = 3;
 constexpr Uint32 stateChangeLookAheadMs = 3;
@@ -225,9 +228,13 @@ bool CSdlWindowSystem::getMessage(Message& out)
             return false;
         }
         if (synthesizeMessage(out)) return true;
-        // Nothing to do: sleep until an event comes or the next timer is due.
-        const auto due = timers.timeToNextDue(now());
-        pumpEvents(due ? static_cast<std::int32_t>(*due) : -1);
+        // Nothing to do: sleep until an event comes or the next timer is due,
+        // and look again soon while a late frame is awaited (SDL learns of
+        // frames without an event).
+        std::int32_t wait = -1;
+        if (const auto due = timers.timeToNextDue(now()); due) wait = static_cast<std::int32_t>(*due);
+        if (settleFrames() && (wait < 0 || wait > lateFramePollMs)) wait = lateFramePollMs;
+        pumpEvents(wait);
         justRead = true;
     }
 }
@@ -416,6 +423,8 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
                 return;
             }
         }
+        // Until a late frame has come, the reports are of the old frame.
+        if (settleFrame(window)) return;
         if (window.pendingMove) {
             if (reported == *window.pendingMove) {
                 window.pendingMove.reset();
@@ -550,7 +559,7 @@ void CSdlWindowSystem::refuseStateChange(CSdlWindow& window)
     SDL_RestoreWindow(sdl);
     SDL_SetWindowSize(sdl, windowExtent(window.client.width), windowExtent(window.client.height));
     // A maximised frame is thinner; SDL places by the frame it knows last.
-    awaitFrame(window);
+    if (!awaitFrame(window)) window.frameAwaitedSince = now();
     placeWindow(window);
     window.refusedStateSince = now();
 }

@@ -20,6 +20,8 @@ namespace {
 // whole time only when the manager could not be asked beforehand and none runs;
 // later ones know the answer.
 constexpr std::uint32_t frameReportWaitMs = 150;
+// How long a frame change the manager is late with is watched for.
+constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
 constexpr std::uint32_t frameRequestWaitMs = 300;
 // Width of the band along the inside of the edges of a frameless sizing window
@@ -32,15 +34,21 @@ struct CBorders {
     int top = 0;
 };
 
-CBorders reportedBorders(SDL_Window* window)
+// The frame as SDL knows it from the events read so far.
+CBorders knownBorders(SDL_Window* window)
 {
-    SDL_PumpEvents();
     int top = 0;
     int left = 0;
     int bottom = 0;
     int right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
     return CBorders{left, top};
+}
+
+CBorders reportedBorders(SDL_Window* window)
+{
+    SDL_PumpEvents();
+    return knownBorders(window);
 }
 
 } // namespace
@@ -95,12 +103,12 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
 // until then SDL's figures are those of the old frame. Waits for the report
 // that fits the window's frame, and learns the manager's captioned frame from
 // the first captioned window shown.
-void CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
+bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
 {
     const bool captioned = hasCaption(window.frameStyle);
     const bool knownNone = managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
     if (!waitForManager || knownNone) {
-        return;
+        return true;
     }
     const std::uint32_t start = now();
     for (;;) {
@@ -108,10 +116,10 @@ void CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
         const bool framed = reported.top != 0 || reported.side != 0;
         if (captioned && framed) {
             managerInsets = CInsets{reported.side, reported.top};
-            return;
+            return true;
         }
         if (!captioned && !framed) {
-            return;
+            return true;
         }
         if (now() - start >= frameReportWaitMs) {
             break;
@@ -120,21 +128,54 @@ void CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
     }
     if (captioned && !managerInsets) {
         managerInsets = CInsets{}; // no window manager frames our windows
+        return true;
     }
+    return false;
 }
 
-void CSdlWindowSystem::awaitFrame(CSdlWindow& window)
+bool CSdlWindowSystem::awaitFrame(CSdlWindow& window)
 {
     const CInsets expected = insetsOf(window);
     const std::uint32_t start = now();
     for (;;) {
         const CBorders reported = reportedBorders(window.sdl.get());
-        if ((reported.side == expected.side && reported.top == expected.top) ||
-            now() - start >= frameReportWaitMs) {
-            return;
+        if (reported.side == expected.side && reported.top == expected.top) {
+            return true;
+        }
+        if (now() - start >= frameReportWaitMs) {
+            return false;
         }
         SDL_Delay(2);
     }
+}
+
+// A busy manager may reframe the window after it has been placed, and then
+// keep the frame's corner rather than the client area's place: the window is
+// placed again once the frame it has is the one expected.
+bool CSdlWindowSystem::settleFrame(CSdlWindow& window)
+{
+    if (!window.frameAwaitedSince) return false;
+    const CInsets expected = insetsOf(window);
+    const CBorders known = knownBorders(window.sdl.get());
+    if (known.side == expected.side && known.top == expected.top) {
+        window.frameAwaitedSince.reset();
+        placeWindow(window);
+        return false;
+    }
+    if (now() - *window.frameAwaitedSince >= lateFrameWaitMs) {
+        window.frameAwaitedSince.reset(); // the manager keeps a frame of its own
+        return false;
+    }
+    return true;
+}
+
+bool CSdlWindowSystem::settleFrames()
+{
+    bool waiting = false;
+    for (const auto& window : windows) {
+        waiting = settleFrame(*window) || waiting;
+    }
+    return waiting;
 }
 
 void CSdlWindowSystem::applyFrame(CSdlWindow& window)
@@ -147,8 +188,8 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window)
     SDL_SetWindowBordered(sdl, captioned ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdl, sizing ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowHitTest(sdl, !captioned && sizing ? hitTestSizingBand : nullptr, nullptr);
-    if (window.mapped && wasCaptioned != captioned) {
-        learnInsets(window, true);
+    if (window.mapped && wasCaptioned != captioned && !learnInsets(window, true)) {
+        window.frameAwaitedSince = now();
     }
 }
 

@@ -64,6 +64,9 @@ public:
     // interim reports are not taken for the window's place meanwhile.
     std::optional<Point> pendingMove;
     std::uint32_t pendingMoveSince = 0;
+    // Since when a new frame has been waited for that the manager had not
+    // reported in time; the window is placed again once it has.
+    std::optional<std::uint32_t> frameAwaitedSince;
 
     // When a maximise or minimise was last refused.
     std::optional<std::uint32_t> refusedStateSince;

@@ -154,9 +154,14 @@ private:
     CInsets insetsOf(const CSdlWindow& window);
     // Asks the window manager for its frame once, at the first question about it.
     void askManagerInsets();
-    void learnInsets(CSdlWindow& window, bool waitForManager);
-    // Waits (briefly) until SDL knows the frame the window has now.
-    void awaitFrame(CSdlWindow& window);
+    // Both wait (briefly) until SDL knows the frame the window has now and
+    // say whether it does; learnInsets learns the manager's frame from it.
+    bool learnInsets(CSdlWindow& window, bool waitForManager);
+    bool awaitFrame(CSdlWindow& window);
+    // Places again a window whose late frame has come; true while any window
+    // still waits for one.
+    bool settleFrame(CSdlWindow& window);
+    bool settleFrames();
     void applyFrame(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);

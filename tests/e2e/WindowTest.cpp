@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -33,6 +34,26 @@ TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
             EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const CXGeometry after = settledGeometry();
+        EXPECT_EQ(after.x, before.x) << "style " << style;
+        EXPECT_EQ(after.y, before.y) << "style " << style;
+        EXPECT_EQ(after.width, 250) << "style " << style;
+        EXPECT_EQ(after.height, 500) << "style " << style;
+        focus(window);
+    }
+}
+
+// A busy window manager reframes the window late, after the program has put
+// the client area back where it was; the place must still hold once it has.
+TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill)
+{
+    const CXGeometry before = settledGeometry();
+    for (int style : {1, 2, 0}) {
+        ASSERT_EQ(kill(server.manager(), SIGSTOP), 0);
+        key("Tab");
+        std::this_thread::sleep_for(std::chrono::milliseconds(style == 1 ? 300 : 700));
+        ASSERT_EQ(kill(server.manager(), SIGCONT), 0);
+        EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
         const CXGeometry after = settledGeometry();
         EXPECT_EQ(after.x, before.x) << "style " << style;
         EXPECT_EQ(after.y, before.y) << "style " << style;

@@ -21,6 +21,8 @@ public:
 
     const std::string& display() const { return displayName; }
     const std::string& reason() const { return failure; }
+    // The window manager's process, -1 without one.
+    pid_t manager() const { return managerPid; }
 
 private:
     bool startServer();
