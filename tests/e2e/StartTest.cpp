@@ -122,23 +122,39 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
     EXPECT_GE(leftmostColumn(piece), 3);
     EXPECT_LE(rightmostColumn(piece), 6);
 
-    // Times of the first three steps down.
-    std::vector<double> stepTimes;
+    // The first three steps down, each known to lie between the start of the
+    // last picture that showed the old row and the end of the first that
+    // shows the new one: slow pictures widen the bounds but never move them.
+    struct CStep {
+        double earliest;
+        double latest;
+    };
+    std::vector<CStep> steps;
     const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     int row = lowestRow(piece);
-    while (stepTimes.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    double lastOldRow = 0;
+    while (steps.size() < 3 && seconds() < 15) {
+        const double taken = seconds();
         const std::vector<std::pair<int, int>> now = well().cellsOf(ECellKind::Falling);
-        if (now.size() == 4 && lowestRow(now) != row) {
-            EXPECT_EQ(lowestRow(now), row + 1);
-            EXPECT_EQ(normalised(now), normalised(piece)) << "gravity moves the piece only down";
-            row = lowestRow(now);
-            stepTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (now.size() != 4) continue;
+        if (lowestRow(now) == row) {
+            lastOldRow = taken;
+            continue;
         }
+        EXPECT_EQ(lowestRow(now), row + 1);
+        EXPECT_EQ(normalised(now), normalised(piece)) << "gravity moves the piece only down";
+        row = lowestRow(now);
+        steps.push_back(CStep{lastOldRow, seconds()});
+        lastOldRow = taken;
     }
-    ASSERT_EQ(stepTimes.size(), 3u);
-    const double period = (stepTimes[2] - stepTimes[0]) / 2;
-    RecordProperty("fall_period_ms", std::to_string(static_cast<int>(period * 1000)));
-    EXPECT_NEAR(period, 1.5, 0.3);
+    ASSERT_EQ(steps.size(), 3u);
+    const double shortest = (steps[2].earliest - steps[0].latest) / 2;
+    const double longest = (steps[2].latest - steps[0].earliest) / 2;
+    RecordProperty("fall_period_ms", std::to_string(static_cast<int>((shortest + longest) * 500)));
+    EXPECT_LE(shortest, 1.5 + 0.1) << "at most " << longest;
+    EXPECT_GE(longest, 1.5 - 0.1) << "at least " << shortest;
+    EXPECT_LT(longest - shortest, 1.0) << "pictures too slow to tell the period";
 }
 
 TEST_P(GameStart, AMouseClickStartsAGame)

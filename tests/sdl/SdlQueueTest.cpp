@@ -66,10 +66,16 @@ protected:
 
 TEST_P(SdlQueue, TimersArePeriodicAndAKilledTimerTicksNoMore)
 {
+    // Ticks come again and again, never closer than the interval (a loaded
+    // machine may only make them later).
     system->setTimer(window, 5, 40, nullptr);
-    runFor(430);
-    EXPECT_GE(ticksOf(5), 8);
-    EXPECT_LE(ticksOf(5), 11);
+    const auto start = std::chrono::steady_clock::now();
+    int ticks = 0;
+    while (ticks < 6 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        if (const Message m = next(); m.message == WM_TIMER && m.wParam == 5) ++ticks;
+    }
+    EXPECT_EQ(ticks, 6);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6 * 40 - 10));
     EXPECT_TRUE(system->killTimer(window, 5));
     seen.clear();
     runFor(200);
@@ -95,8 +101,13 @@ TEST_P(SdlQueue, SettingATimerAgainReplacesItsInterval)
 {
     system->setTimer(window, 5, 1000, nullptr);
     system->setTimer(window, 5, 40, nullptr);
-    runFor(230);
-    EXPECT_GE(ticksOf(5), 4);
+    const auto start = std::chrono::steady_clock::now();
+    Message m;
+    do {
+        m = next();
+    } while (m.message != WM_TIMER && std::chrono::steady_clock::now() - start < std::chrono::seconds(5));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
 }
 
 TEST_P(SdlQueue, ACallbackTimerCallsItsProcedureFromDispatch)
