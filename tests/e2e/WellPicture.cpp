@@ -7,31 +7,6 @@
 #include <map>
 #include <sstream>
 
-std::optional<CPicture> windowPicture(unsigned long window)
-{
-    const std::string data = runCommand("import -window " + std::to_string(window) + " -depth 8 ppm:-");
-    // P6 header: magic, width, height, maximum, one white-space byte, then the pixels.
-    std::istringstream header(data);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maximum = 0;
-    header >> magic >> width >> height >> maximum;
-    if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255) return std::nullopt;
-    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (data.size() < start + 3 * count) return std::nullopt;
-    CPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[start + 3 * i + k])); };
-        picture.pixels[i] = (byte(0) << 16) | (byte(1) << 8) | byte(2);
-    }
-    return picture;
-}
-
 bool savePng(unsigned long window, const std::string& path)
 {
     runCommand("import -window " + std::to_string(window) + " '" + path + "'");

@@ -7,17 +7,8 @@
 #include <utility>
 #include <vector>
 
-// A window's picture as the X server shows it, 0x00RRGGBB row by row.
-struct CPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+#include "XTools.h"
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-// The contents of an X window (import -window), or nothing when it cannot be read.
-std::optional<CPicture> windowPicture(unsigned long window);
 bool savePng(unsigned long window, const std::string& path);
 
 // What kind of cell a look belongs to, by the colour rules of the well.

@@ -154,6 +154,32 @@ protected:
         return windowGeometry(window).value_or(CXGeometry{});
     }
 
+    // The client area once it has stopped changing, or after a while.
+    CXGeometry settledGeometry()
+    {
+        CXGeometry last = windowGeometry(window).value_or(CXGeometry{});
+        for (int i = 0, same = 0; i < 60 && same < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const CXGeometry now = windowGeometry(window).value_or(CXGeometry{});
+            same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height ? same + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
+    // Drags from the client point (x, y) down and to the right. The manager
+    // takes the drag over when it gets to it: the pointer goes on until the
+    // window grows, however late that is.
+    void dragUntilGrown(const CXGeometry& before, int x, int y)
+    {
+        runCommand("xdotool mousemove " + at(before, x, y) + " mousedown 1");
+        for (int step = 1; step <= 40; ++step) {
+            runCommand("xdotool mousemove " + at(before, x + 5 * step, y + 6 * step) + " sleep 0.03");
+            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width) break;
+        }
+        runCommand("xdotool mouseup 1");
+    }
+
     // The client area once it is at (x, y), or where it is after a while.
     CXGeometry geometryAt(int x, int y)
     {
@@ -300,14 +326,8 @@ TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
 {
     const CXGeometry before = geometry();
     // The grip at the right end of openbox's bottom handle.
-    runCommand("xdotool mousemove " + at(before, before.width - 3, before.height + 3) + " mousedown 1");
-    for (int step = 1; step <= 8; ++step) {
-        runCommand("xdotool mousemove " + at(before, before.width - 3 + 5 * step, before.height + 3 + 6 * step) +
-                   " sleep 0.03");
-    }
-    runCommand("xdotool mouseup 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const CXGeometry after = geometry();
+    dragUntilGrown(before, before.width - 3, before.height + 3);
+    const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_GT(after.width, before.width);
@@ -322,15 +342,9 @@ TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
 {
     runCommand("xdotool key Tab");
     ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
-    const CXGeometry before = geometry();
-    runCommand("xdotool mousemove " + at(before, before.width - 2, before.height - 2) + " mousedown 1");
-    for (int step = 1; step <= 8; ++step) {
-        runCommand("xdotool mousemove " + at(before, before.width - 2 + 5 * step, before.height - 2 + 6 * step) +
-                   " sleep 0.03");
-    }
-    runCommand("xdotool mouseup 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const CXGeometry after = geometry();
+    const CXGeometry before = settledGeometry();
+    dragUntilGrown(before, before.width - 2, before.height - 2);
+    const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_GT(after.width, before.width);

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 std::string runCommand(const std::string& command)
 {
@@ -73,22 +74,67 @@ std::optional<std::vector<long>> frameExtents(unsigned long window)
     return values;
 }
 
+namespace {
+
+// An X request that fails here (a window gone or off the screen) is an empty
+// answer, not the end of the test program.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The bits of a mask as a shift and a width, to scale a channel to 8 bits.
+std::uint32_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long bits = mask >> shift;
+    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / bits);
+}
+
+std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return std::nullopt;
+    const auto previous = XSetErrorHandler(ignoreXError);
+    std::optional<CPicture> picture;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        if (width < 0) {
+            width = attributes.width;
+            height = attributes.height;
+        }
+        if (XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+            CPicture p;
+            p.width = width;
+            p.height = height;
+            p.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const unsigned long pixel = XGetPixel(image, column, row);
+                    p.pixels.push_back((channel(pixel, image->red_mask) << 16) |
+                                       (channel(pixel, image->green_mask) << 8) | channel(pixel, image->blue_mask));
+                }
+            }
+            XDestroyImage(image);
+            picture = std::move(p);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return picture;
+}
+
+} // namespace
+
+std::optional<CPicture> windowPicture(unsigned long window) { return readPicture(window, 0, 0, -1, -1); }
+
 std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height)
 {
-    char path[] = "/tmp/vk-shot-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    runCommand("import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
-               std::to_string(x) + "+" + std::to_string(y) + " -depth 8 rgb:" + path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unlink(path);
-    std::vector<std::uint32_t> pixels;
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-        pixels.push_back((static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16) |
-                         (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8) |
-                         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 2])));
-    }
-    return pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    const Window root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    std::optional<CPicture> picture = readPicture(root, x, y, width, height);
+    return picture ? std::move(picture->pixels) : std::vector<std::uint32_t>{};
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The X tools that the tests read the screen with (xwininfo, xprop, xdotool,
-// import), run on the display that DISPLAY names.
+// The X tools that the tests read the screen with (xwininfo, xprop, xdotool),
+// run on the display that DISPLAY names, and pictures read from it directly.
 
 // Runs a shell command and returns what it wrote to standard output.
 std::string runCommand(const std::string& command);
@@ -30,5 +30,19 @@ std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::s
 // or nothing when it reports none.
 std::optional<std::vector<long>> frameExtents(unsigned long window);
 
-// The screen's pixels in that rectangle as 0x00RRGGBB, row by row.
+// Pixels as the X server shows them, 0x00RRGGBB row by row.
+struct CPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The contents of an X window, read in this process so that a picture takes
+// milliseconds even on a busy machine; nothing when it cannot be read (the
+// window is gone, unmapped or not wholly on the screen).
+std::optional<CPicture> windowPicture(unsigned long window);
+
+// The screen's pixels in that rectangle, row by row; empty when it cannot be read.
 std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height);
