@@ -122,9 +122,11 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
     EXPECT_GE(leftmostColumn(piece), 3);
     EXPECT_LE(rightmostColumn(piece), 6);
 
-    // The first three steps down, each known to lie between the start of the
-    // last picture that showed the old row and the end of the first that
-    // shows the new one: slow pictures widen the bounds but never move them.
+    // Steps down, each known to lie between the start of the last picture
+    // that showed the old row and the end of the first that shows the new
+    // one: slow pictures widen the bounds but never move them. Steps are
+    // taken until the period between the first and the last is known closely
+    // enough, which on a busy machine takes more of them.
     struct CStep {
         double earliest;
         double latest;
@@ -132,9 +134,11 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
     std::vector<CStep> steps;
     const auto start = std::chrono::steady_clock::now();
     const auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto shortest = [&] { return (steps.back().earliest - steps.front().latest) / double(steps.size() - 1); };
+    const auto longest = [&] { return (steps.back().latest - steps.front().earliest) / double(steps.size() - 1); };
     int row = lowestRow(piece);
     double lastOldRow = 0;
-    while (steps.size() < 3 && seconds() < 15) {
+    while ((steps.size() < 3 || longest() - shortest() > 0.3) && steps.size() < 12 && seconds() < 25) {
         const double taken = seconds();
         const std::vector<std::pair<int, int>> now = well().cellsOf(ECellKind::Falling);
         if (now.size() != 4) continue;
@@ -148,13 +152,11 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
         steps.push_back(CStep{lastOldRow, seconds()});
         lastOldRow = taken;
     }
-    ASSERT_EQ(steps.size(), 3u);
-    const double shortest = (steps[2].earliest - steps[0].latest) / 2;
-    const double longest = (steps[2].latest - steps[0].earliest) / 2;
-    RecordProperty("fall_period_ms", std::to_string(static_cast<int>((shortest + longest) * 500)));
-    EXPECT_LE(shortest, 1.5 + 0.1) << "at most " << longest;
-    EXPECT_GE(longest, 1.5 - 0.1) << "at least " << shortest;
-    EXPECT_LT(longest - shortest, 1.0) << "pictures too slow to tell the period";
+    ASSERT_GE(steps.size(), 3u);
+    RecordProperty("fall_period_ms", std::to_string(static_cast<int>((shortest() + longest()) * 500)));
+    EXPECT_LE(shortest(), 1.5 + 0.1) << "at most " << longest();
+    EXPECT_GE(longest(), 1.5 - 0.1) << "at least " << shortest();
+    EXPECT_LT(longest() - shortest(), 0.6) << "pictures too slow to tell the period";
 }
 
 TEST_P(GameStart, AMouseClickStartsAGame)
