@@ -614,6 +614,7 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window)
         SDL_GetWindowSize(sdl, &window.client.width, &window.client.height);
         SDL_GetWindowPosition(sdl, &window.origin.x, &window.origin.y);
         window.pendingMove.reset();
+        window.frameAwaitedSince.reset();
         window.needsPaint = true;
         sendSizeAndMove(window, SIZE_MAXIMIZED, oldClient, oldOrigin, true);
         return;
@@ -623,6 +624,7 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window)
         SDL_GetWindowSize(sdl, &window.client.width, &window.client.height);
         SDL_GetWindowPosition(sdl, &window.origin.x, &window.origin.y);
         window.pendingMove.reset();
+        window.frameAwaitedSince.reset();
         window.needsPaint = true;
         sendSizeAndMove(window, SIZE_RESTORED, oldClient, oldOrigin, true);
     }

@@ -155,6 +155,10 @@ bool CSdlWindowSystem::awaitFrame(CSdlWindow& window)
 bool CSdlWindowSystem::settleFrame(CSdlWindow& window)
 {
     if (!window.frameAwaitedSince) return false;
+    if (!window.mapped) {
+        window.frameAwaitedSince.reset(); // placed when it shows again
+        return false;
+    }
     const CInsets expected = insetsOf(window);
     const CBorders known = knownBorders(window.sdl.get());
     if (known.side == expected.side && known.top == expected.top) {

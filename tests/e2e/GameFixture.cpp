@@ -91,20 +91,7 @@ bool CGameTest::waitForTitle(const std::string& expected, int timeoutMs)
 
 CXGeometry CGameTest::geometry() { return windowGeometry(window).value_or(CXGeometry{}); }
 
-CXGeometry CGameTest::settledGeometry()
-{
-    CXGeometry last = geometry();
-    int same = 0;
-    for (int i = 0; i < 60 && same < 3; ++i) {
-        pause(50);
-        const CXGeometry now = geometry();
-        same = (now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height)
-                   ? same + 1
-                   : 0;
-        last = now;
-    }
-    return last;
-}
+CXGeometry CGameTest::settledGeometry() { return settledWindowGeometry(window); }
 
 CDesk CGameTest::desk()
 {

@@ -23,6 +23,15 @@ bool framed(unsigned long window)
     return false;
 }
 
+// The client area after a frame change is where and as large as before.
+void expectClientStill(const CXGeometry& before, const CXGeometry& after, int style)
+{
+    EXPECT_EQ(after.x, before.x) << "style " << style;
+    EXPECT_EQ(after.y, before.y) << "style " << style;
+    EXPECT_EQ(after.width, 250) << "style " << style;
+    EXPECT_EQ(after.height, 500) << "style " << style;
+}
+
 } // namespace
 
 TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
@@ -34,11 +43,7 @@ TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
             EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const CXGeometry after = settledGeometry();
-        EXPECT_EQ(after.x, before.x) << "style " << style;
-        EXPECT_EQ(after.y, before.y) << "style " << style;
-        EXPECT_EQ(after.width, 250) << "style " << style;
-        EXPECT_EQ(after.height, 500) << "style " << style;
+        expectClientStill(before, settledGeometry(), style);
         focus(window);
     }
 }
@@ -54,11 +59,7 @@ TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill
         std::this_thread::sleep_for(std::chrono::milliseconds(style == 1 ? 300 : 700));
         ASSERT_EQ(kill(server.manager(), SIGCONT), 0);
         EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
-        const CXGeometry after = settledGeometry();
-        EXPECT_EQ(after.x, before.x) << "style " << style;
-        EXPECT_EQ(after.y, before.y) << "style " << style;
-        EXPECT_EQ(after.width, 250) << "style " << style;
-        EXPECT_EQ(after.height, 500) << "style " << style;
+        expectClientStill(before, settledGeometry(), style);
         focus(window);
     }
 }

@@ -154,18 +154,7 @@ protected:
         return windowGeometry(window).value_or(CXGeometry{});
     }
 
-    // The client area once it has stopped changing, or after a while.
-    CXGeometry settledGeometry()
-    {
-        CXGeometry last = windowGeometry(window).value_or(CXGeometry{});
-        for (int i = 0, same = 0; i < 60 && same < 3; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const CXGeometry now = windowGeometry(window).value_or(CXGeometry{});
-            same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height ? same + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
+    CXGeometry settledGeometry() { return settledWindowGeometry(window); }
 
     // Drags from the client point (x, y) down and to the right. The manager
     // takes the drag over when it gets to it: the pointer goes on until the

@@ -1,9 +1,10 @@
 #include "XTools.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -54,6 +55,18 @@ std::optional<CXGeometry> windowGeometry(unsigned long window)
     return g;
 }
 
+CXGeometry settledWindowGeometry(unsigned long window)
+{
+    CXGeometry last = windowGeometry(window).value_or(CXGeometry{});
+    for (int i = 0, same = 0; i < 60 && same < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const CXGeometry now = windowGeometry(window).value_or(CXGeometry{});
+        same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
 std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name)
 {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " " + name);
@@ -80,7 +93,7 @@ namespace {
 // answer, not the end of the test program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-// The bits of a mask as a shift and a width, to scale a channel to 8 bits.
+// A pixel's channel under its mask, scaled to 8 bits.
 std::uint32_t channel(unsigned long pixel, unsigned long mask)
 {
     if (mask == 0) return 0;
@@ -90,10 +103,13 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / bits);
 }
 
+// A rectangle of the window (0: the root window); a negative width asks for
+// the whole window.
 std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return std::nullopt;
+    if (window == 0) window = DefaultRootWindow(display);
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CPicture> picture;
     XWindowAttributes attributes{};
@@ -131,10 +147,6 @@ std::optional<CPicture> windowPicture(unsigned long window) { return readPicture
 
 std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return {};
-    const Window root = DefaultRootWindow(display);
-    XCloseDisplay(display);
-    std::optional<CPicture> picture = readPicture(root, x, y, width, height);
+    std::optional<CPicture> picture = readPicture(0, x, y, width, height);
     return picture ? std::move(picture->pixels) : std::vector<std::uint32_t>{};
 }

@@ -22,6 +22,9 @@ struct CXGeometry {
     int height = 0;
 };
 std::optional<CXGeometry> windowGeometry(unsigned long window);
+// The same once it has stopped changing (three equal looks 50 ms apart), or
+// after three seconds.
+CXGeometry settledWindowGeometry(unsigned long window);
 
 // The raw value of a CARDINAL property, or nothing when the window lacks it.
 std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name);
