@@ -1,11 +1,11 @@
 #include "platform/MidiSynth.h"
 
+#include "platform/FluidHandles.h"
 #include "platform/MappedFile.h"
 #include "platform/MemorySoundFont.h"
 #include "platform/SoundFontSubset.h"
 
 #include <dlfcn.h>
-#include <fluidsynth.h>
 
 #include <cstring>
 #include <mutex>
@@ -43,24 +43,14 @@ void loadOnThisThreadOnly() {
     }
 }
 
-struct SettingsDeleter {
-    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
-};
-struct SynthDeleter {
-    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
-};
-struct PlayerDeleter {
-    void operator()(fluid_player_t* player) const { delete_fluid_player(player); }
-};
-
 } // namespace
 
 struct CMidiSynth::Impl {
     // Declared in this order so that the player goes before the synth and
     // the synth before its settings.
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player;
+    FluidSettingsPtr settings;
+    FluidSynthPtr synth;
+    FluidPlayerPtr player;
 
     SongEndFunc onEnd = nullptr;
     void* endContext = nullptr;

@@ -14,7 +14,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr const char* boxClassName = "platform.sdl.MessageBox";
-constexpr const char* boxProperty = "platform.sdl.MessageBox";
 constexpr std::uint32_t boxStyle = WS_CAPTION | WS_SYSMENU;
 
 // Look: a light face, dark text, a framed OK button.

@@ -1,6 +1,7 @@
 #include "platform/MidiPlayer.h"
 #include "platform/SoundFontPath.h"
 
+#include "MidiBytes.h"
 #include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +41,6 @@ struct MidiEvent {
     std::uint32_t tick; // absolute
     std::vector<std::uint8_t> bytes;
 };
-
-void putVarLength(std::string& out, std::uint32_t value) {
-    std::uint8_t groups[5];
-    int count = 0;
-    do {
-        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (count > 1) {
-        out.push_back(static_cast<char>(groups[--count] | 0x80));
-    }
-    out.push_back(static_cast<char>(groups[0]));
-}
 
 void putBigEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {

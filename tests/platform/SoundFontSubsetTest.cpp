@@ -1,9 +1,11 @@
+#include "platform/FluidHandles.h"
 #include "platform/MappedFile.h"
 #include "platform/MemorySoundFont.h"
 #include "platform/SoundFontPath.h"
 #include "platform/SoundFontSubset.h"
 
-#include <fluidsynth.h>
+#include "MidiBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,19 +45,6 @@ const Bytes& generalMidiSoundFont() {
 
 // ---------------------------------------------------------------------------
 // Standard MIDI Files, written byte by byte.
-
-void putVarLength(Bytes& out, std::uint32_t value) {
-    std::uint8_t groups[5];
-    int count = 0;
-    do {
-        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (count > 1) {
-        out.push_back(static_cast<std::uint8_t>(groups[--count] | 0x80));
-    }
-    out.push_back(groups[0]);
-}
 
 void putBigEndian(Bytes& out, std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
@@ -131,19 +120,10 @@ Bytes makeChangingSong() {
 // ---------------------------------------------------------------------------
 // Rendering as the game's synthesiser does.
 
-struct SynthDeleter {
-    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
-};
-struct SettingsDeleter {
-    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
-};
-struct PlayerDeleter {
-    void operator()(fluid_player_t* player) const { delete_fluid_player(player); }
-};
 
 struct CSynth {
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings{new_fluid_settings()};
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    platform::FluidSettingsPtr settings{new_fluid_settings()};
+    platform::FluidSynthPtr synth;
     int soundFont = FLUID_FAILED;
 
     CSynth() {
@@ -189,7 +169,7 @@ std::unique_ptr<CSynth> memorySynth(const Bytes& soundFont) {
 std::vector<std::int16_t> render(CSynth& synth, const Bytes& song, int maxSeconds) {
     std::vector<std::int16_t> out;
     fluid_synth_system_reset(synth.synth.get());
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.synth.get()));
+    platform::FluidPlayerPtr player(new_fluid_player(synth.synth.get()));
     if (!player || fluid_player_add_mem(player.get(), song.data(), song.size()) != FLUID_OK ||
         fluid_player_play(player.get()) != FLUID_OK) {
         return out;
