@@ -11,7 +11,7 @@ summary=()
 
 run_config() {
   local name=$1; shift
-  cmake -S . -B "build/$name" -G Ninja "$@" >/dev/null
+  bash scripts/configure.sh "build/$name" -DVK_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "build/$name" -j "$jobs"
   local log="build/$name/ctest.log"
   if ! ctest --test-dir "build/$name" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
