@@ -26,6 +26,11 @@ run_config() {
 run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_config sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON
 
+# The Debian package, unpacked and checked with lintian and appstreamcli.
+deb=$(bash scripts/package-deb.sh | tail -n 1)
+bash tests/install/package_test.sh "$deb" .
+summary+=("package: checked")
+
 bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
 
 echo
