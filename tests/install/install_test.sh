@@ -2,7 +2,8 @@
 # Installs a build into a scratch prefix and checks the installed tree: the launcher, the
 # program, the music, every icon size as a PNG of that size with the right pixels, the desktop
 # entry, the metadata and the manual page; then runs the launcher with a scratch HOME, without a
-# display and on a private Xvfb, and checks that the game ran in the player's data folder and kept its file there.
+# display and on a private Xvfb, and checks that the game ran in the player's data folder and
+# kept its file there.
 #
 # usage: install_test.sh <build directory> <source directory>
 # The scratch paths contain spaces on purpose: the launcher must quote every path.
