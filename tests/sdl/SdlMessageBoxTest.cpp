@@ -2,13 +2,16 @@
 // the owner's timers and paints go on while it is open.
 
 #include "SdlFixture.h"
+#include "SentEvents.h"
 
 #include "platform/Font.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace platform;
 
@@ -205,6 +208,46 @@ TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen)
     runFor(100);
     EXPECT_EQ(messagesOf(WM_CLOSE).size(), 1u) << "but once it has closed";
     EXPECT_TRUE(messagesOf(WM_LBUTTONDOWN).empty());
+}
+
+// Closing a box must not race a request naming its window: SDL's own wait sends a wake-up
+// event to its newest window (the box) for each event it takes in while it sleeps, over a
+// second connection, and the server could see the box destroyed first and fail the send.
+// The window system's sleep sends nothing to any window, before the box, while it is open
+// and as it closes; a message posted from another thread still wakes it.
+TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
+{
+    const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
+    ASSERT_NE(owner, nullptr);
+    system->setTimer(owner, gameTimer, 50, nullptr);
+    int ticks = 0;
+    onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
+        if (message != WM_TIMER || wParam != gameTimer) return std::nullopt;
+        ++ticks;
+        if (ticks == 4) runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(boxCaption)) +
+                                   " 5 5 key shift");
+        if (ticks == 8) runCommand("xdotool key Return");
+        if (ticks == ticksBeforeGivingUp) system->postQuitMessage(1);
+        return 0;
+    };
+    resetEventsSentToWindows();
+    system->messageBox(owner, "text", boxCaption, MB_OK);
+    EXPECT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Return";
+    runFor(200);
+    EXPECT_EQ(eventsSentToWindows(), 0);
+
+    // With no timer due, only the posted message ends the sleep.
+    system->killTimer(owner, gameTimer);
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        system->postMessage(owner, WM_USER + 7, 0, 0);
+    });
+    platform::Message got;
+    const auto start = std::chrono::steady_clock::now();
+    while (system->getMessage(got) && got.message != WM_USER + 7) system->dispatchMessage(got);
+    poster.join();
+    EXPECT_EQ(got.message, WM_USER + 7u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlMessageBox, ::testing::Bool(), managerName);
