@@ -99,9 +99,6 @@ WinExtents winExtents(FT_Face face) {
     return {face->ascender, -static_cast<long>(face->descender)};
 }
 
-// A negative height is the em itself; a positive one is the cell height, which the em
-// relates to as the face's units per em to its ascent + descent. The em is rounded down so
-// that the cell does not grow beyond the height asked for.
 // The OS/2 table's average character width; a face without it uses the advance of "x".
 std::optional<long> averageWidthUnits(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -110,6 +107,9 @@ std::optional<long> averageWidthUnits(FT_Face face) {
     return std::nullopt;
 }
 
+// A negative height is the em itself; a positive one is the cell height, which the em
+// relates to as the face's units per em to its ascent + descent. The em is rounded down so
+// that the cell does not grow beyond the height asked for.
 int emPixelsFor(int height, FT_Face face, const WinExtents& extents) {
     if (height < 0)
         return height == std::numeric_limits<int>::min() ? LargestEmPixels + 1 : -height;
