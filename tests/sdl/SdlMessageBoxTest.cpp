@@ -69,10 +69,10 @@ std::vector<CInkLine> inkLines(const CPicture& picture)
 using SdlMessageBox = CSdlDisplayTest;
 
 // The box is a dialog of its owner for the manager: transient for it, of the dialog type, and
-// with the Motif hints of a window that can be moved and closed only. Its text
-// is in the desktop's sans face at 9 points, and a tab goes to the next stop of eight average
-// character widths: labels of different widths, each short of the first stop, put the same
-// value at the same place.
+// with the Motif hints of a window that can be moved and closed only. Its text is in the
+// desktop's sans face at 9 points, and a tab goes to the next stop of eight average character
+// widths: labels of different widths that end before the same stop put their values at the
+// same place.
 TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp)
 {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
@@ -213,8 +213,8 @@ TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen)
 // Closing a box must not race a request naming its window: SDL's own wait sends a wake-up
 // event to its newest window (the box) for each event it takes in while it sleeps, over a
 // second connection, and the server could see the box destroyed first and fail the send.
-// The window system's sleep sends nothing to any window, before the box, while it is open
-// and as it closes; a message posted from another thread still wakes it.
+// The window system's sleep sends nothing to any window while the box is open and as it
+// closes; a message posted from another thread still wakes it at once.
 TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
 {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
@@ -236,8 +236,9 @@ TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
     runFor(200);
     EXPECT_EQ(eventsSentToWindows(), 0);
 
-    // With no timer due, only the posted message ends the sleep.
+    // The only timer left is due long after the message is posted.
     system->killTimer(owner, gameTimer);
+    system->setTimer(owner, gameTimer, 5000, nullptr);
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         system->postMessage(owner, WM_USER + 7, 0, 0);
@@ -247,7 +248,7 @@ TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
     while (system->getMessage(got) && got.message != WM_USER + 7) system->dispatchMessage(got);
     poster.join();
     EXPECT_EQ(got.message, WM_USER + 7u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the posted message did not wake the sleep";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlMessageBox, ::testing::Bool(), managerName);
