@@ -99,6 +99,14 @@ WinExtents winExtents(FT_Face face) {
     return {face->ascender, -static_cast<long>(face->descender)};
 }
 
+// The OS/2 table's average character width; a face without it uses the advance of "x".
+std::optional<long> averageWidthUnits(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0)
+        return os2->xAvgCharWidth;
+    return std::nullopt;
+}
+
 // A negative height is the em itself; a positive one is the cell height, which the em
 // relates to as the face's units per em to its ascent + descent. The em is rounded down so
 // that the cell does not grow beyond the height asked for.
@@ -179,7 +187,12 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     impl->metrics.ascent = scaledRounded(extents.ascent, impl->emPixels, face->units_per_EM);
     impl->metrics.descent = scaledRounded(extents.descent, impl->emPixels, face->units_per_EM);
     impl->metrics.height = impl->metrics.ascent + impl->metrics.descent;
-    return std::unique_ptr<CFont>(new CFont(std::move(impl)));
+    const std::optional<long> averageUnits = averageWidthUnits(face);
+    std::unique_ptr<CFont> font(new CFont(std::move(impl)));
+    font->impl->metrics.aveCharWidth = averageUnits
+                                           ? scaledRounded(*averageUnits, font->impl->emPixels, face->units_per_EM)
+                                           : font->glyph('x').advance;
+    return font;
 }
 
 CFont::CFont(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}

@@ -46,6 +46,15 @@ std::vector<std::string> acceptableFamilies(FcPattern* substituted) {
     return families;
 }
 
+// The generic families, for which the configuration's own choice is the answer.
+bool isGenericFamily(const std::string& faceName) {
+    for (const char* generic : {"sans-serif", "serif", "monospace"}) {
+        if (FcStrCmpIgnoreCase(fcText(faceName), reinterpret_cast<const FcChar8*>(generic)) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::string> acceptedFamily(FcPattern* match, const std::vector<std::string>& acceptable) {
     FcChar8* family = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
@@ -88,7 +97,14 @@ private:
         PatternHandle match(FcFontMatch(config.get(), request.get(), &result));
         if (!match || result != FcResultMatch)
             return std::nullopt;
-        auto family = acceptedFamily(match.get(), acceptableFamilies(request.get()));
+        std::optional<std::string> family;
+        if (isGenericFamily(faceName)) {
+            FcChar8* chosen = nullptr;
+            if (FcPatternGetString(match.get(), FC_FAMILY, 0, &chosen) == FcResultMatch)
+                family = reinterpret_cast<const char*>(chosen);
+        } else {
+            family = acceptedFamily(match.get(), acceptableFamilies(request.get()));
+        }
         FcChar8* path = nullptr;
         int index = 0;
         if (!family || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)

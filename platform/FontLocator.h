@@ -16,7 +16,9 @@ struct FontFile {
 // configuration. The face is accepted only when the family found is the one asked for or one
 // that the configuration names as its same-metric stand-in ("Times New Roman" is served by
 // Liberation Serif where that is installed); a generic fallback face is not accepted, so an
-// unknown name finds nothing. Answers are kept for the life of the process.
+// unknown name finds nothing. A generic family ("sans-serif", "serif", "monospace") asked for
+// by that name finds the face the configuration chooses for it: the desktop's usual one.
+// Answers are kept for the life of the process.
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic);
 
 } // namespace platform

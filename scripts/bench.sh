@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 min_time=1
 [ "${1:-}" = "--short" ] && min_time=0.05
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
+bash scripts/configure.sh build/bench -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 
 echo "cores: $(nproc)"

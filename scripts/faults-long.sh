@@ -10,7 +10,7 @@ export VK_FAULT_KILLS=${1:-100}
 export VK_SOAK_PIECES=${2:-100000}
 export VK_SOAK_SECONDS=${3:-600}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON >/dev/null
+bash scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fault_tests vk_fault_player varnel-kodrax
 
 # gtest writes the figures (kills, distinct files, heap and RSS growth) to its XML report.

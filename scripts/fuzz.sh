@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_BUILD_FUZZ=ON >/dev/null
+CXX=clang++ bash scripts/configure.sh build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_BUILD_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j "$(nproc)" --target fuzz_playfield fuzz_paramfile fuzz_soundfont_subset
 
 for target in fuzz_playfield fuzz_paramfile fuzz_soundfont_subset; do

@@ -16,6 +16,8 @@ PACKAGES=(
   libpng-dev
   # end-to-end tests
   xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+  # the Debian package and its checks
+  dpkg-dev lintian appstream man-db groff-base
 )
 
 missing=()

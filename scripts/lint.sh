@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/configure.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 mapfile -t sources < <(git ls-files '*.cpp' | grep -Ev '^(fuzz|bench)/')
 clang-tidy -p build/release --quiet "${sources[@]}"
 cppcheck --quiet --enable=warning,performance --inline-suppr --std=c++20 \

@@ -17,7 +17,7 @@ fi
 
 bash scripts/install-deps.sh
 build=${VK_PERF_BUILD:-build/perf}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
+bash scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_frame bench_engine perf_input_latency perf_bare_sdl \
   perf_proc_probe varnel-kodrax >/dev/null
 bin="$root/$build/bench"

@@ -11,7 +11,7 @@ summary=()
 
 run_config() {
   local name=$1; shift
-  cmake -S . -B "build/$name" -G Ninja "$@" >/dev/null
+  bash scripts/configure.sh "build/$name" -DVK_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "build/$name" -j "$jobs"
   local log="build/$name/ctest.log"
   if ! ctest --test-dir "build/$name" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
@@ -25,6 +25,11 @@ run_config() {
 
 run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_config sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON
+
+# The Debian package, unpacked and checked with lintian and appstreamcli.
+deb=$(bash scripts/package-deb.sh | tail -n 1)
+bash tests/install/package_test.sh "$deb" .
+summary+=("package: checked")
 
 bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
 

@@ -94,7 +94,7 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
         return true;
     }
     // From another thread the message travels through SDL's queue, which is
-    // thread-safe and wakes the UI thread's wait.
+    // thread-safe, and wakes the UI thread's wait.
     if (postedEventType == 0 || postedEventType == static_cast<std::uint32_t>(-1)) return false;
     auto* m = new Message;
     m->window = window;
@@ -108,6 +108,7 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
         delete m;
         return false;
     }
+    displayWait.wake();
     return true;
 }
 
@@ -242,12 +243,16 @@ bool CSdlWindowSystem::getMessage(Message& out)
 void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
 {
     SDL_Event event;
-    if (waitMs) {
-        // The wait has taken in the system's events already.
-        const int got = *waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, *waitMs);
-        if (got == 1) translateEvent(event);
-    } else {
-        SDL_PumpEvents();
+    SDL_PumpEvents();
+    if (waitMs && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+        SDL_Window* any = windows.empty() ? nullptr : windows.front()->sdl.get();
+        if (displayWait.wait(any, *waitMs)) {
+            SDL_PumpEvents();
+        } else {
+            // Not on X11: SDL waits, and takes in the system's events as it does.
+            const int got = *waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, *waitMs);
+            if (got == 1) translateEvent(event);
+        }
     }
     // Drain SDL's queue without asking the display again for every event: an
     // idle wake-up then costs one round trip, not one per call.

@@ -1,9 +1,12 @@
 #include "platform/sdl/SdlMessageBox.h"
 
 #include "platform/DrawContext.h"
+#include "platform/LogicalResolution.h"
+#include "platform/MulDiv.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
+#include "platform/sdl/SdlDialogHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -32,14 +35,15 @@ constexpr int buttonWidth = 75;
 constexpr int buttonHeight = 23;
 constexpr int captionBarHeight = 22;
 constexpr int minimumWidth = 160;
+// Tabs go to the next multiple of this many average character widths of the box's font.
 constexpr int tabStopCharacters = 8;
-constexpr int fontEmPixels = 12;
+// The text is in the desktop's usual sans face at a message box's size.
+constexpr const char* faceName = "sans-serif";
+constexpr int fontPoints = 9;
+constexpr int pointsPerInch = 72;
 // Stand-ins when no face at all can be loaded: the box still works, without text.
 constexpr int fallbackLineHeight = 15;
 constexpr int fallbackCharWidth = 7;
-
-// Faces tried in turn for the box's text.
-constexpr const char* faceNames[] = {"Arial", "Liberation Sans", "DejaVu Sans"};
 
 bool isInput(std::uint32_t message)
 {
@@ -66,14 +70,11 @@ CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std
     : system(system), owner(owner), text(std::move(text)), caption(std::move(caption))
 {
     lines = splitLines(this->text);
-    for (const char* face : faceNames) {
-        LogFont description;
-        description.height = -fontEmPixels;
-        description.weight = FontWeightNormal;
-        description.faceName = face;
-        font = CFont::create(description);
-        if (font) break;
-    }
+    LogFont description;
+    description.height = -mulDiv(fontPoints, logicalPixelsPerInchY(std::nullopt), pointsPerInch);
+    description.weight = FontWeightNormal;
+    description.faceName = faceName;
+    font = CFont::create(description);
 }
 
 CSdlMessageBox::~CSdlMessageBox()
@@ -115,7 +116,7 @@ void CSdlMessageBox::drawLine(CDrawContext& dc, int x, int y, const std::string&
 void CSdlMessageBox::measure()
 {
     lineHeight = font ? font->metrics().height : fallbackLineHeight;
-    const int charWidth = font ? std::max(font->extent("x").cx, 1) : fallbackCharWidth;
+    const int charWidth = font ? std::max(font->metrics().aveCharWidth, 1) : fallbackCharWidth;
     tabWidth = tabStopCharacters * charWidth;
     int textWidth = 0;
     for (const std::string& line : lines) {
@@ -260,6 +261,10 @@ std::int32_t CSdlMessageBox::run()
                                                      owner, nullptr, this);
     if (created == nullptr) {
         return 0;
+    }
+    if (CSdlWindow* window = system.find(box); window != nullptr) {
+        CSdlWindow* ownerWindow = system.find(owner);
+        markAsDialog(window->sdl.get(), ownerWindow != nullptr ? ownerWindow->sdl.get() : nullptr);
     }
     system.showWindow(box, SW_SHOW);
     if (CSdlWindow* window = system.find(box); window != nullptr) {

@@ -10,8 +10,9 @@
 #include "platform/WindowTypes.h"
 
 // The message box of the SDL window system: a small modal window of our own,
-// drawn with the 2-D surface. It shows the caption, the text (line feeds
-// break lines, tabs go to the next tab stop) and an OK button; Enter, Space,
+// drawn with the 2-D surface, and a dialog of its owner for the window
+// manager. It shows the caption, the text (line feeds break lines, tabs go to
+// the next stop of eight average character widths) and an OK button; Enter, Space,
 // Escape, a click on the button or the frame's close box closes it. While it
 // is open, a nested message loop keeps dispatching the other windows' paint,
 // timer and other non-input messages, as a modal box must; their keyboard and

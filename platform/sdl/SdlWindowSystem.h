@@ -12,6 +12,7 @@
 
 #include "platform/ScreenInfo.h"
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlDisplayWait.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 
@@ -175,6 +176,7 @@ private:
     std::string failure;
     std::thread::id uiThread;
     std::uint32_t postedEventType = 0; // SDL's event type for messages posted from other threads
+    CSdlDisplayWait displayWait;
 
     std::map<std::string, WindowClass> classes;
     std::vector<std::unique_ptr<CIcon>> icons;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks the installed tree: the launcher, the
 # program, the music, every icon size as a PNG of that size with the right pixels, the desktop
-# entry; then runs the launcher with a scratch HOME, without a display and on a private Xvfb,
-# and checks that the game ran in the player's data folder and kept its file there.
+# entry, the metadata and the manual page; then runs the launcher with a scratch HOME, without a
+# display and on a private Xvfb, and checks that the game ran in the player's data folder and
+# kept its file there.
 #
 # usage: install_test.sh <build directory> <source directory>
 # The scratch paths contain spaces on purpose: the launcher must quote every path.
@@ -81,12 +82,14 @@ for case in "${pixel_cases[@]}"; do
     check "icon $size pixel ($x, $y): want $want, got $got" test "$got" = "$want"
 done
 
-entry="$prefix/share/applications/$name.desktop"
+entry="$prefix/share/applications/io.github.varnelkodrax.VarnelKodrax.desktop"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$entry"
 for line in "Type=Application" "Name=Varnel Kodrax" "Exec=$name" "Icon=$name" "Terminal=false" \
     "Categories=Game;BlocksGame;"; do
     check "desktop entry has the line '$line'" grep -qxF -- "$line" "$entry"
 done
+check "the metadata is installed with the entry" test -f "$prefix/share/metainfo/io.github.varnelkodrax.VarnelKodrax.metainfo.xml"
+check "the manual page is installed" test -f "$prefix/share/man/man6/$name.6"
 check "the entry's command is the installed launcher" test -x "$prefix/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 
 # --- the launcher without a display -------------------------------------------------------

@@ -49,6 +49,18 @@ TEST(FontTest, TimesNewRomanIsServedByLiberationSerif) {
     EXPECT_EQ(font->emPixels(), 12);
 }
 
+// A generic family takes the face the font configuration chooses for it; a named face is never
+// served by such a fallback.
+TEST(FontTest, AGenericFamilyIsServedByTheConfiguredFace) {
+    LogFont record = hudFontRecord(-12);
+    record.faceName = "sans-serif";
+    const auto font = requireFont(record);
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->familyName().empty());
+    EXPECT_NE(font->familyName(), "sans-serif");
+    EXPECT_NE(font->familyName(), "Liberation Serif");
+}
+
 TEST(FontTest, AMissingFaceGivesNoFont) {
     LogFont record = hudFontRecord(-12);
     record.faceName = "No Such Face Anywhere";
@@ -60,6 +72,7 @@ TEST(FontTest, AMissingFaceGivesNoFont) {
 struct MetricsCase {
     int height;
     int ascent, descent;
+    int aveCharWidth;
 };
 
 std::ostream& operator<<(std::ostream& out, const MetricsCase& c) {
@@ -68,22 +81,23 @@ std::ostream& operator<<(std::ostream& out, const MetricsCase& c) {
 
 class FontMetricsTest : public testing::TestWithParam<MetricsCase> {};
 
-// usWinAscent 1825 and usWinDescent 443 of 2048 units, scaled and rounded. At 16 pixels the
-// face's own rounded ascender would say 15.
-TEST_P(FontMetricsTest, AscentAndDescentComeFromTheWinMetrics) {
+// usWinAscent 1825, usWinDescent 443 and xAvgCharWidth 1124 of 2048 units, scaled and
+// rounded. At 16 pixels the face's own rounded ascender would say 15.
+TEST_P(FontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
     const MetricsCase& c = GetParam();
     const auto font = requireFont(hudFontRecord(c.height));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->metrics().ascent, c.ascent);
     EXPECT_EQ(font->metrics().descent, c.descent);
     EXPECT_EQ(font->metrics().height, c.ascent + c.descent);
+    EXPECT_EQ(font->metrics().aveCharWidth, c.aveCharWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(EmSizes, FontMetricsTest,
-                         testing::Values(MetricsCase{-12, 11, 3}, MetricsCase{-16, 14, 3},
-                                         MetricsCase{-36, 32, 8}, MetricsCase{-51, 45, 11},
+                         testing::Values(MetricsCase{-12, 11, 3, 7}, MetricsCase{-16, 14, 3, 9},
+                                         MetricsCase{-36, 32, 8, 20}, MetricsCase{-51, 45, 11, 28},
                                          // A positive height asks for the cell: em 12 and em 36.
-                                         MetricsCase{14, 11, 3}, MetricsCase{40, 32, 8}));
+                                         MetricsCase{14, 11, 3, 7}, MetricsCase{40, 32, 8, 20}));
 
 struct ExtentCase {
     const char* text;
