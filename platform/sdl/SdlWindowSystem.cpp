@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,25 @@ void reportFirstFrame()
                  static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
 }
 
+// A hang-up (the terminal or the session going away) ends the program in order, as SIGTERM and
+// SIGINT do through SDL's quit event. The handler only notes it; the event loop sends the quit.
+volatile std::sig_atomic_t hangUpPending = 0;
+
+void onHangUp(int)
+{
+    hangUpPending = 1;
+}
+
 } // namespace
+
+bool CSdlWindowSystem::takeHangUp()
+{
+    if (hangUpPending == 0) {
+        return false;
+    }
+    hangUpPending = 0;
+    return true;
+}
 
 struct CSdlWindowSystem::CIcon {
     ResourceName name;
@@ -76,10 +95,21 @@ CSdlWindowSystem::CSdlWindowSystem()
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         postedEventType = SDL_RegisterEvents(1);
     }
+    // A hang-up that was ignored when the program started (nohup) stays ignored.
+    struct sigaction current {};
+    if (::sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction handler {};
+        handler.sa_handler = onHangUp;
+        sigemptyset(&handler.sa_mask);
+        hangUpHandled = ::sigaction(SIGHUP, &handler, nullptr) == 0;
+    }
 }
 
 CSdlWindowSystem::~CSdlWindowSystem()
 {
+    if (hangUpHandled) {
+        std::signal(SIGHUP, SIG_DFL);
+    }
     while (!windows.empty()) {
         releaseWindow(*windows.back());
         windows.pop_back();
@@ -138,7 +168,7 @@ bool CSdlWindowSystem::startVideo()
                                                                  : "x11,wayland");
     }
     // SDL's handler for failed X requests calls the one it finds installed.
-    xErrors.emplace();
+    xErrors.emplace(&displayLostHandler());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         xErrors.reset();
         if (driverRequested) {

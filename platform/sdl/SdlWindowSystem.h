@@ -169,6 +169,10 @@ private:
     LResult callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
     void releaseWindow(CSdlWindow& window);
 
+    // True once, after a hang-up signal has come.
+    static bool takeHangUp();
+    bool hangUpHandled = false;
+
     bool videoStarted = false;
     // Installed before SDL's video starts and removed after it has stopped.
     std::optional<CSdlXErrorHandler> xErrors;
