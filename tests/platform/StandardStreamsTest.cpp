@@ -48,6 +48,8 @@ struct ClosedCase {
     std::vector<int> closed;
 };
 
+void PrintTo(const ClosedCase& test, std::ostream* out) { *out << test.name; }
+
 class ClosedStandardStreams : public testing::TestWithParam<ClosedCase> {};
 
 // Each closed one of 0, 1 and 2 ends up on /dev/null, an open one (here a pipe) is left as it
