@@ -22,8 +22,8 @@ CCommandLine parseCommandLine(const std::vector<std::string_view>& arguments, co
         }
         command.action = CommandAction::Refuse;
         const bool option = argument.size() > 1 && argument.front() == '-';
-        command.error = std::string(option ? "unknown option '" : "unexpected argument '") +
-                        std::string(argument) + "'";
+        command.error =
+            std::string(option ? "unknown option '" : "unexpected argument '") + std::string(argument) + "'";
         return command;
     }
     return command;

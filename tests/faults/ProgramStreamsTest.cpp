@@ -87,7 +87,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
 std::string unusedDisplay() {
     for (int number = 7300;; ++number) {
         const std::string n = std::to_string(number);
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+            !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
             return ":" + n;
         }
     }
@@ -99,8 +100,10 @@ TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
     CFaultDirectory directory;
     const std::string display = unusedDisplay();
     const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
-                                      gameEnvironment({{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""},
-                                                       {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}}),
+                                      gameEnvironment({{"DISPLAY", display},
+                                                       {"WAYLAND_DISPLAY", ""},
+                                                       {"XDG_RUNTIME_DIR", ""},
+                                                       {"SDL_VIDEODRIVER", ""}}),
                                       60);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);
@@ -233,7 +236,9 @@ struct DebugCase {
     bool debugOutput;
 };
 
-void PrintTo(const DebugCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const DebugCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class DebugChannel : public OnXServer, public ::testing::WithParamInterface<DebugCase> {};
 
@@ -258,13 +263,13 @@ TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DebugChannel,
-    ::testing::Values(DebugCase{"Quiet", {}, {}, false},
-                      DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
-                      DebugCase{"VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
-                      DebugCase{"DebugOption", {}, {"--debug"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
+                         ::testing::Values(DebugCase{"Quiet", {}, {}, false},
+                                           DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
+                                           DebugCase{
+                                               "VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
+                                           DebugCase{"DebugOption", {}, {"--debug"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every save fails alike (a folder stands where the file should be): the player is told once,
 // in plain words, whatever the number of saves.
@@ -284,7 +289,9 @@ struct ClosedCase {
     std::vector<int> closed;
 };
 
-void PrintTo(const ClosedCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const ClosedCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class ClosedStandardStreams : public OnXServer, public ::testing::WithParamInterface<ClosedCase> {};
 

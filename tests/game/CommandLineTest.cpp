@@ -16,7 +16,9 @@ struct LineCase {
     std::string error;
 };
 
-void PrintTo(const LineCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const LineCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
 
@@ -41,10 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Help", {"--help"}, nullptr, CommandAction::Help, false, ""},
         LineCase{"Version", {"--version"}, nullptr, CommandAction::Version, false, ""},
         LineCase{"HelpBeforeUnknown", {"--help", "--bogus"}, nullptr, CommandAction::Help, false, ""},
-        LineCase{"UnknownOption", {"--bogus"}, nullptr, CommandAction::Refuse, false, "unknown option '--bogus'"},
-        LineCase{"UnknownBeforeHelp", {"-x", "--help"}, nullptr, CommandAction::Refuse, false, "unknown option '-x'"},
-        LineCase{"ShortHelpIsNotAnOption", {"-h"}, nullptr, CommandAction::Refuse, false, "unknown option '-h'"},
-        LineCase{"Argument", {"level2"}, nullptr, CommandAction::Refuse, false, "unexpected argument 'level2'"},
+        LineCase{
+            "UnknownOption", {"--bogus"}, nullptr, CommandAction::Refuse, false, "unknown option '--bogus'"},
+        LineCase{"UnknownBeforeHelp",
+                 {"-x", "--help"},
+                 nullptr,
+                 CommandAction::Refuse,
+                 false,
+                 "unknown option '-x'"},
+        LineCase{
+            "ShortHelpIsNotAnOption", {"-h"}, nullptr, CommandAction::Refuse, false, "unknown option '-h'"},
+        LineCase{
+            "Argument", {"level2"}, nullptr, CommandAction::Refuse, false, "unexpected argument 'level2'"},
         LineCase{"LoneDash", {"-"}, nullptr, CommandAction::Refuse, false, "unexpected argument '-'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,8 +65,9 @@ TEST(CommandLine, VersionComesFromTheProject) {
 // The usage names every option, the environment variable, both files and the launcher's folder.
 TEST(CommandLine, UsageNamesOptionsFilesAndTheLaunchersFolder) {
     const std::string usage = usageText();
-    for (const char* part : {"--debug", "--help", "--version", "VARNEL_KODRAX_DEBUG=1", "bgm.mid", "hi-score.dat",
-                             "~/.local/share/varnel-kodrax", "$XDG_DATA_HOME/varnel-kodrax"}) {
+    for (const char* part :
+         {"--debug", "--help", "--version", "VARNEL_KODRAX_DEBUG=1", "bgm.mid", "hi-score.dat",
+          "~/.local/share/varnel-kodrax", "$XDG_DATA_HOME/varnel-kodrax"}) {
         EXPECT_THAT(usage, ::testing::HasSubstr(part));
     }
     EXPECT_EQ(usage.rfind("Usage: varnel-kodrax ", 0), 0U);
