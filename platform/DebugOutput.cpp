@@ -117,11 +117,6 @@ void setDebugOutputEnabled(bool enabled)
     defaultSinkEnabled().store(enabled);
 }
 
-bool debugOutputEnabled()
-{
-    return defaultSinkEnabled().load();
-}
-
 CDebugSinkScope::CDebugSinkScope(Sink sink) : sink(std::move(sink))
 {
     std::lock_guard guard(sinkLock());

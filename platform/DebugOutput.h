@@ -19,7 +19,6 @@ void outputDebugString(std::string_view message);
 
 // Switches the default sink on or off; it starts off.
 void setDebugOutputEnabled(bool enabled);
-bool debugOutputEnabled();
 
 // Decodes code page 932 bytes to UTF-8. ASCII passes unchanged; a byte or pair
 // that does not decode becomes U+FFFD and decoding goes on after it.

@@ -143,7 +143,6 @@ TEST(DebugOutput, OffUnlessSwitchedOnWhileCapturesStillReceiveEverything)
 {
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
-    ASSERT_FALSE(platform::debugOutputEnabled());
     std::vector<std::string> captured;
     {
         CStderrToFile redirect(log);
