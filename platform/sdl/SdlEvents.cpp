@@ -249,8 +249,10 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
     } else {
         SDL_PumpEvents();
     }
-    // The signal has cut the wait short; it ends the program as SDL's own quit signals do.
+    // The signal has cut the wait short; it ends the program as SDL's own quit signals do, after
+    // what the display had sent until then.
     if (takeHangUp()) {
+        SDL_PumpEvents();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);

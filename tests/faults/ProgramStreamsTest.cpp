@@ -54,7 +54,6 @@ const std::string firstStartLoadFailure =
 std::map<std::string, std::string> gameEnvironment(std::map<std::string, std::string> more = {}) {
     more.emplace("SDL_AUDIODRIVER", "dummy");
     more.emplace("VARNEL_KODRAX_DEBUG", "");
-    more.emplace("ASAN_OPTIONS", "detect_leaks=0");
     return more;
 }
 
@@ -121,6 +120,9 @@ public:
     CProgram(const CFaultDirectory& directory, std::map<std::string, std::string> environment,
              std::vector<std::string> arguments = {}, std::function<void()> arrange = {})
         : errorPath(directory.file("stderr.txt")) {
+        // Sanitizer builds: what system libraries keep for good is not ours (see LeakSuppressions.cpp).
+        std::ofstream(directory.file("lsan.supp")) << "leak:libdbus-1.so\n";
+        environment.emplace("LSAN_OPTIONS", "suppressions=" + directory.file("lsan.supp"));
         if (!arrange) {
             arrange = [this] {
                 const int devNull = ::open("/dev/null", O_RDWR);
@@ -216,6 +218,8 @@ void resize(unsigned long window, int width, int height) {
     for (int i = 0; i < 60 && settledWindowGeometry(window).width != width; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // The server has the size now; the game takes it from the event it was sent at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 // Our music is there, so that nothing is said about it.
