@@ -50,8 +50,13 @@ const std::string firstStartLoadFailure =
     "ERROR: File.open() failed. [ type -] recoverable [ locale -] CParamIO.loadStateFromFile() [ info -] "
     "\"hi-score.dat\" ファイルのopenの失敗/ 復帰可能\n";
 
-// The environment of every run: dummy audio, and whatever the case adds.
-std::map<std::string, std::string> gameEnvironment(std::map<std::string, std::string> more = {}) {
+// The environment of every run in directory: dummy audio, the debug output off, and whatever the
+// case adds. Sanitizer builds: what system libraries keep for good is not ours (see
+// LeakSuppressions.cpp).
+std::map<std::string, std::string> gameEnvironment(const CFaultDirectory& directory,
+                                                   std::map<std::string, std::string> more = {}) {
+    std::ofstream(directory.file("lsan.supp")) << "leak:libdbus-1.so\n";
+    more.emplace("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + directory.file("lsan.supp"));
     more.emplace("SDL_AUDIODRIVER", "dummy");
     more.emplace("VARNEL_KODRAX_DEBUG", "");
     return more;
@@ -61,7 +66,7 @@ std::map<std::string, std::string> gameEnvironment(std::map<std::string, std::st
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
     CFaultDirectory directory;
-    const auto env = gameEnvironment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    const auto env = gameEnvironment(directory, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     const CChildResult help = runChild({VK_GAME_BINARY, "--help"}, directory.path(), env, 30);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: varnel-kodrax ", 0), 0U) << help.out;
@@ -99,10 +104,10 @@ TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
     CFaultDirectory directory;
     const std::string display = unusedDisplay();
     const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
-                                      gameEnvironment({{"DISPLAY", display},
-                                                       {"WAYLAND_DISPLAY", ""},
-                                                       {"XDG_RUNTIME_DIR", ""},
-                                                       {"SDL_VIDEODRIVER", ""}}),
+                                      gameEnvironment(directory, {{"DISPLAY", display},
+                                                                  {"WAYLAND_DISPLAY", ""},
+                                                                  {"XDG_RUNTIME_DIR", ""},
+                                                                  {"SDL_VIDEODRIVER", ""}}),
                                       60);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);
@@ -120,9 +125,7 @@ public:
     CProgram(const CFaultDirectory& directory, std::map<std::string, std::string> environment,
              std::vector<std::string> arguments = {}, std::function<void()> arrange = {})
         : errorPath(directory.file("stderr.txt")) {
-        // Sanitizer builds: what system libraries keep for good is not ours (see LeakSuppressions.cpp).
-        std::ofstream(directory.file("lsan.supp")) << "leak:libdbus-1.so\n";
-        environment.emplace("LSAN_OPTIONS", "suppressions=" + directory.file("lsan.supp"));
+        environment = gameEnvironment(directory, environment);
         if (!arrange) {
             arrange = [this] {
                 const int devNull = ::open("/dev/null", O_RDWR);
@@ -141,7 +144,7 @@ public:
         if (::chdir(directory.path().c_str()) != 0) {
             ::_exit(126);
         }
-        for (const auto& [name, value] : gameEnvironment(environment)) {
+        for (const auto& [name, value] : environment) {
             if (value.empty()) {
                 ::unsetenv(name.c_str());
             } else {
