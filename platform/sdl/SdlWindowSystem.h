@@ -30,6 +30,10 @@ union SDL_Event;
 // window without caption, the insets are 0. A window with a sizing border but
 // no caption has no frame either; it is resized from a thin band along the
 // inside of its edges.
+//
+// SIGTERM, SIGINT and SIGHUP ask every window to close, as the user would. A
+// display named in DISPLAY or WAYLAND_DISPLAY is the only one tried; a lost X
+// connection ends the process (see SdlXErrors.h).
 namespace platform::sdl {
 
 class CSdlWindow;
