@@ -16,3 +16,7 @@ void setProgramVersion(std::string_view text) {
 const std::string& programVersion() {
     return versionText();
 }
+
+const char* projectVersion() {
+    return VK_VERSION;
+}

@@ -1,6 +1,7 @@
 #include "game/Entry.h"
 
 #include "game/GameMain.h"
+#include "platform/PlayerNotice.h"
 #include "platform/WindowSystem.h"
 
 namespace {
@@ -20,6 +21,8 @@ int runMessageLoop() {
 int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine) {
     CGameMain game(instance, showCommand, commandLine);
     if (!game.windowCreated) {
+        const std::string reason = platform::windowSystem().lastErrorText();
+        platform::tellPlayer("cannot create the game window" + (reason.empty() ? "" : ": " + reason));
         return WindowFailedExitCode;
     }
     return runMessageLoop();

@@ -27,7 +27,8 @@ constexpr float HudFontFactor = 0.36F;
 constexpr std::int32_t PointsPerInch = 72;
 
 constexpr const char* MusicFile = "bgm.mid";
-constexpr const char* ProgramVersion = "Varnel Kodrax Win32(Native) 1.0.6";
+// The program version text: this name and the project's version number.
+constexpr const char* ProgramVersionName = "Varnel Kodrax Win32(Native) ";
 
 // Cell size from a client size: width / 10 and height / 20, rounded up from 0.75 of a cell.
 constexpr float CellsPerPixelX = 0.1F;
@@ -96,7 +97,7 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
     if (!CParamIO::fileExists(ParamFileName)) {
         params.saveStateToFile(ParamFileName);
     }
-    setProgramVersion(ProgramVersion);
+    setProgramVersion(std::string(ProgramVersionName) + projectVersion());
     overlay = new CDebugOverlay(app, StartPointSize);
 }
 

@@ -2,6 +2,7 @@
 
 #include "diag/DebugOverlay.h"
 #include "platform/Clock.h"
+#include "platform/WindowSystem.h"
 
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine)
     : CGameMain(instance, showCommand, commandLine, makeDefaultMusicDevice()) {}
@@ -16,12 +17,18 @@ CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand
     selfListener = this;
     window = std::make_unique<CAppWindow>(this);
     windowCreated = window->create(instance, showCommand);
+    if (windowCreated) {
+        platform::windowSystem().setDisplayLostHandler([this] { saveAfterDisplayLost(); });
+    }
 }
 
 // The window object goes first (the window itself is gone by now), then the playfield and the
 // parameter store as members. What shutdown normally releases is released here when the window
 // never got as far as being closed.
 CGameMain::~CGameMain() {
+    if (windowCreated && platform::hasWindowSystem()) {
+        platform::windowSystem().setDisplayLostHandler({});
+    }
     window.reset();
     delete overlay;
     overlay = nullptr;

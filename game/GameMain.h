@@ -76,6 +76,10 @@ public:
     // Settings and best values in the parameter file.
     void loadSettings();
     void saveSettings();
+    // Saves with the window's stored place, asking the window system nothing (the display is
+    // lost); only into an existing file.
+    void saveAfterDisplayLost();
+    void saveSettingsAt(platform::Point position);
     // The window's saved size, position and frame style into its settings (at start-up).
     void loadWindowSettings(CAppWindow* app, CWindowSettings* settings);
 

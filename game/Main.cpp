@@ -1,17 +1,57 @@
-// The program: the game on the SDL window system. The command line is not used.
+// The program: the game on the SDL window system.
+#include "game/CommandLine.h"
 #include "game/Entry.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlayerNotice.h"
+#include "platform/StandardStreams.h"
 #include "platform/WindowStyles.h"
 #include "platform/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
-int main() {
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace {
+constexpr int UsageExitCode = 2;
+constexpr int NoDisplayExitCode = -1;
+
+void writeText(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything can open a file or a connection: a closed standard stream must not hand
+    // its number to one, and a reader that goes away must not end the program.
+    platform::reopenClosedStandardStreams();
+    platform::ignoreBrokenPipes();
+
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CCommandLine command = parseCommandLine(arguments, std::getenv(DebugVariable));
+    switch (command.action) {
+    case CommandAction::Help:
+        writeText(stdout, usageText());
+        return 0;
+    case CommandAction::Version:
+        writeText(stdout, versionText());
+        return 0;
+    case CommandAction::Refuse:
+        writeText(stderr, std::string(platform::NoticePrefix) + command.error + "\n" + usageText());
+        return UsageExitCode;
+    case CommandAction::Play:
+        break;
+    }
+    platform::setDebugOutputEnabled(command.debug);
+
     platform::sdl::CSdlWindowSystem windowSystem;
     // Without a display nothing else is done: no settings are read or written, and one line
     // says why.
     if (!windowSystem.openDisplay()) {
-        platform::outputDebugString("varnel-kodrax: " + windowSystem.lastErrorText() + "\n");
-        return -1;
+        platform::tellPlayer(windowSystem.lastErrorText());
+        return NoDisplayExitCode;
     }
     platform::CWindowSystemScope installed(windowSystem);
     return gameEntry(nullptr, platform::SW_SHOWNORMAL, "");

@@ -1,5 +1,6 @@
 #include "game/Music.h"
 
+#include "platform/PlayerNotice.h"
 #include "platform/WindowSystem.h"
 
 // The player calls the sink from its audio thread (the end of a song) or from the thread that
@@ -17,9 +18,14 @@ CMidiMusic::~CMidiMusic() = default;
 // A missing or invalid file leaves the player closed, and every later call does nothing.
 void CMidiMusic::open(const std::string& path) {
     player.open(path);
+    untoldProblem = player.fileProblem();
 }
 
 void CMidiMusic::restart(platform::WindowHandle notifyWindow) {
+    if (!untoldProblem.empty()) {
+        platform::tellPlayer("no music: " + untoldProblem);
+        untoldProblem.clear();
+    }
     notifyTarget.store(notifyWindow);
     player.playFromStart();
 }

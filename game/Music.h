@@ -8,7 +8,8 @@
 #include "platform/WindowTypes.h"
 
 // The game's background music device: one MIDI file, opened once, played from its start with a
-// notice (MM_MCINOTIFY) to a window when a play ends, stopped, closed. Every failure is silent.
+// notice (MM_MCINOTIFY) to a window when a play ends, stopped, closed. Every failure leaves the
+// game silent; a file that cannot be played is told to the player once, at the first play.
 // All operations are called on the UI thread.
 class CMusicDevice {
 public:
@@ -39,6 +40,8 @@ public:
     void close() override;
 
 private:
+    // Why the file cannot be played, until it has been told.
+    std::string untoldProblem;
     // Read by the audio thread when it posts a notice.
     std::atomic<platform::WindowHandle> notifyTarget{nullptr};
     platform::CMidiPlayer player;

@@ -46,8 +46,20 @@ void CGameMain::loadWindowSettings(CAppWindow* app, CWindowSettings* settings) {
     settings->setFrameStyle(readInt(params, KeyFrameStyle, app->getFrameStyle()));
 }
 
-// Records already in the list keep their place; missing keys are appended in this order.
 void CGameMain::saveSettings() {
+    saveSettingsAt(app->getWindowPosition());
+}
+
+// The display is gone: what the game keeps is saved from memory alone, with the window's place
+// as it was last stored. As at shut-down, a file deleted by the clear-best key stays deleted.
+void CGameMain::saveAfterDisplayLost() {
+    if (CParamIO::fileExists(ParamFileName)) {
+        saveSettingsAt(app->storedWindowPosition());
+    }
+}
+
+// Records already in the list keep their place; missing keys are appended in this order.
+void CGameMain::saveSettingsAt(platform::Point position) {
     params.setParam(KeyBestLines, bestLines);
     params.setParam(KeyBestQuads, bestQuads);
     params.setParam(KeyCellStyle, cellStyle);
@@ -56,7 +68,6 @@ void CGameMain::saveSettings() {
     const platform::Size client = app->getClientSize();
     params.setParam(KeyClientWidth, client.width);
     params.setParam(KeyClientHeight, client.height);
-    const platform::Point position = app->getWindowPosition();
     params.setParam(KeyWindowX, position.x);
     params.setParam(KeyWindowY, position.y);
     params.setParam(KeyFrameStyle, app->getFrameStyle());

@@ -1,11 +1,13 @@
 #include "persist/ParamIO.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "persist/ParamTextReader.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
+#include "platform/PlayerNotice.h"
 
 namespace {
 
@@ -255,6 +257,7 @@ void CParamIO::saveStateToFile(const std::string& path) const
     platform::CAtomicReplace replace(path);
     if (replace.create() != platform::ReplaceResult::Ok) {
         sendFailure(headOpen, localeSave, path, explainOpen);
+        tellSaveFailure(path, replace.error());
         return;
     }
 
@@ -266,17 +269,29 @@ void CParamIO::saveStateToFile(const std::string& path) const
 
     if (replace.write(data) != platform::ReplaceResult::Ok) {
         sendFailure(headWrite, localeSave, path, explainWrite);
+        tellSaveFailure(path, replace.error());
         return;
     }
     switch (replace.commit()) {
     case platform::ReplaceResult::Ok:
-        break;
+        return;
     case platform::ReplaceResult::RenameFailed:
         sendFailure(headRename, localeSave, path, explainRename);
         break;
     default:
         sendFailure(headFlush, localeSave, path, explainFlush);
         break;
+    }
+    tellSaveFailure(path, replace.error());
+}
+
+// What was not saved is lost at exit, so the player hears of it; the same failure again (every
+// save into a read-only folder) is not repeated.
+void CParamIO::tellSaveFailure(const std::string& path, int error) const
+{
+    std::string text = "cannot save " + path + ": " + std::strerror(error);
+    if (toldSaveFailures.insert(text).second) {
+        platform::tellPlayer(text);
     }
 }
 

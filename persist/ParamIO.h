@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 // from a parameter file as one line of name=value/ records. Every step of
 // loading and saving, and every failure, is reported on the debug output.
 // Names need not be unique; every lookup takes the first record with the name.
+// A save that fails is also told to the player, once per file and reason.
 class CParamIO {
 public:
     CParamIO();
@@ -38,7 +40,11 @@ private:
     std::list<CParam>::iterator find(std::string_view name);
     std::list<CParam>::const_iterator find(std::string_view name) const;
 
+    void tellSaveFailure(const std::string& path, int error) const;
+
     std::list<CParam> paramList;
+    // The save failures already told to the player.
+    mutable std::set<std::string> toldSaveFailures;
     std::string keySeparator;
     std::string recordTerminator;
 };

@@ -1,17 +1,18 @@
 #include "platform/DebugOutput.h"
 
+#include "platform/StandardStreams.h"
+
 #include <cerrno>
 #include <iconv.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-constexpr int debugDescriptor = STDERR_FILENO;
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 // One lock serialises the sinks, so that messages from different threads never
@@ -26,6 +27,12 @@ CDebugSinkScope*& currentScope()
 {
     static CDebugSinkScope* scope = nullptr;
     return scope;
+}
+
+std::atomic<bool>& defaultSinkEnabled()
+{
+    static std::atomic<bool> enabled{false};
+    return enabled;
 }
 
 class CIconv {
@@ -51,22 +58,6 @@ bool isAscii(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Hands the whole buffer to the descriptor, going on after short writes and
-// signals. A failing standard error is not reported: there is nowhere to.
-void writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 } // namespace
@@ -111,11 +102,19 @@ void outputDebugString(std::string_view message)
         scope->sink(message);
         return;
     }
-    if (isAscii(message)) {
-        writeAll(debugDescriptor, message);
-    } else {
-        writeAll(debugDescriptor, decodeCp932(message));
+    if (!defaultSinkEnabled().load()) {
+        return;
     }
+    if (isAscii(message)) {
+        writeStandardError(message);
+    } else {
+        writeStandardError(decodeCp932(message));
+    }
+}
+
+void setDebugOutputEnabled(bool enabled)
+{
+    defaultSinkEnabled().store(enabled);
 }
 
 CDebugSinkScope::CDebugSinkScope(Sink sink) : sink(std::move(sink))

@@ -8,12 +8,17 @@
 
 // The debug output: diagnostics of every layer go here, one whole message per
 // call. Messages are byte strings; their Japanese parts are Shift_JIS (code
-// page 932). The default sink writes each message to standard error in one
-// write, decoded to UTF-8 so that a terminal shows the Japanese text.
+// page 932). The default sink is for a developer: it is off unless switched
+// on, and then writes each message to standard error in one write, decoded to
+// UTF-8 so that a terminal shows the Japanese text. A sink scope (tests)
+// receives every message whether the default sink is on or off.
 namespace platform {
 
 // Sends one whole message to the current sink. Safe to call from any thread.
 void outputDebugString(std::string_view message);
+
+// Switches the default sink on or off; it starts off.
+void setDebugOutputEnabled(bool enabled);
 
 // Decodes code page 932 bytes to UTF-8. ASCII passes unchanged; a byte or pair
 // that does not decode becomes U+FFFD and decoding goes on after it.

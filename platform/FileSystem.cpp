@@ -141,6 +141,14 @@ void CAtomicReplace::discard()
     }
 }
 
+// Notes the step and its errno, then removes what the save had made so far.
+ReplaceResult CAtomicReplace::fail(ReplaceResult step)
+{
+    failureError = errno;
+    discard();
+    return state = step;
+}
+
 ReplaceResult CAtomicReplace::create()
 {
     if (state != ReplaceResult::Ok || descriptor >= 0) {
@@ -152,11 +160,11 @@ ReplaceResult CAtomicReplace::create()
     struct stat target {};
     if (::stat(targetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
         ::faccessat(AT_FDCWD, targetPath.c_str(), W_OK, AT_EACCESS) != 0) {
-        return state = ReplaceResult::CreateFailed;
+        return fail(ReplaceResult::CreateFailed);
     }
     descriptor = createUnique(targetPath, temporaryPath);
     if (descriptor < 0) {
-        return state = ReplaceResult::CreateFailed;
+        return fail(ReplaceResult::CreateFailed);
     }
     // Keep the permissions of the file being replaced; the mode of a new file
     // was already set at open.
@@ -172,9 +180,12 @@ ReplaceResult CAtomicReplace::write(std::string_view bytes)
     if (state != ReplaceResult::Ok) {
         return state;
     }
-    if (descriptor < 0 || !writeAll(descriptor, bytes)) {
-        discard();
-        return state = ReplaceResult::WriteFailed;
+    if (descriptor < 0) {
+        errno = EBADF;
+        return fail(ReplaceResult::WriteFailed);
+    }
+    if (!writeAll(descriptor, bytes)) {
+        return fail(ReplaceResult::WriteFailed);
     }
     return ReplaceResult::Ok;
 }
@@ -185,19 +196,22 @@ ReplaceResult CAtomicReplace::commit()
         return state;
     }
     if (descriptor < 0) {
-        return state = ReplaceResult::FlushFailed;
+        errno = EBADF;
+        return fail(ReplaceResult::FlushFailed);
     }
     // A close can be the first place a delayed write error shows.
-    bool flushed = ::fsync(descriptor) == 0;
-    flushed = ::close(descriptor) == 0 && flushed;
+    const bool synced = ::fsync(descriptor) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(descriptor) == 0;
     descriptor = -1;
-    if (!flushed) {
-        discard();
-        return state = ReplaceResult::FlushFailed;
+    if (!synced || !closed) {
+        if (!synced) {
+            errno = syncError;
+        }
+        return fail(ReplaceResult::FlushFailed);
     }
     if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
-        discard();
-        return state = ReplaceResult::RenameFailed;
+        return fail(ReplaceResult::RenameFailed);
     }
     temporaryPath.clear();
     flushDirectory(targetPath);

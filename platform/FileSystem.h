@@ -49,14 +49,18 @@ public:
     ReplaceResult write(std::string_view bytes);
     // Flushes the new file and renames it over the target.
     ReplaceResult commit();
+    // The errno of the step that failed; 0 while none has.
+    int error() const { return failureError; }
 
 private:
     void discard();
+    ReplaceResult fail(ReplaceResult step);
 
     std::string targetPath;
     std::string temporaryPath;
     int descriptor = -1;
     ReplaceResult state = ReplaceResult::Ok;
+    int failureError = 0;
 };
 
 // All steps of CAtomicReplace at once.

@@ -1,11 +1,14 @@
 #include "platform/MidiPlayer.h"
 
 #include "platform/AudioDevice.h"
+#include "platform/MidiFileCheck.h"
 #include "platform/MidiSynth.h"
 #include "platform/SoundFontPath.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -17,13 +20,23 @@ namespace {
 
 std::atomic<LParam> nextDeviceId{1};
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+// The whole file, or why it cannot be had: "cannot read <path>: <reason>" or "<path> is ...".
+std::string readMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return path + " is a folder, not a MIDI file";
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return false;
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
     }
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad() && !bytes.empty();
+    if (file.bad()) {
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    }
+    const std::string problem = midiFileProblem(bytes);
+    return problem.empty() ? std::string() : path + " " + problem;
 }
 
 } // namespace
@@ -32,6 +45,7 @@ struct CMidiPlayer::Impl {
     MciNotifySink sink;
     std::vector<std::string> soundFonts;
     std::vector<std::uint8_t> song;
+    std::string fileProblem;
     LParam deviceId = 0;
 
     // Declared before the output so that it outlives the audio thread.
@@ -119,7 +133,8 @@ void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
 
 bool CMidiPlayer::open(const std::string& path) {
     close();
-    if (!CMidiSynth::isMidiFile(path) || !readFile(path, impl_->song)) {
+    impl_->fileProblem = readMidiFile(path, impl_->song);
+    if (!impl_->fileProblem.empty()) {
         impl_->song.clear();
         return false;
     }
@@ -196,6 +211,10 @@ void CMidiPlayer::close() {
     impl_->synth.reset();
     impl_->song.clear();
     impl_->deviceId = 0;
+}
+
+const std::string& CMidiPlayer::fileProblem() const {
+    return impl_->fileProblem;
 }
 
 bool CMidiPlayer::isOpen() const {

@@ -60,6 +60,11 @@ public:
 
     bool isOpen() const;
 
+    // Why the last open found no song in its file, as a line that names the file ("cannot read
+    // bgm.mid: No such file or directory", "bgm.mid is empty"); empty when the file was a whole
+    // MIDI file (a missing soundfont or audio output is no problem of the file).
+    const std::string& fileProblem() const;
+
     // The id that names this device in its notices; 0 while closed.
     LParam deviceId() const;
 

@@ -84,10 +84,6 @@ CMidiSynth::CMidiSynth() : impl_(std::make_unique<Impl>()) {}
 
 CMidiSynth::~CMidiSynth() = default;
 
-bool CMidiSynth::isMidiFile(const std::string& path) {
-    return fluid_is_midifile(path.c_str()) != 0;
-}
-
 bool CMidiSynth::create(int sampleRate) {
     silenceLibraryLog();
     impl_->player.reset();

@@ -22,9 +22,6 @@ public:
     CMidiSynth(const CMidiSynth&) = delete;
     CMidiSynth& operator=(const CMidiSynth&) = delete;
 
-    // True when path names a readable Standard MIDI File.
-    static bool isMidiFile(const std::string& path);
-
     // Makes the synthesiser for the given output rate; false on failure.
     bool create(int sampleRate);
     // Loads the instruments (slow: the General MIDI set takes ~100 ms).

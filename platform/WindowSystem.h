@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,6 +194,19 @@ public:
     // Why the last registerClass or createWindow failed, in a few words for
     // the debug output; empty when the backend does not know.
     virtual std::string lastErrorText() { return {}; }
+
+    // When the connection to the display is lost for good, the backend calls
+    // the handler once, on whichever thread found out, and then ends the
+    // process with exit code 1 after a notice that names the display. The
+    // handler may only touch memory and files, never the window system. An
+    // empty handler removes it. Set and removed on the UI thread.
+    void setDisplayLostHandler(std::function<void()> handler) { displayLost = std::move(handler); }
+
+protected:
+    const std::function<void()>& displayLostHandler() const { return displayLost; }
+
+private:
+    std::function<void()> displayLost;
 };
 
 // The window system the program runs on. Call windowSystem() only after one

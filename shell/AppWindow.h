@@ -49,6 +49,8 @@ public:
     virtual platform::Size getClientSize();
     virtual void setWindowPosition(std::int32_t x, std::int32_t y);
     virtual platform::Point getWindowPosition();
+    // The position as last stored (it follows every move), without asking the window system.
+    platform::Point storedWindowPosition() const { return {settings.windowX, settings.windowY}; }
     virtual std::int32_t getFrameWidth();
     virtual std::int32_t getCaptionHeight();
     virtual std::int32_t getTaskbarHeight();

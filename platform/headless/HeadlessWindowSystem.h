@@ -119,6 +119,13 @@ public:
     JoystickResult getJoystickPosition(std::uint32_t id, CJoystickState& state) override;
     std::string lastErrorText() override { return lastError; }
 
+    // As the loss of a real display: calls the display-lost handler, if one is set. The process
+    // goes on.
+    void loseDisplay()
+    {
+        if (displayLostHandler()) displayLostHandler()();
+    }
+
     // The call log: every call above except the pure queries (getProp,
     // getWindowRect, getClientRect, adjustWindowRect, the style getters,
     // getCapture, isKeyDown, getCursorPos, systemMetric, getWorkArea,

@@ -254,6 +254,14 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
             if (got == 1) translateEvent(event);
         }
     }
+    // The signal has cut the wait short; it ends the program as SDL's own quit signals do, after
+    // what the display had sent until then.
+    if (takeHangUp()) {
+        SDL_PumpEvents();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
     // Drain SDL's queue without asking the display again for every event: an
     // idle wake-up then costs one round trip, not one per call.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {

@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,25 @@ void reportFirstFrame()
                  static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
 }
 
+// A hang-up (the terminal or the session going away) ends the program in order, as SIGTERM and
+// SIGINT do through SDL's quit event. The handler only notes it; the event loop sends the quit.
+volatile std::sig_atomic_t hangUpPending = 0;
+
+void onHangUp(int)
+{
+    hangUpPending = 1;
+}
+
 } // namespace
+
+bool CSdlWindowSystem::takeHangUp()
+{
+    if (hangUpPending == 0) {
+        return false;
+    }
+    hangUpPending = 0;
+    return true;
+}
 
 struct CSdlWindowSystem::CIcon {
     ResourceName name;
@@ -76,10 +95,21 @@ CSdlWindowSystem::CSdlWindowSystem()
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         postedEventType = SDL_RegisterEvents(1);
     }
+    // A hang-up that was ignored when the program started (nohup) stays ignored.
+    struct sigaction current {};
+    if (::sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction handler {};
+        handler.sa_handler = onHangUp;
+        sigemptyset(&handler.sa_mask);
+        hangUpHandled = ::sigaction(SIGHUP, &handler, nullptr) == 0;
+    }
 }
 
 CSdlWindowSystem::~CSdlWindowSystem()
 {
+    if (hangUpHandled) {
+        std::signal(SIGHUP, SIG_DFL);
+    }
     while (!windows.empty()) {
         releaseWindow(*windows.back());
         windows.pop_back();
@@ -121,30 +151,33 @@ bool CSdlWindowSystem::startVideo()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Without a display SDL falls back to drivers that show nothing (offscreen,
     // dummy), and the program would run unseen until it is killed. Those count
-    // only when asked for by name, as tests do.
+    // only when asked for by name, as tests do; otherwise only the drivers of
+    // the displays named are tried, X11 first as SDL would (a Wayland client
+    // library without a compositor also prints lines of its own).
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool driverRequested = requested != nullptr && *requested != '\0';
-    const char* x11Display = SDL_getenv("DISPLAY");
-    const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
-    if (!driverRequested && (x11Display == nullptr || *x11Display == '\0') &&
-        (waylandDisplay == nullptr || *waylandDisplay == '\0')) {
-        failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return false;
+    const std::string x11Display = SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "";
+    const std::string waylandDisplay = SDL_getenv("WAYLAND_DISPLAY") != nullptr ? SDL_getenv("WAYLAND_DISPLAY") : "";
+    if (!driverRequested) {
+        if (x11Display.empty() && waylandDisplay.empty()) {
+            failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay.empty() ? "x11"
+                                          : x11Display.empty()   ? "wayland"
+                                                                 : "x11,wayland");
     }
     // SDL's handler for failed X requests calls the one it finds installed.
-    xErrors.emplace();
+    xErrors.emplace(&displayLostHandler());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         xErrors.reset();
-        failure = std::string("cannot open a display: ") + SDL_GetError();
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driverRequested && driver != nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        failure = std::string("cannot open a display: only the invisible \"") + driver +
-                  "\" video driver is available";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        xErrors.reset();
+        if (driverRequested) {
+            failure = std::string("cannot open a display: ") + SDL_GetError();
+        } else {
+            const std::string x11 = x11Display.empty() ? "" : "the display \"" + x11Display + "\"";
+            const std::string wayland = waylandDisplay.empty() ? "" : "the Wayland display \"" + waylandDisplay + "\"";
+            failure = "cannot open " + x11 + (x11.empty() || wayland.empty() ? "" : " nor ") + wayland;
+        }
         return false;
     }
     videoStarted = true;

@@ -31,6 +31,10 @@ union SDL_Event;
 // window without caption, the insets are 0. A window with a sizing border but
 // no caption has no frame either; it is resized from a thin band along the
 // inside of its edges.
+//
+// SIGTERM, SIGINT and SIGHUP ask every window to close, as the user would. A
+// display named in DISPLAY or WAYLAND_DISPLAY is the only one tried; a lost X
+// connection ends the process (see SdlXErrors.h).
 namespace platform::sdl {
 
 class CSdlWindow;
@@ -169,6 +173,10 @@ private:
 
     LResult callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
     void releaseWindow(CSdlWindow& window);
+
+    // True once, after a hang-up signal has come.
+    static bool takeHangUp();
+    bool hangUpHandled = false;
 
     bool videoStarted = false;
     // Installed before SDL's video starts and removed after it has stopped.

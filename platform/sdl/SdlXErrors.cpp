@@ -1,8 +1,13 @@
 #include "platform/sdl/SdlXErrors.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/PlayerNotice.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #if defined(VK_HAVE_X11)
@@ -32,21 +37,48 @@ int onFailedRequest(Display*, XErrorEvent* error)
     return 0;
 }
 
+// Xlib's I/O error handler may not return: a C callback reaches the one living
+// handler object through this.
+std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
+
+[[noreturn]] int onLostConnection(Display* display)
+{
+    static std::atomic<bool> claimed{false};
+    if (claimed.exchange(true)) {
+        // Another thread is saving; the process ends with it.
+        for (;;) {
+            ::pause();
+        }
+    }
+    const CSdlXErrorHandler* handler = liveHandler.load();
+    if (handler != nullptr && handler->displayLost != nullptr && *handler->displayLost) {
+        (*handler->displayLost)();
+    }
+    const char* name = DisplayString(display);
+    tellPlayer(std::string("lost the connection to the display \"") + (name != nullptr ? name : "") + "\"");
+    std::_Exit(1);
+}
+
 } // namespace
 
-CSdlXErrorHandler::CSdlXErrorHandler()
-    : previous(reinterpret_cast<AnyFunction>(XSetErrorHandler(onFailedRequest)))
+CSdlXErrorHandler::CSdlXErrorHandler(const std::function<void()>* displayLost)
+    : displayLost(displayLost),
+      previous(reinterpret_cast<AnyFunction>(XSetErrorHandler(onFailedRequest))),
+      previousIo(reinterpret_cast<AnyFunction>(XSetIOErrorHandler(onLostConnection)))
 {
+    liveHandler.store(this);
 }
 
 CSdlXErrorHandler::~CSdlXErrorHandler()
 {
+    liveHandler.store(nullptr);
+    XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(previousIo));
     XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous));
 }
 
 #else
 
-CSdlXErrorHandler::CSdlXErrorHandler() = default;
+CSdlXErrorHandler::CSdlXErrorHandler(const std::function<void()>* displayLost) : displayLost(displayLost) {}
 CSdlXErrorHandler::~CSdlXErrorHandler() = default;
 
 #endif

@@ -8,23 +8,35 @@
 // one, the server answers BadWindow, which Xlib reports later (at the latest
 // when SDL closes that connection). Such a failure must not end the program in
 // the middle of closing, before it has saved what it keeps.
+#include <functional>
+
 namespace platform::sdl {
 
 // While it lives, a failed X request writes one error line to the debug output
 // and the program goes on. Make it before SDL's video starts, so that SDL's
-// handler calls this one, and end it after SDL's video has stopped. A lost
-// display connection (Xlib's I/O error) still ends the program. Without X11
+// handler calls this one, and end it after SDL's video has stopped.
+//
+// A lost display connection (Xlib's I/O error) ends the program: the first
+// thread that finds it calls displayLost (when set), tells the player which
+// display was lost and ends the process with exit code 1; a thread that finds
+// it later waits for that end. Xlib's own handler would end the process at
+// once, without anything saved. Only one handler lives at a time. Without X11
 // support built in, it does nothing.
 class CSdlXErrorHandler {
 public:
-    CSdlXErrorHandler();
+    // displayLost must outlive the handler; the function it holds is read at
+    // the moment of the loss.
+    explicit CSdlXErrorHandler(const std::function<void()>* displayLost);
     ~CSdlXErrorHandler();
     CSdlXErrorHandler(const CSdlXErrorHandler&) = delete;
     CSdlXErrorHandler& operator=(const CSdlXErrorHandler&) = delete;
 
+    const std::function<void()>* displayLost;
+
 private:
     using AnyFunction = void (*)();
-    AnyFunction previous = nullptr; // the handler found, put back at the end
+    AnyFunction previous = nullptr;   // the handlers found, put back at the end
+    AnyFunction previousIo = nullptr;
 };
 
 } // namespace platform::sdl

@@ -57,6 +57,8 @@ bool CGameProcess::start()
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         for (int fd = 3; fd < 256; ++fd) close(fd);
+        // The debug output goes to stderr.txt, to be shown when a test fails.
+        setenv("VARNEL_KODRAX_DEBUG", "1", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (dir + "/audio.raw").c_str(), 1);
         setenv("LSAN_OPTIONS", ("suppressions=" + dir + "/lsan.supp").c_str(), 1);

@@ -7,8 +7,8 @@
 
 // One run of the built game as its player starts it: its own process, in a
 // scratch working directory that holds our "bgm.mid", with SDL's disk audio
-// driver writing the sound to "audio.raw" there. Standard output and error go
-// to files in that directory. The process is killed by its id if it is still
+// driver writing the sound to "audio.raw" there, and the debug output on.
+// Standard output and error go to files in that directory. The process is killed by its id if it is still
 // running when the object goes.
 class CGameProcess {
 public:

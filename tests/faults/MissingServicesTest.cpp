@@ -1,7 +1,8 @@
 // What the game needs from its surroundings may be missing: the music file, a MIDI file that is
 // not one, the soundfont, the audio device, the serif face, the display. The game runs without
-// the first five (silently; without the face its texts are simply not drawn); without a display
-// the program ends at once with exit code 255 and one line saying why.
+// the first five (silently; without the face its texts are simply not drawn), and a music file
+// that cannot be played is said once, in one line; without a display the program ends at once
+// with exit code 255 and one line saying why.
 //
 // The game runs as the scripted player (the headless window system with the real MIDI player,
 // the real audio device and the real font lookup) in a child process, so that each case has its
@@ -21,7 +22,7 @@ namespace {
 constexpr int PiecesPerRun = 300;
 constexpr int RunTimeoutSeconds = 120;
 
-enum class MusicFile { Ours, None, NotMidi, Truncated };
+enum class MusicFile { Ours, None, Empty, NotMidi, Truncated };
 
 struct ServiceCase {
     const char* name;
@@ -29,6 +30,8 @@ struct ServiceCase {
     std::map<std::string, std::string> environment;
     bool soundFont = true;
     bool fontsInstalled = true;
+    // The one line on standard error, game after game; none when empty.
+    std::string notice;
 };
 
 std::string ourMusic() {
@@ -55,9 +58,13 @@ const std::map<std::string, std::string> dummyAudio = {{"SDL_AUDIODRIVER", "dumm
 
 const ServiceCase serviceCases[] = {
     {"Everything", MusicFile::Ours, dummyAudio},
-    {"NoMusicFile", MusicFile::None, dummyAudio},
-    {"MusicFileThatIsNotMidi", MusicFile::NotMidi, dummyAudio},
-    {"TruncatedMusicFile", MusicFile::Truncated, dummyAudio},
+    {"NoMusicFile", MusicFile::None, dummyAudio, true, true,
+     "varnel-kodrax: no music: cannot read bgm.mid: No such file or directory"},
+    {"EmptyMusicFile", MusicFile::Empty, dummyAudio, true, true, "varnel-kodrax: no music: bgm.mid is empty"},
+    {"MusicFileThatIsNotMidi", MusicFile::NotMidi, dummyAudio, true, true,
+     "varnel-kodrax: no music: bgm.mid is not a MIDI file"},
+    {"TruncatedMusicFile", MusicFile::Truncated, dummyAudio, true, true,
+     "varnel-kodrax: no music: bgm.mid is damaged: it ends inside a track"},
     {"NoSoundFont", MusicFile::Ours, dummyAudio, false},
     // SDL has no driver of that name and no other is tried: no audio device at all.
     {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}},
@@ -74,6 +81,9 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
         writeBytes(directory.file("bgm.mid"), ourMusic());
         break;
     case MusicFile::None:
+        break;
+    case MusicFile::Empty:
+        writeBytes(directory.file("bgm.mid"), "");
         break;
     case MusicFile::NotMidi:
         writeBytes(directory.file("bgm.mid"), "RIFF\x10\0\0\0WAVE this is no MIDI file at all");
@@ -97,6 +107,12 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
     EXPECT_THAT(run.out, ::testing::HasSubstr("done " + std::to_string(PiecesPerRun) + " "));
     EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("Sanitizer")));
     EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("runtime error")));
+    std::vector<std::string> lines;
+    std::istringstream errors(run.err);
+    for (std::string line; std::getline(errors, line);) {
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, service.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{service.notice});
     // The HUD's face: the serif one where it is installed; none (texts not drawn) without it.
     EXPECT_THAT(run.out, ::testing::HasSubstr(service.fontsInstalled ? "font Liberation Serif\n" : "font none\n"));
 }

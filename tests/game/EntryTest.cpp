@@ -1,6 +1,9 @@
 // The entry function and the message loop, and the game's random numbers.
+#include <gmock/gmock.h>
+
 #include "GameFixture.h"
 #include "game/Entry.h"
+#include "platform/PlayerNotice.h"
 
 using namespace platform;
 
@@ -17,9 +20,11 @@ protected:
     EntryWithoutWindowTest() : CGameTest(withoutDisplay()) {}
 };
 
-TEST_F(EntryWithoutWindowTest, ReturnsMinusOneWithoutEnteringTheLoop) {
+TEST_F(EntryWithoutWindowTest, ReturnsMinusOneWithoutEnteringTheLoopAndTellsThePlayerWhy) {
+    CPlayerNoticeCapture notices;
     EXPECT_EQ(gameEntry(nullptr, SW_SHOWNORMAL, ""), -1);
     EXPECT_TRUE(ws.callTexts({"getMessage"}).empty());
+    EXPECT_THAT(notices.notices(), ::testing::ElementsAre("cannot create the game window: no display"));
 }
 
 class EntryTest : public CGameTest {};

@@ -1,6 +1,7 @@
 // When the game talks to its music device: open at start-up, from the start at each new game
 // and at each end of the song, stop when a game is lost, stop and close at shut-down.
 #include "GameFixture.h"
+#include "platform/PlayerNotice.h"
 
 using namespace platform;
 
@@ -79,4 +80,19 @@ TEST_F(MusicTest, ShutdownStopsAndClosesIt) {
     startPlaying();
     press('Q', VK_SHIFT);
     EXPECT_EQ(musicCalls, (Calls{"open bgm.mid", "restart", "stop", "close"}));
+}
+
+// The real device with a file it cannot play stays silent; the player is told which file and
+// why once, at the first play, not at start-up and not at every game.
+TEST(MidiMusic, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
+    CScratchDirectory scratch;
+    CPlayerNoticeCapture notices;
+    CMidiMusic music;
+    music.open("bgm.mid");
+    EXPECT_TRUE(notices.notices().empty());
+    music.restart(nullptr);
+    music.stop();
+    music.restart(nullptr);
+    music.close();
+    EXPECT_EQ(notices.notices(), std::vector<std::string>{"no music: cannot read bgm.mid: No such file or directory"});
 }

@@ -162,3 +162,34 @@ TEST_F(SettingsTest, BestValuesFollowTheCountersAndNeverFall) {
     EXPECT_EQ(game->bestLines, 6);
     EXPECT_EQ(game->bestQuads, 1);
 }
+
+// A lost display: the best values so far, the display settings and the window's last place and
+// size are saved at once, from memory; the game does not need its window for it.
+TEST_F(SettingsTest, LostDisplaySavesWhatTheGameKeepsFromMemory) {
+    start();
+    startPlaying();
+    game->onCounters(4, 1);
+    press('E'); // cell style 1, saved at once
+    ws.userMove(handle(), {40, 30});
+    ws.loseDisplay();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=4/hi-quads=1/st-df=1/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=40/st-wy=30/st-fs=0/");
+}
+
+TEST_F(SettingsTest, LostDisplayAfterClearBestSavesNothing) {
+    start();
+    press('O');
+    ASSERT_FALSE(fileExists());
+    ws.loseDisplay();
+    EXPECT_FALSE(fileExists());
+}
+
+// Once the game is gone, a lost display has nothing of it to save.
+TEST_F(SettingsTest, LostDisplayAfterTheGameHasGoneSavesNothing) {
+    start();
+    quit();
+    game.reset();
+    std::filesystem::remove("hi-score.dat");
+    ws.loseDisplay();
+    EXPECT_FALSE(fileExists());
+}

@@ -139,6 +139,19 @@ for setup in own dangling; do
             test "$(readlink -f "$data/$name/bgm.mid")" = "$(readlink -f "$music")"
     fi
 done
+# The launcher hands its arguments to the program: --version prints the version, an unknown
+# option ends with exit code 2.
+launch_with() { # launch_with <argument>...
+    (cd "$scratch" && env -i PATH="$PATH" HOME="$home" ASAN_OPTIONS=detect_leaks=0 "$launcher" "$@")
+}
+rc=0
+got=$(launch_with --version 2>&1) || rc=$?
+check "launcher --version: exit code 0, got $rc" test "$rc" = 0
+check "launcher --version prints the program's version, got '$got'" \
+    test -n "$got" -a "$got" = "$("$program" --version)"
+rc=0
+launch_with --no-such-option >/dev/null 2>&1 || rc=$?
+check "launcher --no-such-option: exit code 2, got $rc" test "$rc" = 2
 # --- the launcher on a private X server ---------------------------------------------------
 # The game opens its window; while it runs, its current directory is the data folder; Shift+Q
 # closes it, and the shutdown save leaves all ten keys in hi-score.dat there.

@@ -15,12 +15,14 @@
 
 #include "persist/ParamIO.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlayerNotice.h"
 #include "tests/persist/ExpectedMessages.h"
 #include "tests/persist/ParamTestSupport.h"
 
 namespace {
 
 using platform::CDebugCapture;
+using platform::CPlayerNoticeCapture;
 using testing::ElementsAre;
 
 class Save : public ParamFileTest {
@@ -104,6 +106,26 @@ TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone)
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
+// The player hears of a failed save, naming the file and the reason, once per file and reason:
+// the same failure at every later save stays quiet, another one is told again.
+TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason)
+{
+    const std::string inMissing = scratch.path("missing/hi-score.dat");
+    const std::string good = scratch.path("good.dat");
+    std::filesystem::create_directory(file);
+    CParamIO io = loaded("a=1/");
+    CDebugCapture swallow;
+    CPlayerNoticeCapture notices;
+    for (int round = 0; round < 2; ++round) {
+        io.saveStateToFile(inMissing);
+        io.saveStateToFile(good);
+        io.saveStateToFile(file);
+    }
+    EXPECT_THAT(notices.notices(), ElementsAre("cannot save " + inMissing + ": No such file or directory",
+                                               "cannot save " + file + ": Is a directory"));
+    EXPECT_EQ(readBytes(good), "a=1/");
+}
+
 // A full disk, made with a file size limit that holds for root too. The save
 // runs in a child so that the limit stays there; the child reports through its
 // exit code whether the messages were the expected ones.
@@ -120,10 +142,12 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
         rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         CDebugCapture capture;
+        CPlayerNoticeCapture notices;
         io.saveStateToFile(file);
         std::vector<std::string> messages = capture.messages();
         bool asExpected = messages.size() == 7 &&
-                          std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1);
+                          std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1) &&
+                          notices.notices() == std::vector<std::string>{"cannot save " + file + ": File too large"};
         ::_exit(asExpected ? 0 : 1);
     }
     int status = 0;

@@ -130,11 +130,37 @@ private:
     int saved;
 };
 
-TEST(DebugOutput, WithoutCaptureWritesDecodedTextToStandardError)
+// Switches the default sink on for the lifetime of the object.
+class CDebugOutputOn {
+public:
+    CDebugOutputOn() { platform::setDebugOutputEnabled(true); }
+    ~CDebugOutputOn() { platform::setDebugOutputEnabled(false); }
+    CDebugOutputOn(const CDebugOutputOn&) = delete;
+    CDebugOutputOn& operator=(const CDebugOutputOn&) = delete;
+};
+
+TEST(DebugOutput, OffUnlessSwitchedOnWhileCapturesStillReceiveEverything)
+{
+    CScratchDirectory scratch;
+    std::string log = scratch.path("stderr.txt");
+    std::vector<std::string> captured;
+    {
+        CStderrToFile redirect(log);
+        outputDebugString("nobody sees this\n");
+        CDebugCapture capture;
+        outputDebugString("captured\n");
+        captured = capture.messages();
+    }
+    EXPECT_EQ(readBytes(log), "");
+    EXPECT_THAT(captured, ElementsAre("captured\n"));
+}
+
+TEST(DebugOutput, SwitchedOnWritesDecodedTextToStandardError)
 {
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
     {
+        CDebugOutputOn on;
         CStderrToFile redirect(log);
         outputDebugString("ERROR: x [ info -] \"hi-score.dat\" " + openFailureSjis + "\n");
         outputDebugString("plain\n");
@@ -148,6 +174,7 @@ TEST(DebugOutput, EndedCaptureHandsBackToStandardError)
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
     {
+        CDebugOutputOn on;
         CStderrToFile redirect(log);
         {
             CDebugCapture capture;

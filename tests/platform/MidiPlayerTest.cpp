@@ -534,7 +534,8 @@ struct BadFileCase {
     const char* name;
     bool create;
     std::string bytes;
-    bool opens;
+    std::string problem;
+    bool folder = false; // a folder of that name instead of a file
 };
 
 void PrintTo(const BadFileCase& test, std::ostream* out) {
@@ -546,13 +547,16 @@ class MusicPlayerBadFile : public MusicPlayer, public testing::WithParamInterfac
 TEST_P(MusicPlayerBadFile, StaysSilent) {
     const BadFileCase& test = GetParam();
     std::filesystem::remove(scratch.path("bgm.mid"));
-    if (test.create) {
+    if (test.folder) {
+        std::filesystem::create_directory(scratch.path("bgm.mid"));
+    } else if (test.create) {
         writeBytes(scratch.path("bgm.mid"), test.bytes);
     }
     {
         CMidiPlayer player(notices.sink());
-        EXPECT_EQ(player.open("bgm.mid"), test.opens);
-        EXPECT_EQ(player.isOpen(), test.opens);
+        EXPECT_FALSE(player.open("bgm.mid"));
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_EQ(player.fileProblem(), test.problem);
         player.playFromStart();
         std::this_thread::sleep_for(300ms);
         player.playFromStart();
@@ -570,12 +574,16 @@ TEST_P(MusicPlayerBadFile, StaysSilent) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MusicPlayerBadFile,
     testing::Values(
-        BadFileCase{"Missing", false, "", false}, BadFileCase{"Empty", true, "", false},
-        BadFileCase{"Text", true, "name=value/\n", false},
-        BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16), false},
-        BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14), true},
+        BadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
+        BadFileCase{"Empty", true, "", "bgm.mid is empty"},
+        BadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
+        BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "bgm.mid is not a MIDI file"},
+        BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
+                    "bgm.mid is damaged: it has fewer tracks than its header names"},
         BadFileCase{"BrokenTrack", true,
-                    std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23), true}),
+                    std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
+                    "bgm.mid is damaged: it ends inside a track"},
+        BadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 // SDL's audio thread of an open device wakes every buffer, paused or not,

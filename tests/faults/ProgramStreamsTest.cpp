@@ -1,0 +1,387 @@
+// The real program and what it says on its standard streams: the command line, one line for a
+// display it cannot open, the debug output only when asked for, one line for a save that cannot
+// be written; closed standard streams, standard error whose reader goes away, a hang-up and a
+// lost X connection, none of which may hang it, end it without saving or lose a setting.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "FaultSupport.h"
+#include "XServer.h"
+#include "XTools.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int StartTimeoutMs = 15000;
+constexpr int ExitTimeoutMs = 15000;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The debug output's load failure for a first start, as the terminal shows it (decoded).
+const std::string firstStartLoadFailure =
+    "ERROR: File.open() failed. [ type -] recoverable [ locale -] CParamIO.loadStateFromFile() [ info -] "
+    "\"hi-score.dat\" ファイルのopenの失敗/ 復帰可能\n";
+
+// The environment of every run in directory: dummy audio, the debug output off, and whatever the
+// case adds. Sanitizer builds: what system libraries keep for good is not ours (see
+// LeakSuppressions.cpp).
+std::map<std::string, std::string> gameEnvironment(const CFaultDirectory& directory,
+                                                   std::map<std::string, std::string> more = {}) {
+    std::ofstream(directory.file("lsan.supp")) << "leak:libdbus-1.so\n";
+    more.emplace("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + directory.file("lsan.supp"));
+    more.emplace("SDL_AUDIODRIVER", "dummy");
+    more.emplace("VARNEL_KODRAX_DEBUG", "");
+    return more;
+}
+
+// --- without a display -------------------------------------------------------------------
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
+    CFaultDirectory directory;
+    const auto env = gameEnvironment(directory, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    const CChildResult help = runChild({VK_GAME_BINARY, "--help"}, directory.path(), env, 30);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: varnel-kodrax ", 0), 0U) << help.out;
+    EXPECT_THAT(help.out, HasSubstr("hi-score.dat"));
+    EXPECT_EQ(help.err, "");
+
+    const CChildResult version = runChild({VK_GAME_BINARY, "--version"}, directory.path(), env, 30);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "varnel-kodrax " VK_PROJECT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    // An unknown option: one line naming it, then the usage, on standard error; exit code 2.
+    const CChildResult unknown = runChild({VK_GAME_BINARY, "--frobnicate"}, directory.path(), env, 30);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "varnel-kodrax: unknown option '--frobnicate'\n" + help.out);
+    // None of them touched the player's files.
+    EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
+}
+
+// A display number that no server holds here.
+std::string unusedDisplay() {
+    for (int number = 7300;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+            !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+}
+
+// A display that is named but not there: exit code 255 and one line that names it, as without
+// any display (no line of the Wayland library, which is never asked).
+TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
+    CFaultDirectory directory;
+    const std::string display = unusedDisplay();
+    const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
+                                      gameEnvironment(directory, {{"DISPLAY", display},
+                                                                  {"WAYLAND_DISPLAY", ""},
+                                                                  {"XDG_RUNTIME_DIR", ""},
+                                                                  {"SDL_VIDEODRIVER", ""}}),
+                                      60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(run.err, "varnel-kodrax: cannot open the display \"" + display + "\"\n");
+    EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
+}
+
+// --- on a private X server ---------------------------------------------------------------
+
+// The real program on the test's X server, in its own directory. In the child, arrange sets up
+// descriptors 0 to 2 before the program starts (every other one is closed); by default they
+// are /dev/null and standard error goes to "stderr.txt" there.
+class CProgram {
+public:
+    CProgram(const CFaultDirectory& directory, std::map<std::string, std::string> environment,
+             std::vector<std::string> arguments = {}, std::function<void()> arrange = {})
+        : errorPath(directory.file("stderr.txt")) {
+        environment = gameEnvironment(directory, environment);
+        if (!arrange) {
+            arrange = [this] {
+                const int devNull = ::open("/dev/null", O_RDWR);
+                const int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(devNull, STDIN_FILENO);
+                ::dup2(devNull, STDOUT_FILENO);
+                ::dup2(err, STDERR_FILENO);
+            };
+        }
+        arguments.insert(arguments.begin(), VK_GAME_BINARY);
+        child = ::fork();
+        if (child != 0) {
+            return;
+        }
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::chdir(directory.path().c_str()) != 0) {
+            ::_exit(126);
+        }
+        for (const auto& [name, value] : environment) {
+            if (value.empty()) {
+                ::unsetenv(name.c_str());
+            } else {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+        arrange();
+        for (int fd = 3; fd < 1024; ++fd) {
+            ::close(fd);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ~CProgram() {
+        if (child > 0 && !status) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    CProgram(const CProgram&) = delete;
+    CProgram& operator=(const CProgram&) = delete;
+
+    pid_t pid() const { return child; }
+    // The exit code once the program has ended within the time; -1000 - signal when a signal
+    // ended it.
+    std::optional<int> waitExit(int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!status && std::chrono::steady_clock::now() < deadline) {
+            int raw = 0;
+            if (::waitpid(child, &raw, WNOHANG) == child) {
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - WTERMSIG(raw);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return status;
+    }
+    // The game's window once it is shown and has settled; 0 if it does not come (or the program
+    // ended first).
+    unsigned long waitForWindow() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
+        while (std::chrono::steady_clock::now() < deadline && !waitExit(0)) {
+            if (const unsigned long window = findWindowByTitle("Varnel Kodrax"); window != 0) {
+                settledWindowGeometry(window);
+                return window;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+    std::string errors() const { return fileText(errorPath); }
+
+private:
+    std::string errorPath;
+    pid_t child = -1;
+    std::optional<int> status;
+};
+
+void keys(unsigned long window, const std::string& sequence) {
+    runCommand("xdotool key --delay 60 --window " + std::to_string(window) + " " + sequence + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+// Asks the X server (no window manager here) for a new client size; the game takes it and
+// keeps it in memory until the next save.
+void resize(unsigned long window, int width, int height) {
+    runCommand("xdotool windowsize " + std::to_string(window) + " " + std::to_string(width) + " " +
+               std::to_string(height) + " 2>/dev/null");
+    for (int i = 0; i < 60 && settledWindowGeometry(window).width != width; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The server has the size now; the game takes it from the event it was sent at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// Our music is there, so that nothing is said about it.
+class OnXServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(std::string(VK_SOURCE_DIR) + "/bgm.mid", directory.file("bgm.mid"));
+        ASSERT_TRUE(server.start(false)) << server.reason();
+    }
+    CXServer server;
+    CFaultDirectory directory;
+};
+
+struct DebugCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> arguments;
+    bool debugOutput;
+};
+
+void PrintTo(const DebugCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class DebugChannel : public OnXServer, public ::testing::WithParamInterface<DebugCase> {};
+
+// A first start and quit: the debug output (the load failure of the missing file, the traces of
+// every record set and saved) only with the variable at 1 or --debug, byte for byte as the
+// messages are; otherwise standard error stays empty.
+TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
+    const DebugCase& test = GetParam();
+    CProgram game(directory, test.environment, test.arguments);
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << game.errors();
+    keys(window, "ctrl+q");
+    ASSERT_EQ(game.waitExit(ExitTimeoutMs), 0) << game.errors();
+    const std::string errors = game.errors();
+    if (!test.debugOutput) {
+        EXPECT_EQ(errors, "");
+    } else {
+        EXPECT_EQ(errors.rfind(firstStartLoadFailure, 0), 0U) << errors.substr(0, 2000);
+        EXPECT_THAT(errors, HasSubstr("\nsetParam()dig\n"));
+        EXPECT_THAT(errors, HasSubstr("save str_data: hi-lines=0/hi-quads=0/st-df=0/"));
+    }
+    EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
+                         ::testing::Values(DebugCase{"Quiet", {}, {}, false},
+                                           DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
+                                           DebugCase{
+                                               "VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
+                                           DebugCase{"DebugOption", {}, {"--debug"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every save fails alike (a folder stands where the file should be): the player is told once,
+// in plain words, whatever the number of saves.
+TEST_F(OnXServer, SaveThatCannotBeWrittenIsToldOnce) {
+    std::filesystem::create_directory(directory.file("hi-score.dat"));
+    CProgram game(directory, {});
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << game.errors();
+    keys(window, "a e e");
+    keys(window, "ctrl+q");
+    ASSERT_EQ(game.waitExit(ExitTimeoutMs), 0) << game.errors();
+    EXPECT_EQ(game.errors(), "varnel-kodrax: cannot save hi-score.dat: Is a directory\n");
+}
+
+struct ClosedCase {
+    const char* name;
+    std::vector<int> closed;
+};
+
+void PrintTo(const ClosedCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class ClosedStandardStreams : public OnXServer, public ::testing::WithParamInterface<ClosedCase> {};
+
+// Started with some of descriptors 0, 1 and 2 closed (the others on /dev/null) and the debug
+// output on, so that it has plenty to write: the game shows its window, plays, saves and quits.
+TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
+    const std::vector<int> closed = GetParam().closed;
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed] {
+        const int devNull = ::open("/dev/null", O_RDWR);
+        for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+            ::dup2(devNull, descriptor);
+        }
+        for (const int descriptor : closed) {
+            ::close(descriptor);
+        }
+    });
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << "no window with closed standard streams";
+    keys(window, "a e");
+    keys(window, "ctrl+q");
+    EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0);
+    EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat"))["st-df"], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClosedStandardStreams,
+                         ::testing::Values(ClosedCase{"Error", {STDERR_FILENO}},
+                                           ClosedCase{"OutputAndError", {STDOUT_FILENO, STDERR_FILENO}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error on a pipe whose reader takes one line and goes (as "| head -n 1" does): the
+// game goes on, the setting changed afterwards is saved, and the quit ends it normally.
+TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&ends] {
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+    });
+    ::close(ends[1]);
+    std::string first;
+    for (char c = 0; c != '\n' && ::read(ends[0], &c, 1) == 1;) {
+        first += c;
+    }
+    ::close(ends[0]);
+    EXPECT_EQ(first, firstStartLoadFailure);
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0);
+    keys(window, "a e");
+    keys(window, "ctrl+q");
+    EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0);
+    EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat"))["st-df"], "1");
+}
+
+// A hang-up closes the game in order, as SIGTERM does: the new size, kept only in memory so far,
+// is saved and the exit code is 0.
+TEST_F(OnXServer, HangUpClosesInOrderAndSaves) {
+    CProgram game(directory, {});
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << game.errors();
+    resize(window, 300, 600);
+    ASSERT_EQ(::kill(game.pid(), SIGHUP), 0);
+    EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0) << game.errors();
+    const auto saved = gameKeysIn(directory.file("hi-score.dat"));
+    EXPECT_EQ(saved.count("st-cw") ? saved.at("st-cw") + "x" + saved.at("st-ch") : "", "300x600");
+    EXPECT_EQ(game.errors(), "");
+}
+
+// The X server goes away: the size so far and the best values are saved, and the program ends
+// with exit code 1 and one line naming the display.
+TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
+    CProgram game(directory, {});
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << game.errors();
+    resize(window, 300, 600);
+    const std::string display = server.display();
+    server.stop();
+    EXPECT_EQ(game.waitExit(ExitTimeoutMs), 1) << game.errors();
+    EXPECT_EQ(game.errors(), "varnel-kodrax: lost the connection to the display \"" + display + "\"\n");
+    const auto saved = gameKeysIn(directory.file("hi-score.dat"));
+    EXPECT_EQ(saved.size(), gameKeys.size());
+    EXPECT_EQ(saved.count("st-cw") ? saved.at("st-cw") + "x" + saved.at("st-ch") : "", "300x600");
+}
+
+} // namespace

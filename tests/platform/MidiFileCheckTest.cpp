@@ -1,0 +1,72 @@
+#include "platform/MidiFileCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::midiFileProblem;
+
+std::string problemOf(const std::string& bytes) {
+    return midiFileProblem(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// A header chunk naming a track count, and a track chunk with an end-of-track event.
+std::string header(char tracks) {
+    return std::string("MThd\0\0\0\x06\0\x01\0", 11) + tracks + "\x01\xE0";
+}
+const std::string track = std::string("MTrk\0\0\0\x04\0\xFF\x2F\0", 12);
+
+struct ProblemCase {
+    const char* name;
+    std::string bytes;
+    std::string problem;
+};
+
+void PrintTo(const ProblemCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class MidiFileProblem : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(MidiFileProblem, NamesWhatIsWrong) {
+    EXPECT_EQ(problemOf(GetParam().bytes), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MidiFileProblem,
+    testing::Values(
+        ProblemCase{"Empty", "", "is empty"}, ProblemCase{"Text", "hi-lines=3/", "is not a MIDI file"},
+        ProblemCase{"RiffWave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "is not a MIDI file"},
+        ProblemCase{"HeaderCutShort", std::string("MThd\0\0\0\x06\0\x01", 10),
+                    "is damaged: its header is cut short"},
+        ProblemCase{"NoTracks", header(0) + track, "is damaged: it has no tracks"},
+        ProblemCase{"HeaderOnly", header(1), "is damaged: it has fewer tracks than its header names"},
+        ProblemCase{"SecondTrackMissing", header(2) + track,
+                    "is damaged: it has fewer tracks than its header names"},
+        ProblemCase{"TrackCutShort", header(1) + track.substr(0, 10), "is damaged: it ends inside a track"},
+        ProblemCase{"TrackLongerThanFile", header(1) + std::string("MTrk\0\0\xFF\xFF\x90", 9),
+                    "is damaged: it ends inside a track"},
+        ProblemCase{"Whole", header(1) + track, ""},
+        // Chunks of unknown types are skipped; bytes after the last track do no harm.
+        ProblemCase{"UnknownChunkSkipped",
+                    header(1) +
+                        std::string("XYZW\0\0\0\x02"
+                                    "ab",
+                                    10) +
+                        track + "junk",
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MidiFileProblem, OurMusicIsWhole) {
+    std::ifstream in(std::string(VK_SOURCE_DIR) + "/bgm.mid", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 100U);
+    EXPECT_EQ(problemOf(bytes), "");
+}
+
+} // namespace
