@@ -57,7 +57,7 @@ std::string emptyFontConfiguration(const CFaultDirectory& directory) {
 const std::map<std::string, std::string> dummyAudio = {{"SDL_AUDIODRIVER", "dummy"}};
 
 const ServiceCase serviceCases[] = {
-    {"Everything", MusicFile::Ours, dummyAudio},
+    {"Everything", MusicFile::Ours, dummyAudio, true, true, ""},
     {"NoMusicFile", MusicFile::None, dummyAudio, true, true,
      "varnel-kodrax: no music: cannot read bgm.mid: No such file or directory"},
     {"EmptyMusicFile", MusicFile::Empty, dummyAudio, true, true, "varnel-kodrax: no music: bgm.mid is empty"},
@@ -65,10 +65,10 @@ const ServiceCase serviceCases[] = {
      "varnel-kodrax: no music: bgm.mid is not a MIDI file"},
     {"TruncatedMusicFile", MusicFile::Truncated, dummyAudio, true, true,
      "varnel-kodrax: no music: bgm.mid is damaged: it ends inside a track"},
-    {"NoSoundFont", MusicFile::Ours, dummyAudio, false},
+    {"NoSoundFont", MusicFile::Ours, dummyAudio, false, true, ""},
     // SDL has no driver of that name and no other is tried: no audio device at all.
-    {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}},
-    {"NoSerifFont", MusicFile::Ours, dummyAudio, true, false},
+    {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}, true, true, ""},
+    {"NoSerifFont", MusicFile::Ours, dummyAudio, true, false, ""},
 };
 
 class MissingService : public ::testing::TestWithParam<ServiceCase> {};

@@ -36,15 +36,6 @@ std::string fileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The debug output's load failure for a first start, as the terminal shows it (decoded).
 const std::string firstStartLoadFailure =
     "ERROR: File.open() failed. [ type -] recoverable [ locale -] CParamIO.loadStateFromFile() [ info -] "
