@@ -76,6 +76,10 @@ public:
     // Settings and best values in the parameter file.
     void loadSettings();
     void saveSettings();
+    bool setTooLargeFileAside();
+    void keepStoredBests();
+    // The clear-best key's deletion; a file too large to load is moved aside instead.
+    void deleteParamFile();
     // The window's saved size, position and frame style into its settings (at start-up).
     void loadWindowSettings(CAppWindow* app, CWindowSettings* settings);
 

@@ -1,6 +1,11 @@
 // The settings and best values in "hi-score.dat": loading, the three save moments, the file's
 // bytes, old and unknown keys, and clearing the best values.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "GameFixture.h"
 
@@ -161,4 +166,107 @@ TEST_F(SettingsTest, BestValuesFollowTheCountersAndNeverFall) {
     EXPECT_EQ(game->lineCount, 0);
     EXPECT_EQ(game->bestLines, 6);
     EXPECT_EQ(game->bestQuads, 1);
+}
+
+// Standard error of this process, caught in a file for the lifetime of the object.
+class CStandardErrorCapture {
+public:
+    CStandardErrorCapture() : path(std::filesystem::absolute("stderr.txt")) {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~CStandardErrorCapture() { restore(); }
+    CStandardErrorCapture(const CStandardErrorCapture&) = delete;
+    CStandardErrorCapture& operator=(const CStandardErrorCapture&) = delete;
+
+    // The lines written so far that start with the program's name: those meant for the player.
+    std::vector<std::string> playerLines() const {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("varnel-kodrax: ", 0) == 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+            saved = -1;
+        }
+    }
+    std::filesystem::path path;
+    int saved = -1;
+};
+
+// A file of 64 KiB and one byte more, with best values the game must not take from it.
+std::string tooLargeFile() {
+    std::string bytes = "hi-lines=41/hi-quads=6/st-df=2/st-cw=400/st-ch=800/note=";
+    bytes.resize(64 * 1024, 'n');
+    return bytes + "/";
+}
+
+TEST_F(SettingsTest, ATooLargeFileIsNotLoadedAndIsMovedAsideBeforeTheFirstSave) {
+    const std::string big = tooLargeFile();
+    writeFile("hi-score.dat", big);
+    writeFile("hi-score.dat.too-large", "an older one");
+    std::vector<std::string> lines;
+    {
+        CStandardErrorCapture errors;
+        start();
+        lines = errors.playerLines();
+    }
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find("hi-score.dat is larger than 64 KiB"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("hi-score.dat.too-large"), std::string::npos) << lines[0];
+    // The defaults, and the file still where it was until something is saved.
+    EXPECT_EQ(game->bestLines, 0);
+    EXPECT_EQ(game->bestQuads, 0);
+    EXPECT_EQ(game->cellStyle, 0);
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    EXPECT_TRUE(game->params.params().empty());
+    EXPECT_EQ(readFile("hi-score.dat"), big);
+
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat.too-large"), big);
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, ClearBestMovesATooLargeFileAsideInsteadOfDeletingIt) {
+    const std::string big = tooLargeFile();
+    writeFile("hi-score.dat", big);
+    {
+        CStandardErrorCapture errors;
+        start();
+    }
+    press('O');
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(readFile("hi-score.dat.too-large"), big);
+}
+
+// Another copy of the game saves into the same file while this one runs.
+TEST_F(SettingsTest, EverySaveKeepsTheLargerBestValuesOfTheFileAndItsOwnSettings) {
+    writeFile("hi-score.dat", "hi-lines=3/hi-quads=5/st-df=1/");
+    start();
+    writeFile("hi-score.dat", "st-dn=2/hi-lines=12/hi-quads=1/st-df=2/st-ds=2/st-cw=300/st-ch=600/st-fs=2/");
+    startPlaying();
+    press('T'); // a display-setting save
+    EXPECT_EQ(game->bestLines, 12);
+    EXPECT_EQ(game->bestQuads, 5);
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=12/hi-quads=5/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+
+    // The older name counts in the other copy's file too, and a missing best value changes nothing.
+    writeFile("hi-score.dat", "hi-plinta=9/");
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=12/hi-quads=9/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
