@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -166,8 +167,9 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
     if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
         return ReadResult::TooLarge;
     }
-    // One byte more than allowed tells a file that grew since it was measured.
-    std::string bytes(maxBytes + 1, '\0');
+    // One byte more than measured tells a file that grew since.
+    const std::size_t measured = static_cast<std::size_t>(status.st_size);
+    std::string bytes(measured + 1, '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
@@ -181,6 +183,9 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
             break;
         }
         filled += static_cast<std::size_t>(got);
+        if (filled == bytes.size() && filled <= maxBytes) {
+            bytes.resize(std::min(maxBytes + 1, 2 * filled));
+        }
     }
     if (filled > maxBytes) {
         return ReadResult::TooLarge;
