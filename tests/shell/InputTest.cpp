@@ -26,6 +26,10 @@ struct ModifierCase {
     std::int32_t code;
 };
 
+void PrintTo(const ModifierCase& c, std::ostream* out) {
+    *out << (c.shift ? "Shift " : "") << (c.control ? "Control " : "") << "code " << c.code;
+}
+
 class CModifierTest : public CInputTest, public ::testing::WithParamInterface<ModifierCase> {};
 
 TEST_P(CModifierTest, KeysCarryTheModifierCode) {
@@ -40,7 +44,12 @@ TEST_P(CModifierTest, KeysCarryTheModifierCode) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CModifierTest,
                          ::testing::Values(ModifierCase{true, true, 16}, ModifierCase{true, false, 16},
-                                           ModifierCase{false, true, 17}, ModifierCase{false, false, 0}));
+                                           ModifierCase{false, true, 17}, ModifierCase{false, false, 0}),
+                         [](const ::testing::TestParamInfo<ModifierCase>& info) {
+                             const std::string name = std::string(info.param.shift ? "Shift" : "") +
+                                                      (info.param.control ? "Control" : "");
+                             return name.empty() ? std::string("NoModifier") : name;
+                         });
 
 TEST_F(CInputTest, TheModifierIsTheOneThatCameWithTheKey) {
     ws.setKeyDown(VK_SHIFT, true);
