@@ -76,7 +76,9 @@ public:
     // Settings and best values in the parameter file.
     void loadSettings();
     void saveSettings();
+    // A file too large to load renamed out of the way; false if it is still there.
     bool setTooLargeFileAside();
+    // The best values raised to those the file holds now, if higher.
     void keepStoredBests();
     // The clear-best key's deletion; a file too large to load is moved aside instead.
     void deleteParamFile();

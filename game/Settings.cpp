@@ -31,9 +31,10 @@ void CGameMain::loadSettings() {
     // The game writes about a hundred bytes; a file of many kilobytes is damaged or not ours, and
     // reading it would only cost time and memory.
     if (CParamIO::fileTooLarge(ParamFileName)) {
-        platform::writeErrorLine(std::string(ParamFileName) +
-                                 " is larger than 64 KiB, far more than the game ever writes, and is not "
-                                 "loaded: the game starts from the defaults and keeps that file as " +
+        platform::writeErrorLine(std::string(ParamFileName) + " is larger than " +
+                                 std::to_string(CParamIO::MaxFileBytes / 1024) +
+                                 " KiB, far more than the game ever writes, and is not loaded: the game "
+                                 "starts from the defaults and keeps that file as " +
                                  TooLargeParamFileName + " from its first save on");
     } else {
         params.loadStateFromFile(ParamFileName);
@@ -88,9 +89,9 @@ void CGameMain::keepStoredBests() {
 void CGameMain::deleteParamFile() {
     if (CParamIO::fileTooLarge(ParamFileName)) {
         setTooLargeFileAside();
-        return;
+    } else {
+        CParamIO::deleateFile(ParamFileName);
     }
-    CParamIO::deleateFile(ParamFileName);
 }
 
 // Records already in the list keep their place; missing keys are appended in this order. The

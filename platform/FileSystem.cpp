@@ -167,7 +167,8 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
     if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
         return ReadResult::TooLarge;
     }
-    // One byte more than measured tells a file that grew since.
+    // Read to the end, but never past one byte over the limit: a file that grew since it was
+    // measured is caught too.
     const std::size_t measured = static_cast<std::size_t>(status.st_size);
     std::string bytes(measured + 1, '\0');
     std::size_t filled = 0;
