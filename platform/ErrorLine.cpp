@@ -6,8 +6,7 @@
 
 namespace platform {
 
-void writeErrorLine(std::string_view text)
-{
+void writeErrorLine(std::string_view text) {
     std::string line = "varnel-kodrax: ";
     line.append(text).push_back('\n');
     std::string_view rest = line;

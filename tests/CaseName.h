@@ -8,8 +8,7 @@
 // ("move left into a block" becomes "MoveLeftIntoABlock"); a sign before a digit is spelt out
 // ("column -1" becomes "ColumnMinus1"); anything else that is not a letter or digit only
 // separates words.
-inline std::string caseName(std::string_view description)
-{
+inline std::string caseName(std::string_view description) {
     std::string name;
     bool wordStart = true;
     for (std::size_t i = 0; i < description.size(); ++i) {
@@ -33,9 +32,5 @@ inline std::string caseName(std::string_view description)
 
 // A name generator for cases that carry their description in a member `what`.
 struct CaseWhatName {
-    template <class Info>
-    std::string operator()(const Info& info) const
-    {
-        return caseName(info.param.what);
-    }
+    template <class Info> std::string operator()(const Info& info) const { return caseName(info.param.what); }
 };

@@ -54,8 +54,8 @@ protected:
 
     // The program started in the folder, once its window is there.
     std::unique_ptr<CRunningChild> launch(const std::string& errorFile) {
-        auto child = std::make_unique<CRunningChild>(std::vector<std::string>{VK_GAME_BINARY}, directory.path(),
-                                                     dummyAudio, errorFile);
+        auto child = std::make_unique<CRunningChild>(std::vector<std::string>{VK_GAME_BINARY},
+                                                     directory.path(), dummyAudio, errorFile);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (findWindowByTitle("Varnel Kodrax") == 0) {
             if (!child->running() || std::chrono::steady_clock::now() > deadline) {
@@ -131,12 +131,13 @@ TEST_F(RealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
     auto copyB = launch("");
 
     // This seed's random play clears a row; its settings keys cycle once, frame style included.
-    const CChildResult copyA = runChild({VK_FAULT_PLAYER, "play", "100", "4", "--no-soundfont"},
-                                        directory.path(), dummyAudio, 120);
+    const CChildResult copyA =
+        runChild({VK_FAULT_PLAYER, "play", "100", "4", "--no-soundfont"}, directory.path(), dummyAudio, 120);
     ASSERT_EQ(copyA.exitCode, 0) << copyA.out << copyA.err;
     const std::map<std::string, std::string> afterA = gameKeysIn(directory.file("hi-score.dat"));
     ASSERT_EQ(afterA.count("hi-lines"), 1U);
-    ASSERT_GT(std::stoi(afterA.at("hi-lines")), 0) << "copy A cleared no row; the test needs a seed that does";
+    ASSERT_GT(std::stoi(afterA.at("hi-lines")), 0)
+        << "copy A cleared no row; the test needs a seed that does";
     ASSERT_EQ(afterA.at("st-df"), "1");
     ASSERT_EQ(afterA.at("st-fs"), "1");
 

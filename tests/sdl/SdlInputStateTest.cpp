@@ -15,8 +15,7 @@ using namespace platform::sdl;
 
 namespace {
 
-TEST(SdlInputState, EachSdlModifierBitBecomesTheBitOfItsOwnSide)
-{
+TEST(SdlInputState, EachSdlModifierBitBecomesTheBitOfItsOwnSide) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
         {KMOD_LSHIFT, inputbit::LeftShift},
         {KMOD_RSHIFT, inputbit::RightShift},
@@ -24,7 +23,8 @@ TEST(SdlInputState, EachSdlModifierBitBecomesTheBitOfItsOwnSide)
         {KMOD_RCTRL, inputbit::RightControl},
         {KMOD_LALT, inputbit::LeftAlt},
         {KMOD_RALT, inputbit::RightAlt},
-        {KMOD_RSHIFT | KMOD_RCTRL | KMOD_LALT, inputbit::RightShift | inputbit::RightControl | inputbit::LeftAlt},
+        {KMOD_RSHIFT | KMOD_RCTRL | KMOD_LALT,
+         inputbit::RightShift | inputbit::RightControl | inputbit::LeftAlt},
         {KMOD_NUM | KMOD_CAPS | KMOD_GUI, 0},
     };
     for (const auto& [sdlMods, bits] : cases) {
@@ -32,8 +32,7 @@ TEST(SdlInputState, EachSdlModifierBitBecomesTheBitOfItsOwnSide)
     }
 }
 
-TEST(SdlInputState, ARightHandKeyIsHeldAsItselfAndAsThePlainKeyOnly)
-{
+TEST(SdlInputState, ARightHandKeyIsHeldAsItselfAndAsThePlainKeyOnly) {
     struct {
         std::uint32_t state;
         std::int32_t key;
