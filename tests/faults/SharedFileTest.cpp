@@ -22,8 +22,6 @@
 
 namespace {
 
-const std::map<std::string, std::string> dummyAudio = {{"SDL_AUDIODRIVER", "dummy"}};
-
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -52,10 +50,18 @@ class RealProgram : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start(false)) << server.reason(); }
 
+    // SDL's dummy audio; in sanitizer builds, what system libraries keep for good is not ours
+    // (see LeakSuppressions.cpp).
+    std::map<std::string, std::string> environment() const {
+        std::ofstream(directory.file("lsan.supp")) << "leak:libdbus-1.so\n";
+        return {{"SDL_AUDIODRIVER", "dummy"},
+                {"LSAN_OPTIONS", "suppressions=" + directory.file("lsan.supp")}};
+    }
+
     // The program started in the folder, once its window is there.
     std::unique_ptr<CRunningChild> launch(const std::string& errorFile) {
         auto child = std::make_unique<CRunningChild>(std::vector<std::string>{VK_GAME_BINARY},
-                                                     directory.path(), dummyAudio, errorFile);
+                                                     directory.path(), environment(), errorFile);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (findWindowByTitle("Varnel Kodrax") == 0) {
             if (!child->running() || std::chrono::steady_clock::now() > deadline) {
@@ -131,8 +137,8 @@ TEST_F(RealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
     auto copyB = launch("");
 
     // This seed's random play clears a row; its settings keys cycle once, frame style included.
-    const CChildResult copyA =
-        runChild({VK_FAULT_PLAYER, "play", "100", "4", "--no-soundfont"}, directory.path(), dummyAudio, 120);
+    const CChildResult copyA = runChild({VK_FAULT_PLAYER, "play", "100", "4", "--no-soundfont"},
+                                        directory.path(), environment(), 120);
     ASSERT_EQ(copyA.exitCode, 0) << copyA.out << copyA.err;
     const std::map<std::string, std::string> afterA = gameKeysIn(directory.file("hi-score.dat"));
     ASSERT_EQ(afterA.count("hi-lines"), 1U);
