@@ -4,7 +4,6 @@
 #include "diag/DebugOverlay.h"
 #include "engine/KeyCodes.h"
 #include "game/GameMain.h"
-#include "game/Settings.h"
 
 namespace {
 // Joystick buttons as bits of the record's mask: button n is bit n - 1.
@@ -68,7 +67,7 @@ void CGameMain::onKeyDown(CAppWindow* app, std::int32_t virtualKey, std::int32_t
     }
     if (keys->isClearBest(key, mod)) {
         // Nothing is saved here: the file comes back with the next save, holding the zeros.
-        CParamIO::deleateFile(ParamFileName);
+        deleteParamFile();
         bestLines = 0;
         bestQuads = 0;
         return;

@@ -80,6 +80,12 @@ public:
     // lost); only into an existing file.
     void saveAfterDisplayLost();
     void saveSettingsAt(platform::Point position);
+    // A file too large to load renamed out of the way; false if it is still there.
+    bool setTooLargeFileAside();
+    // The best values raised to those the file holds now, if higher.
+    void keepStoredBests();
+    // The clear-best key's deletion; a file too large to load is moved aside instead.
+    void deleteParamFile();
     // The window's saved size, position and frame style into its settings (at start-up).
     void loadWindowSettings(CAppWindow* app, CWindowSettings* settings);
 

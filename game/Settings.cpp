@@ -1,6 +1,10 @@
 #include "game/Settings.h"
 
+#include <algorithm>
+
 #include "game/GameMain.h"
+#include "platform/FileSystem.h"
+#include "platform/PlayerNotice.h"
 #include "shell/WindowSettings.h"
 
 namespace {
@@ -24,7 +28,17 @@ std::int32_t readInt(const CParamIO& params, const char* key, std::int32_t fallb
 } // namespace
 
 void CGameMain::loadSettings() {
-    params.loadStateFromFile(ParamFileName);
+    // The game writes about a hundred bytes; a file of many kilobytes is damaged or not ours, and
+    // reading it would only cost time and memory.
+    if (CParamIO::fileTooLarge(ParamFileName)) {
+        platform::tellPlayer(std::string(ParamFileName) + " is larger than " +
+                                 std::to_string(CParamIO::MaxFileBytes / 1024) +
+                                 " KiB, far more than the game ever writes, and is not loaded: the game "
+                                 "starts from the defaults and keeps that file as " +
+                                 TooLargeParamFileName + " from its first save on");
+    } else {
+        params.loadStateFromFile(ParamFileName);
+    }
     params.renameParam(KeyOldBestQuads, KeyBestQuads);
     bestLines = readInt(params, KeyBestLines, 0);
     bestQuads = readInt(params, KeyBestQuads, 0);
@@ -46,6 +60,40 @@ void CGameMain::loadWindowSettings(CAppWindow* app, CWindowSettings* settings) {
     settings->setFrameStyle(readInt(params, KeyFrameStyle, app->getFrameStyle()));
 }
 
+// A file too large to load takes another name before anything replaces or deletes it. False if
+// it is still at its place.
+bool CGameMain::setTooLargeFileAside() {
+    if (!CParamIO::fileTooLarge(ParamFileName)) {
+        return true;
+    }
+    if (platform::renameFile(ParamFileName, TooLargeParamFileName)) {
+        return true;
+    }
+    platform::tellPlayer(std::string(ParamFileName) + " is too large to load and cannot be renamed to " +
+                             TooLargeParamFileName + ": the settings and best values are not saved over it");
+    return false;
+}
+
+// Another copy of the game in the same folder may have saved better values since this one
+// loaded: the best values in the file never go backwards.
+void CGameMain::keepStoredBests() {
+    CParamIO stored;
+    if (!stored.loadQuietly(ParamFileName)) {
+        return;
+    }
+    stored.renameParam(KeyOldBestQuads, KeyBestQuads);
+    bestLines = std::max(bestLines, readInt(stored, KeyBestLines, bestLines));
+    bestQuads = std::max(bestQuads, readInt(stored, KeyBestQuads, bestQuads));
+}
+
+void CGameMain::deleteParamFile() {
+    if (CParamIO::fileTooLarge(ParamFileName)) {
+        setTooLargeFileAside();
+    } else {
+        CParamIO::deleateFile(ParamFileName);
+    }
+}
+
 void CGameMain::saveSettings() {
     saveSettingsAt(app->getWindowPosition());
 }
@@ -58,8 +106,14 @@ void CGameMain::saveAfterDisplayLost() {
     }
 }
 
-// Records already in the list keep their place; missing keys are appended in this order.
+// Records already in the list keep their place; missing keys are appended in this order. The
+// settings and window keys are this copy's own; the best values are the larger of this copy's
+// and the file's.
 void CGameMain::saveSettingsAt(platform::Point position) {
+    if (!setTooLargeFileAside()) {
+        return;
+    }
+    keepStoredBests();
     params.setParam(KeyBestLines, bestLines);
     params.setParam(KeyBestQuads, bestQuads);
     params.setParam(KeyCellStyle, cellStyle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "persist/ParamTextReader.h"
 #include "platform/DebugOutput.h"
@@ -22,6 +23,7 @@ constexpr std::string_view headDelete = "ERROR: File.delete() failed.";
 constexpr std::string_view headWrite = "ERROR: File.write() failed.";
 constexpr std::string_view headFlush = "ERROR: File.flush() failed.";
 constexpr std::string_view headRename = "ERROR: File.rename() failed.";
+constexpr std::string_view headRead = "ERROR: File.read() failed.";
 constexpr std::string_view typeRecoverable = " [ type -] recoverable";
 constexpr std::string_view localeLoad = " [ locale -] CParamIO.loadStateFromFile()";
 constexpr std::string_view localeSave = " [ locale -] CParamIO.saveStateToFile()";
@@ -58,6 +60,13 @@ constexpr std::string_view explainRename = "\" "
                                            "\x96\xbc\x91\x4f\x95\xcf\x8d\x58\x8e\xb8\x94\x73"
                                            "/ "
                                            "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
+
+// "\" ファイルが大きすぎる/ 復帰可能"
+constexpr std::string_view explainTooLarge = "\" "
+                                             "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa"
+                                             "\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9"
+                                             "/ "
+                                             "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
 // Traces that repeat the file's text are cut at this length. The rest-of-file
 // trace after every record would otherwise grow with the square of the file's
@@ -96,21 +105,23 @@ std::string valueText(const CParam& param)
     return param.isText() ? param.str_param_data : std::to_string(param.n_param_data);
 }
 
-// Reads the file as lines and joins them, up to the first empty line. Only a
-// carriage return just before a line feed is dropped; a lone one stays.
-std::string readJoinedLines(std::ifstream& in)
+// Joins the file's lines, up to the first empty line. Only a carriage return
+// just before a line feed is dropped; a lone one stays.
+std::string joinLines(std::string_view bytes)
 {
     std::string joined;
-    std::string line;
-    while (std::getline(in, line)) {
-        bool endedByLineFeed = !in.eof();
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find(lineFeed);
+        const bool endedByLineFeed = end != std::string_view::npos;
+        std::string_view line = bytes.substr(0, end);
         if (endedByLineFeed && !line.empty() && line.back() == carriageReturn) {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         if (line.empty()) {
             break;
         }
         joined += line;
+        bytes.remove_prefix(endedByLineFeed ? end + 1 : bytes.size());
     }
     return joined;
 }
@@ -189,48 +200,67 @@ bool CParamIO::renameParam(std::string_view oldName, std::string_view newName)
 
 std::int32_t CParamIO::loadStateFromFile(const std::string& path)
 {
-    // A directory opens as a stream on POSIX; it is still not a file to read.
-    std::ifstream in;
-    if (platform::fileReadable(path)) {
-        in.open(path, std::ios::in | std::ios::binary);
-    }
-    if (!in.is_open()) {
+    std::string bytes;
+    switch (platform::readSmallFile(path, MaxFileBytes, bytes)) {
+    case platform::ReadResult::Ok:
+        break;
+    case platform::ReadResult::TooLarge:
+        sendFailure(headRead, localeLoad, path, explainTooLarge);
+        return 0;
+    case platform::ReadResult::Unreadable:
         sendFailure(headOpen, localeLoad, path, explainOpen);
         return 0;
     }
-    const std::string fileData = readJoinedLines(in);
-    in.close();
+    const std::int32_t count = appendRecords(joinLines(bytes), true);
+    sendLoadedList(paramList);
+    return count;
+}
 
+bool CParamIO::loadQuietly(const std::string& path)
+{
+    std::string bytes;
+    if (platform::readSmallFile(path, MaxFileBytes, bytes) != platform::ReadResult::Ok) {
+        return false;
+    }
+    appendRecords(joinLines(bytes), false);
+    return true;
+}
+
+std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced)
+{
     // One buffer serves every message, so the trace of the remaining text after
     // each record costs a copy and no allocation.
     std::string message;
-    sendRest(message, fileData);
+    if (traced) {
+        sendRest(message, fileData);
+    }
 
     std::int32_t count = 0;
     CParamTextReader reader(fileData, keySeparator, recordTerminator);
     std::string_view name;
     while (!reader.atEnd() && reader.nextName(name)) {
-        message.assign("str_param_name =").append(name).push_back(lineFeed);
-        platform::outputDebugString(message);
+        if (traced) {
+            message.assign("str_param_name =").append(name).push_back(lineFeed);
+            platform::outputDebugString(message);
+        }
 
         CParam record;
         if (!reader.takeValue(record)) {
             break;
         }
         ++count;
-        if (record.isText()) {
-            message.assign("str_param_data = ").append(record.str_param_data);
-        } else {
-            message.assign("n_param_data = ").append(std::to_string(record.n_param_data));
+        if (traced) {
+            if (record.isText()) {
+                message.assign("str_param_data = ").append(record.str_param_data);
+            } else {
+                message.assign("n_param_data = ").append(std::to_string(record.n_param_data));
+            }
+            message.push_back(lineFeed);
+            platform::outputDebugString(message);
+            sendRest(message, reader.rest());
         }
-        message.push_back(lineFeed);
-        platform::outputDebugString(message);
-
-        sendRest(message, reader.rest());
         paramList.push_back(std::move(record));
     }
-
-    sendLoadedList(paramList);
     return count;
 }
 
@@ -298,6 +328,12 @@ void CParamIO::tellSaveFailure(const std::string& path, int error) const
 bool CParamIO::fileExists(const std::string& path)
 {
     return platform::fileReadable(path);
+}
+
+bool CParamIO::fileTooLarge(const std::string& path)
+{
+    const std::optional<std::uint64_t> size = platform::regularFileSize(path);
+    return size && *size > MaxFileBytes;
 }
 
 void CParamIO::deleateFile(const std::string& path)

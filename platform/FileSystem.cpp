@@ -5,12 +5,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
 namespace platform {
 
 namespace {
+
+CFileCalls& osCalls()
+{
+    static CFileCalls calls;
+    return calls;
+}
+
+CFileCalls*& currentCalls()
+{
+    static CFileCalls* calls = &osCalls();
+    return calls;
+}
+
+CFileCalls& calls()
+{
+    return *currentCalls();
+}
 
 constexpr mode_t newFileMode = 0644; // the umask still applies at open
 constexpr mode_t permissionBits = 07777;
@@ -56,7 +74,7 @@ int createUnique(const std::string& target, std::string& createdPath)
     for (int attempt = 0; attempt < createAttempts; ++attempt) {
         std::string candidate = target + "." + randomSuffix();
         int descriptor =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+            calls().open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (descriptor >= 0) {
             createdPath = std::move(candidate);
             return descriptor;
@@ -71,7 +89,7 @@ int createUnique(const std::string& target, std::string& createdPath)
 bool writeAll(int descriptor, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        long written = calls().write(descriptor, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -99,9 +117,10 @@ std::string directoryOf(const std::string& path)
 // place, and some file systems do not flush directories at all.
 void flushDirectory(const std::string& path)
 {
-    CDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid()) {
-        ::fsync(directory.get());
+    int directory = calls().open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (directory >= 0) {
+        calls().fsync(directory);
+        calls().close(directory);
     }
 }
 
@@ -122,6 +141,101 @@ bool deleteFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+bool renameFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<std::uint64_t> regularFileSize(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents)
+{
+    // Non-blocking for the same reason as fileReadable; the size is taken from the open file, so
+    // that the file read is the file measured.
+    CDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return ReadResult::Unreadable;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        return ReadResult::TooLarge;
+    }
+    // Read to the end, but never past one byte over the limit: a file that grew since it was
+    // measured is caught too.
+    const std::size_t measured = static_cast<std::size_t>(status.st_size);
+    std::string bytes(measured + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return ReadResult::Unreadable;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+        if (filled == bytes.size() && filled <= maxBytes) {
+            bytes.resize(std::min(maxBytes + 1, 2 * filled));
+        }
+    }
+    if (filled > maxBytes) {
+        return ReadResult::TooLarge;
+    }
+    bytes.resize(filled);
+    contents = std::move(bytes);
+    return ReadResult::Ok;
+}
+
+int CFileCalls::open(const char* path, int flags, unsigned mode)
+{
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long CFileCalls::write(int descriptor, const void* bytes, std::size_t count)
+{
+    return ::write(descriptor, bytes, count);
+}
+
+int CFileCalls::fsync(int descriptor)
+{
+    return ::fsync(descriptor);
+}
+
+int CFileCalls::close(int descriptor)
+{
+    return ::close(descriptor);
+}
+
+int CFileCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int CFileCalls::unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+CFileCallsScope::CFileCallsScope(CFileCalls& calls) : previous(currentCalls())
+{
+    currentCalls() = &calls;
+}
+
+CFileCallsScope::~CFileCallsScope()
+{
+    currentCalls() = previous;
+}
+
 CAtomicReplace::CAtomicReplace(std::string path) : targetPath(std::move(path)) {}
 
 CAtomicReplace::~CAtomicReplace()
@@ -132,11 +246,11 @@ CAtomicReplace::~CAtomicReplace()
 void CAtomicReplace::discard()
 {
     if (descriptor >= 0) {
-        ::close(descriptor);
+        calls().close(descriptor);
         descriptor = -1;
     }
     if (!temporaryPath.empty()) {
-        ::unlink(temporaryPath.c_str());
+        calls().unlink(temporaryPath.c_str());
         temporaryPath.clear();
     }
 }
@@ -200,9 +314,9 @@ ReplaceResult CAtomicReplace::commit()
         return fail(ReplaceResult::FlushFailed);
     }
     // A close can be the first place a delayed write error shows.
-    const bool synced = ::fsync(descriptor) == 0;
+    const bool synced = calls().fsync(descriptor) == 0;
     const int syncError = errno;
-    const bool closed = ::close(descriptor) == 0;
+    const bool closed = calls().close(descriptor) == 0;
     descriptor = -1;
     if (!synced || !closed) {
         if (!synced) {
@@ -210,7 +324,7 @@ ReplaceResult CAtomicReplace::commit()
         }
         return fail(ReplaceResult::FlushFailed);
     }
-    if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
+    if (calls().rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
         return fail(ReplaceResult::RenameFailed);
     }
     temporaryPath.clear();

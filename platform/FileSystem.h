@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,22 @@ bool fileReadable(const std::string& path);
 
 // Removes the file. True on success, false if it is missing or cannot be removed.
 bool deleteFile(const std::string& path);
+
+// Gives the file at from the name to, replacing what stood there. True on success.
+bool renameFile(const std::string& from, const std::string& to);
+
+// The size of the regular file at path; nothing when path names no regular file.
+std::optional<std::uint64_t> regularFileSize(const std::string& path);
+
+enum class ReadResult {
+    Ok,
+    Unreadable, // no regular file that can be opened for reading
+    TooLarge,   // more than the bytes allowed; nothing is kept of it
+};
+
+// Reads the whole regular file at path into contents, if it holds at most maxBytes. At most
+// maxBytes + 1 bytes are ever read, so time and memory stay bounded whatever the file is.
+ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents);
 
 // The step at which replaceFileAtomically stopped.
 enum class ReplaceResult {
@@ -61,6 +79,32 @@ private:
     int descriptor = -1;
     ReplaceResult state = ReplaceResult::Ok;
     int failureError = 0;
+};
+
+// The system calls CAtomicReplace makes. The default forwards to the OS; a test puts its own
+// in place through CFileCallsScope to see the calls and their order.
+class CFileCalls {
+public:
+    virtual ~CFileCalls() = default;
+    virtual int open(const char* path, int flags, unsigned mode);
+    virtual long write(int descriptor, const void* bytes, std::size_t count);
+    virtual int fsync(int descriptor);
+    virtual int close(int descriptor);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+
+// Routes the calls of CAtomicReplace to calls for the lifetime of the object; scopes nest.
+// Only for the one thread that saves.
+class CFileCallsScope {
+public:
+    explicit CFileCallsScope(CFileCalls& calls);
+    ~CFileCallsScope();
+    CFileCallsScope(const CFileCallsScope&) = delete;
+    CFileCallsScope& operator=(const CFileCallsScope&) = delete;
+
+private:
+    CFileCalls* previous;
 };
 
 // All steps of CAtomicReplace at once.

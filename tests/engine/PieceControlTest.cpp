@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ const HorizontalCase horizontalCases[] = {
     {"slide left already blocked", FieldCommand::SlideLeft, 4, 0},
 };
 
+void PrintTo(const HorizontalCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class HorizontalTest : public FieldTest, public ::testing::WithParamInterface<HorizontalCase> {};
 
 TEST_P(HorizontalTest, DecidesTheColumnOffset) {
@@ -74,7 +79,7 @@ TEST_P(HorizontalTest, DecidesTheColumnOffset) {
     EXPECT_EQ(field.x, 5) << "the piece itself does not move before applyPending";
 }
 
-INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases));
+INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases), CaseWhatName());
 
 using PendingOffsetTest = FieldTest;
 
@@ -128,6 +133,10 @@ const KickCase kickCases[] = {
     {"refused, +2 is never tried", {3, 4, 5, 6}, 0, 0},
 };
 
+void PrintTo(const KickCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class KickTest : public FieldTest, public ::testing::WithParamInterface<KickCase> {};
 
 TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
@@ -149,7 +158,7 @@ TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kicks, KickTest, ::testing::ValuesIn(kickCases));
+INSTANTIATE_TEST_SUITE_P(Kicks, KickTest, ::testing::ValuesIn(kickCases), CaseWhatName());
 
 TEST_F(PendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
     start(PieceT);
@@ -299,6 +308,10 @@ struct HalfIntervalCase {
     std::int32_t expected;
 };
 
+void PrintTo(const HalfIntervalCase& c, std::ostream* out) {
+    *out << "interval " << c.interval << ", counter " << c.counter;
+}
+
 class HalfIntervalTest : public FieldTest, public ::testing::WithParamInterface<HalfIntervalCase> {};
 
 TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
@@ -316,7 +329,11 @@ TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
 INSTANTIATE_TEST_SUITE_P(Intervals, HalfIntervalTest,
                          ::testing::Values(HalfIntervalCase{1, 1, 1}, HalfIntervalCase{1, 2, 2},
                                            HalfIntervalCase{4, 3, 1}, HalfIntervalCase{4, 2, 2},
-                                           HalfIntervalCase{5, 3, 1}));
+                                           HalfIntervalCase{5, 3, 1}),
+                         [](const ::testing::TestParamInfo<HalfIntervalCase>& info) {
+                             return "Interval" + std::to_string(info.param.interval) + "Counter" +
+                                    std::to_string(info.param.counter);
+                         });
 
 TEST_F(DropTest, SoftDropInTheAirLeavesTheGravityCounter) {
     start(PieceO);

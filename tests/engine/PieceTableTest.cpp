@@ -13,6 +13,10 @@ struct RotationCase {
     std::vector<std::string> box; // the piece inside its box, top row first
 };
 
+void PrintTo(const RotationCase& c, std::ostream* out) {
+    *out << "piece " << c.piece << ", state " << c.rotation;
+}
+
 // The shapes inside their boxes in every rotation state.
 const RotationCase rotationCases[] = {
     {PieceO, 0, {"##", "##"}},
@@ -71,6 +75,10 @@ TEST_P(RotationTest, StampsTheShapeOfTheState) {
     EXPECT_EQ(countCells(mark), 4) << "a cell was written outside the box";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPiecesAllStates, RotationTest, ::testing::ValuesIn(rotationCases));
+INSTANTIATE_TEST_SUITE_P(AllPiecesAllStates, RotationTest, ::testing::ValuesIn(rotationCases),
+                         [](const ::testing::TestParamInfo<RotationCase>& info) {
+                             return std::string(1, "OZSLJTI"[info.param.piece]) + "State" +
+                                    std::to_string(info.param.rotation);
+                         });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -137,6 +138,10 @@ const ProbeCase probeCases[] = {
     {"rows below the floor", 4, 23, false},
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ProbeTest : public FieldTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(ProbeTest, TestSeesWallsAndFloorOnly) {
@@ -147,7 +152,7 @@ TEST_P(ProbeTest, TestSeesWallsAndFloorOnly) {
     EXPECT_EQ(field.testOrStamp(c.dx, c.dy, 1, ProbeMode::Test, 0), c.collides) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, ProbeTest, ::testing::ValuesIn(probeCases));
+INSTANTIATE_TEST_SUITE_P(Bounds, ProbeTest, ::testing::ValuesIn(probeCases), CaseWhatName());
 
 TEST_F(ProbeTest, TestIgnoresRowZeroButSeesRowOne) {
     resetWith(PieceI);
@@ -234,6 +239,10 @@ struct GreyCase {
     std::int32_t gridRow; // -1: nothing changes
 };
 
+void PrintTo(const GreyCase& c, std::ostream* out) {
+    *out << "step " << c.k << ", grid row " << c.gridRow;
+}
+
 class GreyRowTest : public FieldTest, public ::testing::WithParamInterface<GreyCase> {};
 
 TEST_P(GreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
@@ -258,7 +267,11 @@ TEST_P(GreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GreyRowTest,
                          ::testing::Values(GreyCase{0, 21}, GreyCase{7, 14}, GreyCase{19, 2},
-                                           GreyCase{20, -1}, GreyCase{-1, -1}));
+                                           GreyCase{20, -1}, GreyCase{-1, -1}),
+                         [](const ::testing::TestParamInfo<GreyCase>& info) {
+                             const std::int32_t k = info.param.k;
+                             return k < 0 ? "StepMinus" + std::to_string(-k) : "Step" + std::to_string(k);
+                         });
 
 // Without a listener the field still works: every random number is 0, so only O pieces come,
 // stacking up in the middle until one does not fit.

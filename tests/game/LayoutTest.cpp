@@ -2,7 +2,6 @@
 // every layout, the narrowest window, maximising and minimising.
 #include "GameFixture.h"
 #include "diag/DebugOverlay.h"
-#include "platform/MulDiv.h"
 #include "platform/WindowStyles.h"
 
 using namespace platform;
@@ -78,26 +77,45 @@ TEST_F(LayoutTest, DraggingAnEdgeThroughTheWindowSnapsTheRectangle) {
     EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
 }
 
-TEST_F(LayoutTest, FontAndTextMetricsFollowTheCellHeight) {
+// Point size: the cell height times 0.36, whole points, at least 1; character height at 96
+// pixels per inch: points x 96 / 72, rounded.
+TEST_F(LayoutTest, FontFollowsTheCellHeight) {
     struct CCase {
         std::int32_t clientHeight;
         std::int32_t pointSize;
+        std::int32_t fontHeight;
     };
-    for (const CCase c : {CCase{500, 9}, CCase{720, 12}, CCase{40, 1}, CCase{20, 1}}) {
+    // Cells of 25, 36, 2 and 1 pixels.
+    for (const CCase c : {CCase{500, 9, -12}, CCase{720, 12, -16}, CCase{40, 1, -1}, CCase{20, 1, -1}}) {
         SCOPED_TRACE(c.clientHeight);
         layout(0, {0, 0}, {250, c.clientHeight});
         EXPECT_EQ(game->overlay->pointSize, c.pointSize);
-        EXPECT_EQ(game->hudLogFont.height, -mulDiv(c.pointSize, CGameMain::verticalResolution(), 72));
+        EXPECT_EQ(game->hudLogFont.height, c.fontHeight);
         EXPECT_EQ(game->hudLogFont.faceName, "Times New Roman");
         EXPECT_EQ(game->hudLogFont.weight, 400);
         ASSERT_NE(game->hudFont, nullptr);
-        EXPECT_EQ(game->hudFont->description().height, game->hudLogFont.height);
+        EXPECT_EQ(game->hudFont->description().height, c.fontHeight);
+    }
+}
 
-        CDrawContext dc;
-        dc.selectFont(game->hudFont.get());
-        const TextExtent quads = dc.textExtent("QUADS");
-        EXPECT_EQ(game->counterOffsetX, quads.cx + (3 * quads.cx) / 20);
-        EXPECT_EQ(game->secondLineY, quads.cy - (3 * quads.cy) / 10);
+// The counter values start at the width of "QUADS" plus 15 percent, the second line at its
+// height less 30 percent, each in whole pixels rounded down. In the serif face "QUADS" is
+// 9 + 9 + 9 + 9 + 7 = 43 by 11 + 3 = 14 pixels at 12 pixels, and 4 x 12 + 9 = 57 by 14 + 3 = 17
+// at 16 pixels.
+TEST_F(LayoutTest, CounterPlacesFollowTheSizeOfTheWordQuads) {
+    struct CCase {
+        std::int32_t clientHeight;
+        TextExtent quads;
+        std::int32_t counterOffsetX;
+        std::int32_t secondLineY;
+    };
+    for (const CCase c : {CCase{500, {43, 14}, 43 + 6, 14 - 4}, CCase{720, {57, 17}, 57 + 8, 17 - 5}}) {
+        SCOPED_TRACE(c.clientHeight);
+        layout(0, {0, 0}, {250, c.clientHeight});
+        ASSERT_NE(game->hudFont, nullptr);
+        ASSERT_EQ(game->hudFont->extent("QUADS"), c.quads) << "the serif face's metrics";
+        EXPECT_EQ(game->counterOffsetX, c.counterOffsetX);
+        EXPECT_EQ(game->secondLineY, c.secondLineY);
     }
 }
 

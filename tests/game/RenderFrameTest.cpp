@@ -65,9 +65,9 @@ protected:
         expected.text((250 - size.cx) / 2, (25 - size.cy) / 2 + 150, text, times);
     }
 
-    void expectCounters(CExpected& expected, const std::string& lines, const std::string& quads, int times) {
-        const int offset = game->counterOffsetX;
-        const int second = game->secondLineY;
+    // The counters with their values offset and their second line at second.
+    void expectCounters(CExpected& expected, const std::string& lines, const std::string& quads, int times,
+                        int offset, int second) {
         for (int k = 0; k < times; ++k) {
             expected.text(9 + k, 0, "LINES", 1);
             expected.text(9 + k, second, "QUADS", 1);
@@ -90,8 +90,11 @@ protected:
 TEST_F(RenderFrameTest, TitleShowsAnEmptyWellAndTheTitleOnly) {
     ASSERT_EQ(game->gameState, GameState::Title);
     ASSERT_EQ(game->hudLogFont.height, -12); // 9 points at 96 pixels per inch: bold
+    // The title is 108 x 14 pixels: centred at (250 - 108) / 2 = 71, in row six at
+    // (25 - 14) / 2 + 150 = 155.
+    ASSERT_EQ(game->hudFont->extent("VARNEL  KODRAX"), (platform::TextExtent{108, 14}));
     CExpected expected(game->hudFont.get());
-    expectCentred(expected, "VARNEL  KODRAX", 2);
+    expected.text(71, 155, "VARNEL  KODRAX", 2);
     EXPECT_TRUE(samePixels(frame(), expected.surface));
 }
 
@@ -100,9 +103,12 @@ TEST_F(RenderFrameTest, PauseHidesTheWellAndShowsPauseAndTheCounters) {
     game->bestLines = 12;
     game->bestQuads = 3;
     game->gameState = GameState::Paused;
+    // "PAUSE" is 7 + 9 + 9 + 7 + 7 = 39 pixels wide: at (250 - 39) / 2 = 105. "QUADS" is 43 x 14:
+    // the values at 43 + 43 x 15 % = 49, the second line at 14 - 14 x 30 % = 10.
+    ASSERT_EQ(game->hudFont->extent("PAUSE"), (platform::TextExtent{39, 14}));
     CExpected expected(game->hudFont.get());
-    expectCentred(expected, "PAUSE", 2);
-    expectCounters(expected, ": 0 / 12", ": 0 / 3", 2);
+    expected.text(105, 155, "PAUSE", 2);
+    expectCounters(expected, ": 0 / 12", ": 0 / 3", 2, 49, 10);
     EXPECT_TRUE(samePixels(frame(), expected.surface));
 }
 
@@ -114,7 +120,7 @@ TEST_F(RenderFrameTest, HudTextsAreDrawnOnceUpToAHeightOfEightPixels) {
         const int times = height == -8 ? 1 : 2;
         CExpected expected(game->hudFont.get());
         expectCentred(expected, "PAUSE", times);
-        expectCounters(expected, ": 0 / 0", ": 0 / 0", times);
+        expectCounters(expected, ": 0 / 0", ": 0 / 0", times, game->counterOffsetX, game->secondLineY);
         EXPECT_TRUE(samePixels(frame(), expected.surface));
     }
 }
@@ -213,7 +219,7 @@ TEST_F(RenderFrameTest, OverlayTextsComeLastInTheHudFont) {
     game->overlay->showInfo = true;
     game->overlay->statusText = "res: 0 mode on key: 41 ( 0 )";
     CExpected expected(game->hudFont.get());
-    expectCentred(expected, "VARNEL  KODRAX", 2);
+    expected.text(71, 155, "VARNEL  KODRAX", 2);
     const int cy = game->hudFont->metrics().height;
     expected.text(2, 500 - cy, game->overlay->statusText, 1); // 9 points: once
     for (int k = 0; k < 9; ++k)

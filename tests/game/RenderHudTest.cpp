@@ -43,11 +43,14 @@ protected:
     std::unique_ptr<CFont> font = render_test::hudFont(-12);
 };
 
+// At 250 x 500 the title, 108 x 14 pixels in the serif face at 12 pixels (advances
+// 9 9 8 9 7 7 3 3 9 9 9 8 9 9; ascent 11, descent 3), stands at x = (250 - 108) / 2 = 71 and
+// y = (25 - 14) / 2 + 6 x 25 = 155.
 TEST_F(RenderCentredTextTest, TitleIsCentredAcrossTheClientAndInRowSix) {
     ASSERT_NE(font, nullptr);
-    const platform::TextExtent size = font->extent(TitleText);
-    const int x = (250 - size.cx) / 2;
-    const int y = (25 - size.cy) / 2 + 6 * 25;
+    ASSERT_EQ(font->extent(TitleText), (platform::TextExtent{108, 14})) << "the serif face's metrics";
+    const int x = 71;
+    const int y = 155;
 
     CCanvas once(250, 500);
     drawCentredText(once.dc, font.get(), TitleText, 250, 25, false);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "GameFixture.h"
+#include "platform/PlayerNotice.h"
 
 using namespace platform;
 
@@ -192,4 +193,69 @@ TEST_F(SettingsTest, LostDisplayAfterTheGameHasGoneSavesNothing) {
     std::filesystem::remove("hi-score.dat");
     ws.loseDisplay();
     EXPECT_FALSE(fileExists());
+}
+
+// A file of 64 KiB and one byte more, with best values the game must not take from it.
+std::string tooLargeFile() {
+    std::string bytes = "hi-lines=41/hi-quads=6/st-df=2/st-cw=400/st-ch=800/note=";
+    bytes.resize(64 * 1024, 'n');
+    return bytes + "/";
+}
+
+TEST_F(SettingsTest, ATooLargeFileIsNotLoadedAndIsMovedAsideBeforeTheFirstSave) {
+    const std::string big = tooLargeFile();
+    writeFile("hi-score.dat", big);
+    writeFile("hi-score.dat.too-large", "an older one");
+    std::vector<std::string> lines;
+    {
+        platform::CPlayerNoticeCapture errors;
+        start();
+        lines = errors.notices();
+    }
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find("hi-score.dat is larger than 64 KiB"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("hi-score.dat.too-large"), std::string::npos) << lines[0];
+    // The defaults, and the file still where it was until something is saved.
+    EXPECT_EQ(game->bestLines, 0);
+    EXPECT_EQ(game->bestQuads, 0);
+    EXPECT_EQ(game->cellStyle, 0);
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    EXPECT_TRUE(game->params.params().empty());
+    EXPECT_EQ(readFile("hi-score.dat"), big);
+
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat.too-large"), big);
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+}
+
+TEST_F(SettingsTest, ClearBestMovesATooLargeFileAsideInsteadOfDeletingIt) {
+    const std::string big = tooLargeFile();
+    writeFile("hi-score.dat", big);
+    {
+        platform::CPlayerNoticeCapture errors;
+        start();
+    }
+    press('O');
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(readFile("hi-score.dat.too-large"), big);
+}
+
+// Another copy of the game saves into the same file while this one runs.
+TEST_F(SettingsTest, EverySaveKeepsTheLargerBestValuesOfTheFileAndItsOwnSettings) {
+    writeFile("hi-score.dat", "hi-lines=3/hi-quads=5/st-df=1/");
+    start();
+    writeFile("hi-score.dat", "st-dn=2/hi-lines=12/hi-quads=1/st-df=2/st-ds=2/st-cw=300/st-ch=600/st-fs=2/");
+    startPlaying();
+    press('T'); // a display-setting save
+    EXPECT_EQ(game->bestLines, 12);
+    EXPECT_EQ(game->bestQuads, 5);
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=12/hi-quads=5/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+
+    // The older name counts in the other copy's file too, and a missing best value changes nothing.
+    writeFile("hi-score.dat", "hi-plinta=9/");
+    quit();
+    EXPECT_EQ(readFile("hi-score.dat"),
+              "hi-lines=12/hi-quads=9/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }

@@ -152,6 +152,39 @@ check "launcher --version prints the program's version, got '$got'" \
 rc=0
 launch_with --no-such-option >/dev/null 2>&1 || rc=$?
 check "launcher --no-such-option: exit code 2, got $rc" test "$rc" = 2
+# Folders the launcher refuses, with one line and exit code 1, before anything is started or
+# written there: one another user owns, one others may write to, and a relative HOME.
+refusal_cases=(writable-by-all writable-by-group foreign relative-home)
+for setup in "${refusal_cases[@]}"; do
+    data="$scratch/refused $setup"
+    folder="$data/$name"
+    extra=(XDG_DATA_HOME="$data")
+    case $setup in
+        writable-by-all) mkdir -p "$folder" && chmod 0777 "$folder" ;;
+        writable-by-group) mkdir -p "$folder" && chmod 0770 "$folder" ;;
+        foreign)
+            mkdir -p "$data"
+            if [ "$(id -u)" = 0 ]; then
+                mkdir -m 0700 "$folder" && chown 65534:65534 "$folder"
+            else
+                ln -s / "$folder" # a folder that root owns
+            fi
+            ;;
+        relative-home)
+            folder="$scratch/relative home/.local/share/$name"
+            extra=(HOME="relative home")
+            ;;
+    esac
+    rc=0
+    run_launcher "$launcher" "$scratch/$setup.err" "${extra[@]}" || rc=$?
+    check "$setup: exit code 1, got $rc ($(cat "$scratch/$setup.err"))" test "$rc" = 1
+    check "$setup: one line on standard error, got '$(cat "$scratch/$setup.err")'" \
+        test "$(wc -l <"$scratch/$setup.err")" = 1
+    check "$setup: nothing put into the folder" test ! -e "$folder/bgm.mid" -a ! -L "$folder/bgm.mid"
+done
+check "relative-home: the line names HOME" grep -q "HOME" "$scratch/relative-home.err"
+check "relative-home: no folder made relative to the current one" test ! -e "$scratch/relative home"
+
 # --- the launcher on a private X server ---------------------------------------------------
 # The game opens its window; while it runs, its current directory is the data folder; Shift+Q
 # closes it, and the shutdown save leaves all ten keys in hi-score.dat there.

@@ -32,6 +32,20 @@ inline const std::string renameExplanation = "\" "
                                              "/ "
                                              "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
+// "\" ファイルが大きすぎる/ 復帰可能"
+inline const std::string tooLargeExplanation = "\" "
+                                               "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa"
+                                               "\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9"
+                                               "/ "
+                                               "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
+
+inline std::string loadTooLargeFailure(const std::string& path)
+{
+    return "ERROR: File.read() failed. [ type -] recoverable [ locale -] "
+           "CParamIO.loadStateFromFile() [ info -] \"" +
+           path + tooLargeExplanation + "\n";
+}
+
 inline std::string loadOpenFailure(const std::string& path)
 {
     return "ERROR: File.open() failed. [ type -] recoverable [ locale -] "

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -42,9 +44,18 @@ TEST_P(LoadRules, TakesTheRecordsOfTheFile)
     const LoadCase& c = GetParam();
     writeBytes(file, c.fileBytes);
     CParamIO io;
-    CDebugCapture swallow;
-    EXPECT_EQ(io.loadStateFromFile(file), c.count);
+    {
+        CDebugCapture swallow;
+        EXPECT_EQ(io.loadStateFromFile(file), c.count);
+    }
     EXPECT_EQ(recordsOf(io), c.records);
+
+    // The quiet look at the file takes the same records and says nothing.
+    CParamIO quiet;
+    CDebugCapture capture;
+    EXPECT_TRUE(quiet.loadQuietly(file));
+    EXPECT_EQ(recordsOf(quiet), c.records);
+    EXPECT_THAT(capture.messages(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,24 +185,47 @@ TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList)
 // not end within the test's time limit at these sizes.
 class LoadLargeFile : public ParamFileTest {};
 
-TEST_F(LoadLargeFile, MegabytesInOneLineLoad)
+TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead)
 {
-    constexpr std::size_t megabytes = 4;
-    std::string big(megabytes << 20, 'v');
-    writeBytes(file, "a=" + big + "/b=7/" + big);
+    // One record whose text value fills the file to the byte.
+    const std::size_t limit = 64 * 1024;
+    auto fileOf = [](std::size_t size) { return "a=" + std::string(size - 3, 'v') + "/"; };
 
-    CParamIO io;
+    writeBytes(file, fileOf(limit));
+    CParamIO loaded;
+    {
+        CDebugCapture swallow;
+        EXPECT_EQ(loaded.loadStateFromFile(file), 1);
+    }
+    EXPECT_EQ(recordsOf(loaded), (std::vector<CParam>{text("a", std::string(limit - 3, 'v'))}));
+
+    writeBytes(file, fileOf(limit + 1));
+    CParamIO refused;
+    refused.setParam("kept", 3);
     CDebugCapture capture;
-    EXPECT_EQ(io.loadStateFromFile(file), 2);
-    EXPECT_EQ(recordsOf(io), (std::vector<CParam>{text("a", big), number("b", 7)}));
-    EXPECT_EQ(capture.messages().at(6), "---str_file_data = " + big.substr(0, 4096) + "...\n");
+    EXPECT_EQ(refused.loadStateFromFile(file), 0);
+    EXPECT_EQ(recordsOf(refused), (std::vector<CParam>{number("kept", 3)}));
+    EXPECT_THAT(capture.messages(), ElementsAre(expected::loadTooLargeFailure(file)));
+    EXPECT_FALSE(refused.loadQuietly(file));
+    EXPECT_TRUE(CParamIO::fileTooLarge(file));
+}
+
+TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead)
+{
+    // A sparse file: its size costs no disk, and reading it would take seconds and gigabytes.
+    writeBytes(file, "a=1/");
+    ASSERT_EQ(::truncate(file.c_str(), off_t{512} << 20), 0);
+    CParamIO io;
+    CDebugCapture swallow;
+    EXPECT_EQ(io.loadStateFromFile(file), 0);
+    EXPECT_THAT(io.params(), IsEmpty());
 }
 
 TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize)
 {
-    // Without a cut, the rest-of-file trace after each of these records would
-    // repeat up to a megabyte: about 100 GB of output for this one file.
-    constexpr std::size_t records = 250'000;
+    // A file at the size limit of the smallest records. Without a cut, the
+    // rest-of-file trace after each of them would repeat up to the whole file.
+    constexpr std::size_t records = CParamIO::MaxFileBytes / 4;
     std::string data;
     for (std::size_t i = 0; i < records; ++i) {
         data += "k=1/";

@@ -40,7 +40,7 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled)
     CScratchDirectory scratch;
     const std::string target = scratch.path("hi-score.dat");
     const std::string shortBytes = "hi-lines=37/hi-quads=4/st-df=1/";
-    const std::string longBytes = "note=" + std::string(1 << 16, 'n') +
+    const std::string longBytes = "note=" + std::string(1 << 15, 'n') +
                                   "/hi-lines=1/hi-quads=2/st-df=0/st-ds=1/st-dn=2/st-cw=250/"
                                   "st-ch=500/st-wx=-8888/st-wy=-8888/st-fs=0/";
     const CParamIO shortStore = loadedFrom(scratch.path("short.src"), shortBytes);

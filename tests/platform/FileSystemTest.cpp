@@ -9,8 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/platform/ScratchDirectory.h"
 
@@ -132,6 +136,87 @@ TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile)
     EXPECT_FALSE(std::filesystem::is_symlink(target));
     EXPECT_EQ(readBytes(target), "new/");
     EXPECT_EQ(readBytes(pointee), "pointee/");
+}
+
+// The system calls of a replace, forwarded to the OS and written down with the role of each
+// descriptor: the temporary file, the folder, or the path they name.
+class CRecordedCalls : public platform::CFileCalls {
+public:
+    explicit CRecordedCalls(std::string target) : target(std::move(target)) {}
+
+    int open(const char* path, int flags, unsigned mode) override
+    {
+        int descriptor = CFileCalls::open(path, flags, mode);
+        std::string role = (flags & O_DIRECTORY) != 0 ? "folder" : roleOf(path);
+        roles[descriptor] = role;
+        calls.push_back("open " + role);
+        return descriptor;
+    }
+    long write(int descriptor, const void* bytes, std::size_t count) override
+    {
+        calls.push_back("write " + roles[descriptor]);
+        return CFileCalls::write(descriptor, bytes, count);
+    }
+    int fsync(int descriptor) override
+    {
+        calls.push_back("fsync " + roles[descriptor]);
+        return CFileCalls::fsync(descriptor);
+    }
+    int close(int descriptor) override
+    {
+        calls.push_back("close " + roles[descriptor]);
+        return CFileCalls::close(descriptor);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        calls.push_back("rename " + roleOf(from) + " to " + roleOf(to));
+        return CFileCalls::rename(from, to);
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    std::string roleOf(const std::string& path) const
+    {
+        return path == target ? "target" : path.rfind(target + ".", 0) == 0 ? "temporary" : path;
+    }
+    std::string target;
+    std::map<int, std::string> roles;
+};
+
+// The new bytes are on the disk before the rename makes them the file, and the rename itself
+// is on the disk before the save counts as done: otherwise a power cut can leave an empty file.
+TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolder)
+{
+    writeBytes(target, "old/");
+    CRecordedCalls recorded(target);
+    {
+        platform::CFileCallsScope scope(recorded);
+        ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+    }
+    EXPECT_THAT(recorded.calls,
+                ElementsAre("open temporary", "write temporary", "fsync temporary", "close temporary",
+                            "rename temporary to target", "open folder", "fsync folder", "close folder"));
+    EXPECT_EQ(readBytes(target), "new/");
+}
+
+TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit)
+{
+    CScratchDirectory scratch;
+    std::string contents = "untouched";
+    writeBytes(scratch.path("ten"), "0123456789");
+    std::filesystem::create_directory(scratch.path("folder"));
+    ASSERT_EQ(::mkfifo(scratch.path("pipe").c_str(), 0644), 0);
+
+    using platform::ReadResult;
+    using platform::readSmallFile;
+    EXPECT_EQ(readSmallFile(scratch.path("ten"), 9, contents), ReadResult::TooLarge);
+    EXPECT_EQ(readSmallFile(scratch.path("missing"), 64, contents), ReadResult::Unreadable);
+    EXPECT_EQ(readSmallFile(scratch.path("folder"), 64, contents), ReadResult::Unreadable);
+    EXPECT_EQ(readSmallFile(scratch.path("pipe"), 64, contents), ReadResult::Unreadable);
+    EXPECT_EQ(contents, "untouched");
+    EXPECT_EQ(readSmallFile(scratch.path("ten"), 10, contents), ReadResult::Ok);
+    EXPECT_EQ(contents, "0123456789");
 }
 
 TEST(FileHelpers, FileReadableOnlyForFilesThatOpen)

@@ -11,6 +11,10 @@ struct MulDivCase {
     std::int32_t number, numerator, denominator, expected;
 };
 
+void PrintTo(const MulDivCase& c, std::ostream* out) {
+    *out << c.number << " x " << c.numerator << " / " << c.denominator;
+}
+
 class MulDivTest : public testing::TestWithParam<MulDivCase> {};
 
 TEST_P(MulDivTest, RoundsToNearestWithHalvesAwayFromZero) {

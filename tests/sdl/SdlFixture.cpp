@@ -55,6 +55,13 @@ LResult CSdlDisplayTest::recordingProcedure(WindowHandle window, std::uint32_t m
     entry.lParam = lParam;
     entry.shift = ws.isKeyDown(VK_SHIFT);
     entry.control = ws.isKeyDown(VK_CONTROL);
+    const std::pair<std::int32_t, const char*> sidedKeys[] = {
+        {VK_LSHIFT, "LS"}, {VK_RSHIFT, "RS"}, {VK_LCONTROL, "LC"}, {VK_RCONTROL, "RC"}};
+    for (const auto& [key, name] : sidedKeys) {
+        if (ws.isKeyDown(key)) {
+            entry.sides += entry.sides.empty() ? name : std::string(" ") + name;
+        }
+    }
     entry.alt = ws.isKeyDown(VK_MENU);
     entry.leftButton = ws.isKeyDown(VK_LBUTTON);
     entry.rightButton = ws.isKeyDown(VK_RBUTTON);

@@ -22,6 +22,8 @@ struct CSeenMessage {
     platform::LParam lParam = 0;
     bool shift = false;
     bool control = false;
+    // Which of the sided keys were held: "LS", "RS", "LC", "RC" in that order, space-separated.
+    std::string sides;
     bool alt = false;
     bool leftButton = false;
     bool rightButton = false;

@@ -20,6 +20,7 @@ struct CKeyCase {
     std::int32_t virtualKey;
     bool shift;
     bool control;
+    const char* sides = ""; // the sided modifier keys held, as CSeenMessage::sides
 };
 
 // Letters come as capitals, the digit row as 48 to 57, the keypad as 96 to
@@ -43,10 +44,16 @@ const CKeyCase keyCases[] = {
     {"Insert", WM_KEYDOWN, VK_INSERT, false, false},
     {"F1", WM_KEYDOWN, VK_F1, false, false},
     {"F12", WM_KEYDOWN, VK_F1 + 11, false, false},
-    {"shift+Left", WM_KEYDOWN, VK_LEFT, true, false},
-    {"ctrl+Left", WM_KEYDOWN, VK_LEFT, false, true},
-    {"shift+ctrl+Left", WM_KEYDOWN, VK_LEFT, true, true},
-    {"shift+q", WM_KEYDOWN, 'Q', true, false},
+    {"shift+Left", WM_KEYDOWN, VK_LEFT, true, false, "LS"},
+    {"ctrl+Left", WM_KEYDOWN, VK_LEFT, false, true, "LC"},
+    {"shift+ctrl+Left", WM_KEYDOWN, VK_LEFT, true, true, "LS LC"},
+    {"shift+q", WM_KEYDOWN, 'Q', true, false, "LS"},
+    // xdotool presses a modifier's first key, the left-hand one, along with any modifier key it
+    // is given, so each right-hand key comes with its left-hand twin; the right-hand bit is the
+    // one that shows the right-hand key.
+    {"Shift_R+Left", WM_KEYDOWN, VK_LEFT, true, false, "LS RS"},
+    {"Control_R+Left", WM_KEYDOWN, VK_LEFT, false, true, "LC RC"},
+    {"Shift_R+Control_R+q", WM_KEYDOWN, 'Q', true, true, "LS RS LC RC"},
     {"alt+x", WM_SYSKEYDOWN, 'X', false, false},
     {"F10", WM_SYSKEYDOWN, VK_F10, false, false},
 };
@@ -94,6 +101,7 @@ TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment)
         EXPECT_EQ(down->window, window) << c.keys;
         EXPECT_EQ(down->shift, c.shift) << c.keys;
         EXPECT_EQ(down->control, c.control) << c.keys;
+        EXPECT_EQ(down->sides, c.sides) << c.keys;
         // Asked after the keys were released, the state says so: each message
         // carries its own.
         EXPECT_FALSE(seen.back().shift) << c.keys;

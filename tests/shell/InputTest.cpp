@@ -26,6 +26,10 @@ struct ModifierCase {
     std::int32_t code;
 };
 
+void PrintTo(const ModifierCase& c, std::ostream* out) {
+    *out << (c.shift ? "Shift " : "") << (c.control ? "Control " : "") << "code " << c.code;
+}
+
 class CModifierTest : public CInputTest, public ::testing::WithParamInterface<ModifierCase> {};
 
 TEST_P(CModifierTest, KeysCarryTheModifierCode) {
@@ -40,7 +44,12 @@ TEST_P(CModifierTest, KeysCarryTheModifierCode) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CModifierTest,
                          ::testing::Values(ModifierCase{true, true, 16}, ModifierCase{true, false, 16},
-                                           ModifierCase{false, true, 17}, ModifierCase{false, false, 0}));
+                                           ModifierCase{false, true, 17}, ModifierCase{false, false, 0}),
+                         [](const ::testing::TestParamInfo<ModifierCase>& info) {
+                             const std::string name = std::string(info.param.shift ? "Shift" : "") +
+                                                      (info.param.control ? "Control" : "");
+                             return name.empty() ? std::string("NoModifier") : name;
+                         });
 
 TEST_F(CInputTest, TheModifierIsTheOneThatCameWithTheKey) {
     ws.setKeyDown(VK_SHIFT, true);
@@ -196,16 +205,24 @@ TEST_F(CInputTest, ALateMoveReportDoesNotDisturbTheDrag) {
     EXPECT_EQ(ws.getWindowRect(handle()).top, 100);
 }
 
+// Whichever button gives the focus back, its click is swallowed and its release turns the
+// reporting on again.
 TEST_F(CInputTest, TheClickThatBringsTheFocusBackIsSwallowed) {
-    ws.setFocus(nullptr);
-    ws.setFocus(handle());
-    ws.sendMouse(handle(), WM_LBUTTONDOWN, {10, 10});
-    ws.sendMouse(handle(), WM_MOUSEMOVE, {11, 11});
-    ws.sendMouse(handle(), WM_LBUTTONUP, {11, 11});
-    EXPECT_THAT(listener.events, IsEmpty());
-    ws.sendMouse(handle(), WM_LBUTTONDOWN, {12, 12});
-    ws.sendMouse(handle(), WM_LBUTTONUP, {12, 12});
-    EXPECT_THAT(listener.events, ElementsAre("onMouseDown 12 12 1", "onMouseUp 12 12 1"));
+    const std::pair<std::uint32_t, std::uint32_t> clicks[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP}, {WM_RBUTTONDOWN, WM_RBUTTONUP}, {WM_MBUTTONDOWN, WM_MBUTTONUP}};
+    for (const auto& [down, up] : clicks) {
+        SCOPED_TRACE(::testing::Message() << "button message " << down);
+        listener.events.clear();
+        ws.setFocus(nullptr);
+        ws.setFocus(handle());
+        ws.sendMouse(handle(), down, {10, 10});
+        ws.sendMouse(handle(), WM_MOUSEMOVE, {10, 10});
+        ws.sendMouse(handle(), up, {10, 10});
+        EXPECT_THAT(listener.events, IsEmpty());
+        ws.sendMouse(handle(), WM_LBUTTONDOWN, {12, 12});
+        ws.sendMouse(handle(), WM_LBUTTONUP, {12, 12});
+        EXPECT_THAT(listener.events, ElementsAre("onMouseDown 12 12 1", "onMouseUp 12 12 1"));
+    }
 }
 
 TEST_F(CInputTest, TheRightButtonIgnoresControlAndDoesNotDrag) {
