@@ -159,4 +159,7 @@ protected:
     // of the move cannot disturb.
     platform::Point dragCursorStart;
     platform::Point dragWindowStart;
+    // Whether the button held now began a window drag (a middle press, or a
+    // left press with Alt or Control); only such a drag moves the window.
+    bool windowDragging = false;
 };

@@ -119,6 +119,10 @@ bool CSdlWindowSystem::startVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A compositor that is bypassed cannot show the window translucent.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that gives a window the focus back is the shell's to swallow:
+    // SDL would drop it itself (press and release), and the shell would then
+    // swallow the next click as well.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Without a display SDL falls back to drivers that show nothing (offscreen,
     // dummy), and the program would run unseen until it is killed. Those count
     // only when asked for by name, as tests do.
