@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -564,6 +565,34 @@ Rect CSdlWindowSystem::getWorkArea()
         SDL_GetDisplayBounds(0, &usable);
     }
     return Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
+
+std::vector<MonitorInfo> CSdlWindowSystem::monitors()
+{
+    std::vector<MonitorInfo> found;
+    if (!startVideo()) return found;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+        SDL_Rect usable = bounds;
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) usable = bounds;
+        found.push_back(MonitorInfo{Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
+                                    Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}});
+    }
+    return found;
+}
+
+std::int32_t CSdlWindowSystem::logicalPixelsPerInchY()
+{
+    if (!fontResolution) {
+        std::optional<double> dpi;
+        if (startVideo()) {
+            if (const std::optional<std::string> resources = desktopResourceDatabase()) dpi = findXftDpi(*resources);
+        }
+        fontResolution = platform::logicalPixelsPerInchY(dpi);
+    }
+    return *fontResolution;
 }
 
 std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

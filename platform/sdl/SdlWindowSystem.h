@@ -88,6 +88,10 @@ public:
 
     std::int32_t systemMetric(SystemMetric index) override;
     Rect getWorkArea() override;
+    // The desktop's Xft.dpi, read once at the first question.
+    std::int32_t logicalPixelsPerInchY() override;
+    // SDL's displays, each with its usable area; SDL lists the primary first.
+    std::vector<MonitorInfo> monitors() override;
 
     std::int32_t messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                             std::uint32_t flags) override;
@@ -203,6 +207,7 @@ private:
     std::optional<CInsets> managerInsets;
     bool managerAsked = false;
     std::optional<bool> opacitySupported;
+    std::optional<std::int32_t> fontResolution;
 
     struct CJoystickHolder;
     std::unique_ptr<CJoystickHolder> joystick;
