@@ -2,8 +2,11 @@
 // back, and window drags that only a modifier press can start.
 
 #include "GameFixture.h"
+#include "XorgServer.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -12,6 +15,31 @@ using DesktopManaged = CGameTest;
 using Desktop = CGameTest;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The rows and columns of a picture that hold light text pixels (the title is
+// light grey on the dark well).
+struct CTextSpan {
+    int rows = 0;
+    int columns = 0;
+};
+
+CTextSpan lightTextSpan(const CPicture& picture)
+{
+    const auto light = [](std::uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) > 110 && ((pixel >> 8) & 0xFF) > 110 && (pixel & 0xFF) > 110;
+    };
+    int top = picture.height, bottom = -1, left = picture.width, right = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!light(picture.at(x, y))) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? CTextSpan{} : CTextSpan{bottom - top + 1, right - left + 1};
+}
 
 } // namespace
 
@@ -56,5 +84,61 @@ TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow)
     EXPECT_EQ(end.y, start.y);
 }
 
+// On a desktop of 192 pixels per inch the title comes out twice as large as at 96.
+TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution)
+{
+    std::optional<CPicture> shot = picture();
+    ASSERT_TRUE(shot);
+    const CTextSpan normal = lightTextSpan(*shot);
+    ASSERT_GT(normal.rows, 4) << "no title on the title screen";
+
+    const std::string resources = game->path("resources");
+    std::ofstream(resources) << "Xft.dpi: 192\n";
+    runCommand("xrdb -merge " + resources);
+    game.reset();
+    game = std::make_unique<CGameProcess>();
+    launch(*game);
+    ASSERT_TRUE(waitUntil([&] { return (shot = picture()).has_value(); }));
+    const CTextSpan doubled = lightTextSpan(*shot);
+    EXPECT_GE(doubled.rows, normal.rows * 17 / 10) << normal.rows << " rows at 96 pixels per inch";
+    EXPECT_GE(doubled.columns, normal.columns * 17 / 10) << normal.columns << " columns at 96 pixels per inch";
+}
+
 INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(true), managerName);
 INSTANTIATE_TEST_SUITE_P(, Desktop, ::testing::Bool(), managerName);
+
+// Two monitors side by side on a real X server: a 1280 x 1024 primary and a
+// 1024 x 768 one to its right. A saved place that would show too little of the
+// window on both is replaced by the primary monitor's centre.
+TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre)
+{
+    CXorgServer server;
+    ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
+    struct CCase {
+        int x, y;
+        int expectedX, expectedY;
+    };
+    // No window manager: no frame, the work area is the whole monitor.
+    const int centreX = (1280 - 250) / 2;
+    const int centreY = (1024 - 500) / 2;
+    for (const CCase c : {CCase{2000, 1500, centreX, centreY}, CCase{2280, 100, centreX, centreY},
+                          CCase{1500, 100, 1500, 100}}) {
+        SCOPED_TRACE(testing::Message() << "saved at " << c.x << ", " << c.y);
+        CGameProcess game;
+        std::ofstream(game.path("hi-score.dat"))
+            << "st-cw=250/st-ch=500/st-wx=" << c.x << "/st-wy=" << c.y << "/st-fs=0/";
+        ASSERT_TRUE(game.start());
+        unsigned long window = 0;
+        for (int i = 0; i < 160 && window == 0; ++i) {
+            window = findWindowByTitle(programTitle);
+            if (window == 0) pause(50);
+        }
+        ASSERT_NE(window, 0u) << game.debugOutput();
+        const CXGeometry g = settledWindowGeometry(window);
+        EXPECT_EQ(g.x, c.expectedX);
+        EXPECT_EQ(g.y, c.expectedY);
+        EXPECT_EQ(g.width, 250);
+        game.kill();
+        for (int i = 0; i < 100 && findWindowByTitle(programTitle) != 0; ++i) pause(20);
+    }
+}
