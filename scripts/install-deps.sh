@@ -16,6 +16,8 @@ PACKAGES=(
   libpng-dev
   # end-to-end tests
   xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+  # desktops: two monitors (Xorg with the dummy driver, placed by xrandr), font resolution (xrdb), compositing
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
 )
 
 missing=()
