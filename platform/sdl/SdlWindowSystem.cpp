@@ -273,8 +273,8 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     } else {
         window->origin = Point{x + insets.side, y + insets.top};
     }
-    if (!hasCaption(style) && hasSizingBorder(style)) {
-        SDL_SetWindowHitTest(sdl, hitTestSizingBand, nullptr);
+    if (!hasCaption(style)) {
+        applyBareFrame(*window);
     }
     if (windowClass.icon != nullptr) {
         const CIcon* icon = reinterpret_cast<const CIcon*>(windowClass.icon);

@@ -325,14 +325,20 @@ TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
     EXPECT_EQ(after.height % 25, 0) << after.height;
 }
 
-// The frame with a sizing border and no caption is resized from a thin band
-// along the inside of the client area's edges.
-TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
+// The frame with a sizing border and no caption is the manager's resizable
+// border without a title bar, outside the client area: the client area's
+// edges stay the program's.
+TEST_P(SdlDemoManaged, TheCaptionlessFrameIsTheManagersBorder)
 {
     runCommand("xdotool key Tab");
     ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
     const CXGeometry before = settledGeometry();
-    dragUntilGrown(before, before.width - 2, before.height - 2);
+    const auto extents = frameExtents(window);
+    ASSERT_TRUE(extents);
+    EXPECT_GT((*extents)[0], 0) << "a border on the left";
+    EXPECT_EQ((*extents)[2], (*extents)[0]) << "no title bar above";
+    // openbox's border at the bottom right corner.
+    dragUntilGrown(before, before.width, before.height);
     const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
@@ -340,7 +346,10 @@ TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
     EXPECT_GT(after.height, before.height);
     EXPECT_EQ(after.width % 25, 0) << after.width;
     EXPECT_EQ(after.height % 25, 0) << after.height;
-    EXPECT_EQ(demo.heard().find("mouse down"), std::string::npos) << "the band is not part of the game's area";
+    runCommand("xdotool mousemove " + at(after, after.width - 1, after.height - 1) + " click 1");
+    EXPECT_TRUE(demo.waitFor("mouse down " + std::to_string(after.width - 1) + " " + std::to_string(after.height - 1) +
+                             " 1"))
+        << "the client area's edge is the program's: " << demo.heard();
 }
 
 TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut)
