@@ -1,6 +1,7 @@
 // The game on the desktops players have: the click that brings the focus
 // back, and window drags that only a modifier press can start.
 
+#include "ChildProcess.h"
 #include "GameFixture.h"
 #include "XorgServer.h"
 
@@ -66,6 +67,61 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed)
     runCommand("xdotool click 1");
     EXPECT_TRUE(waitForWell([](const CWell& w) { return w.count(ECellKind::Empty) < 200; }))
         << "the click after the focusing one was lost too";
+}
+
+// Under a compositing manager the border-only frame is the manager's border,
+// outside the client area, and the window with it turns translucent while
+// another window has the focus and opaque again with the focus back.
+TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFocus)
+{
+    struct CCompositor {
+        pid_t pid = -1;
+        ~CCompositor() { stopProcess(pid); }
+    } compositor;
+    const char* const argv[] = {"xcompmgr", nullptr};
+    compositor.pid = spawnProcess(argv, -1);
+    ASSERT_GT(compositor.pid, 0);
+    pause(500);
+
+    key("Tab");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto e = frameExtents(window);
+        return e && (*e)[0] > 0 && (*e)[2] == (*e)[0];
+    })) << "a border, no title bar";
+    const CXGeometry g = settledGeometry();
+    EXPECT_EQ(g.width, 250);
+    EXPECT_EQ(g.height, 500);
+
+    // What the screen shows of a block of the well against what the window holds.
+    const auto shown = [&] { return screenPixels(g.x + 20, g.y + 200, 8, 8); };
+    const auto held = [&] {
+        const std::optional<CPicture> p = picture();
+        std::vector<std::uint32_t> block;
+        if (!p) return block;
+        for (int y = 200; y < 208; ++y)
+            for (int x = 20; x < 28; ++x) block.push_back(p->at(x, y) & 0xFFFFFF);
+        return block;
+    };
+    const auto masked = [](std::vector<std::uint32_t> pixels) {
+        for (auto& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    };
+    ASSERT_TRUE(waitUntil([&] { return masked(shown()) == held(); })) << "opaque with the focus";
+
+    CGameProcess other;
+    ASSERT_TRUE(other.start());
+    const unsigned long otherWindow = windowOf(other, programTitle);
+    ASSERT_NE(otherWindow, 0u);
+    runCommand("xdotool windowmove --sync " + std::to_string(otherWindow) + " 0 0");
+    focus(otherWindow);
+    ASSERT_TRUE(waitUntil([&] { return cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return masked(shown()) != held(); })) << "translucent without the focus";
+
+    focus(window);
+    EXPECT_TRUE(waitUntil([&] { return masked(shown()) == held(); })) << "opaque again";
+    const CXGeometry after = settledGeometry();
+    EXPECT_EQ(after.x, g.x);
+    EXPECT_EQ(after.y, g.y);
 }
 
 TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow)
