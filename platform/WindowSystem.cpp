@@ -11,7 +11,8 @@ std::atomic<CWindowSystem*> current{nullptr};
 }
 
 std::vector<MonitorInfo> CWindowSystem::monitors() {
-    const Rect screen{0, 0, systemMetric(SystemMetric::ScreenWidth), systemMetric(SystemMetric::ScreenHeight)};
+    const Rect screen{0, 0, systemMetric(SystemMetric::ScreenWidth),
+                      systemMetric(SystemMetric::ScreenHeight)};
     return {MonitorInfo{screen, getWorkArea()}};
 }
 

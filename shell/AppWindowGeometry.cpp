@@ -156,10 +156,10 @@ bool CAppWindow::showsOnSomeMonitor(std::int32_t x, std::int32_t y) {
     const std::int64_t height = client.height + ch + 2 * fw;
     const std::int64_t neededHeight = std::max<std::int64_t>(ch, 1);
     for (const MonitorInfo& m : windowSystem().monitors()) {
-        const std::int64_t shownWidth = std::min<std::int64_t>(x + width, m.monitor.right) -
-                                        std::max<std::int64_t>(x, m.monitor.left);
-        const std::int64_t shownHeight = std::min<std::int64_t>(y + height, m.monitor.bottom) -
-                                         std::max<std::int64_t>(y, m.monitor.top);
+        const std::int64_t shownWidth =
+            std::min<std::int64_t>(x + width, m.monitor.right) - std::max<std::int64_t>(x, m.monitor.left);
+        const std::int64_t shownHeight =
+            std::min<std::int64_t>(y + height, m.monitor.bottom) - std::max<std::int64_t>(y, m.monitor.top);
         if (shownWidth > 0 && 3 * shownWidth >= width && shownHeight >= neededHeight) {
             return true;
         }
