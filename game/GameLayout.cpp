@@ -57,7 +57,10 @@ bool dragsTopEdge(platform::WParam edge) {
 } // namespace
 
 std::int32_t CGameMain::verticalResolution() {
-    return platform::logicalPixelsPerInchY(std::nullopt);
+    if (!platform::hasWindowSystem()) {
+        return platform::DefaultLogicalPixelsPerInch;
+    }
+    return platform::windowSystem().logicalPixelsPerInchY();
 }
 
 // A font that cannot be made leaves hudFont null; texts then go out in the context's own font.

@@ -16,9 +16,9 @@ int logicalPixelsPerInchY(std::optional<double> desktopFontDpi);
 // keeps it in the root window's RESOURCE_MANAGER property (lines "name:\tvalue"); the last
 // entry wins. No entry, or one that is not a positive number, gives nothing.
 //
-// The window system backend reads that property once at start-up (a GetProperty request for
-// RESOURCE_MANAGER, type STRING, on the root window of the default screen, through the
-// connection it already has) and passes the text here; nothing in this file talks to X.
+// The X window system backend reads that property (RESOURCE_MANAGER, type STRING, on the root
+// window of the default screen) once at start-up and passes the text here; nothing in this file
+// talks to X.
 std::optional<double> findXftDpi(std::string_view resourceDatabase);
 
 } // namespace platform

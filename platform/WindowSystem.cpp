@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 
@@ -7,6 +8,35 @@ namespace platform {
 
 namespace {
 std::atomic<CWindowSystem*> current{nullptr};
+}
+
+std::vector<MonitorInfo> CWindowSystem::monitors() {
+    const Rect screen{0, 0, systemMetric(SystemMetric::ScreenWidth),
+                      systemMetric(SystemMetric::ScreenHeight)};
+    return {MonitorInfo{screen, getWorkArea()}};
+}
+
+MonitorInfo CWindowSystem::monitorFromWindow(WindowHandle window) {
+    const std::vector<MonitorInfo> all = monitors();
+    if (all.empty()) {
+        return {};
+    }
+    const MonitorInfo* best = &all.front();
+    if (window != nullptr) {
+        const Rect outer = getWindowRect(window);
+        std::int64_t bestArea = 0;
+        for (const MonitorInfo& candidate : all) {
+            const std::int64_t width =
+                std::min(outer.right, candidate.monitor.right) - std::max(outer.left, candidate.monitor.left);
+            const std::int64_t height =
+                std::min(outer.bottom, candidate.monitor.bottom) - std::max(outer.top, candidate.monitor.top);
+            if (width > 0 && height > 0 && width * height > bestArea) {
+                bestArea = width * height;
+                best = &candidate;
+            }
+        }
+    }
+    return *best;
 }
 
 CWindowSystem& windowSystem() {

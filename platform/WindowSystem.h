@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Joystick.h"
+#include "platform/LogicalResolution.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
 #include "platform/WindowTypes.h"
@@ -60,6 +62,14 @@ enum class SystemMetric : std::int32_t {
     CaptionHeight = 4,     // height of a caption bar
     BorderHeight = 6,      // a thin border
     DialogFrameHeight = 8, // a fixed (not sizing) frame
+};
+
+// One monitor of the screen and the part of it not covered by task bars, in
+// screen coordinates.
+struct MonitorInfo {
+    Rect monitor;
+    Rect work;
+    friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
 };
 
 class CWindowSystem {
@@ -140,6 +150,16 @@ public:
     virtual std::int32_t systemMetric(SystemMetric index) = 0;
     // The part of the screen not covered by task bars, in screen coordinates.
     virtual Rect getWorkArea() = 0;
+    // Pixels per logical inch vertically, which turn point sizes into pixels
+    // (the device capability of a context compatible with the screen): the
+    // desktop's font resolution, fixed for the program's run.
+    virtual std::int32_t logicalPixelsPerInchY() { return DefaultLogicalPixelsPerInch; }
+    // The monitors, the primary one first. A system that knows only one
+    // screen answers the screen and its work area.
+    virtual std::vector<MonitorInfo> monitors();
+    // The monitor that holds the largest part of the window; the primary one
+    // for a null window and for a window on no monitor.
+    MonitorInfo monitorFromWindow(WindowHandle window);
 
     // A modal box with a text (line feeds and tab stops), a caption and an OK
     // button, centred over its owner. It returns when the user closes it; while

@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
   # the Debian package and its checks
   dpkg-dev lintian appstream man-db groff-base
+  # desktops: two monitors (Xorg with the dummy driver, placed by xrandr), font resolution (xrdb), compositing
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
 )
 
 missing=()

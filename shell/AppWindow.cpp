@@ -20,6 +20,11 @@ void reportCreateFailure(const char* what) {
     outputDebugString(line);
 }
 
+bool isSpecialCoordinate(std::int32_t value) {
+    return value == CAppWindow::PositionCentre || value == CAppWindow::PositionFar ||
+           value == CAppWindow::PositionTop;
+}
+
 // Positions a window system can hold; the special coordinates lie inside.
 constexpr std::int32_t LargestCoordinate = 32767;
 
@@ -99,6 +104,13 @@ bool CAppWindow::create(InstanceHandle instance, std::int32_t showCommand) {
         return false;
     }
 
+    // A saved place that no monitor shows any more (one was unplugged, the
+    // screen became smaller) gives way to the centre of the primary monitor,
+    // where the new window stands now.
+    if (!isSpecialCoordinate(settings.windowX) && !isSpecialCoordinate(settings.windowY) &&
+        !showsOnSomeMonitor(settings.windowX, settings.windowY)) {
+        settings.setPosition(PositionCentre, PositionCentre);
+    }
     setWindowPosition(settings.windowX, settings.windowY);
     backDC = std::make_unique<CDrawContext>();
     if (settings.timerInterval > 0) {

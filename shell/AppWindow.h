@@ -130,6 +130,11 @@ protected:
     // 16 with Shift held, else 17 with Control held, else 0.
     std::int32_t modifierCode() const;
     bool altOrControlHeld() const;
+    // The monitor that holds the window, the primary one before it exists.
+    platform::MonitorInfo currentMonitor() const;
+    // Whether enough of the window would show at that outer corner, of the
+    // current size and frame, to be taken hold of on some monitor.
+    bool showsOnSomeMonitor(std::int32_t x, std::int32_t y);
     // A message's WM_MOVE: the stored position follows the window.
     void followWindowMove(platform::WindowHandle window);
     // The release of a drag: the window goes once more where the pointer says.
@@ -161,4 +166,7 @@ protected:
     // of the move cannot disturb.
     platform::Point dragCursorStart;
     platform::Point dragWindowStart;
+    // Whether the button held now began a window drag (a middle press, or a
+    // left press with Alt or Control); only such a drag moves the window.
+    bool windowDragging = false;
 };

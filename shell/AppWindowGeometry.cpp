@@ -1,6 +1,8 @@
 // Window geometry, frame styles and translucency.
 #include "shell/AppWindow.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -45,23 +47,29 @@ Size CAppWindow::insetsOf(std::uint32_t windowStyle, std::uint32_t windowExStyle
     return {side, -grown.top - side};
 }
 
-// Metrics.
+// Metrics: those of the monitor that holds the window, the primary one before
+// the window exists.
+
+MonitorInfo CAppWindow::currentMonitor() const {
+    return windowSystem().monitorFromWindow(hwnd);
+}
 
 std::int32_t CAppWindow::getScreenWidth() {
-    return windowSystem().systemMetric(SystemMetric::ScreenWidth);
+    return currentMonitor().monitor.width();
 }
 
 std::int32_t CAppWindow::getScreenHeight() {
-    return windowSystem().systemMetric(SystemMetric::ScreenHeight);
+    return currentMonitor().monitor.height();
 }
 
 std::int32_t CAppWindow::getTaskbarHeight() {
-    const Rect work = windowSystem().getWorkArea();
-    return windowSystem().systemMetric(SystemMetric::ScreenHeight) + work.top - work.bottom;
+    const MonitorInfo m = currentMonitor();
+    return m.monitor.height() + m.work.top - m.work.bottom;
 }
 
 bool CAppWindow::isTaskbarAtTop() {
-    return windowSystem().getWorkArea().top > 0;
+    const MonitorInfo m = currentMonitor();
+    return m.work.top > m.monitor.top;
 }
 
 std::int32_t CAppWindow::getFrameWidth() {
@@ -110,28 +118,53 @@ void CAppWindow::setWindowPosition(std::int32_t x, std::int32_t y) {
     const std::int32_t ch = getCaptionHeight();
     const Size client = getClientSize();
     const std::int32_t tb = getTaskbarHeight();
+    // The special places are on the window's monitor, measured from its corner.
+    const MonitorInfo m = currentMonitor();
 
     // The horizontal cases use the whole screen width. An x of PositionTop
     // means the left edge of the work area, as a y of PositionTop means its top.
     if (x == PositionCentre) {
-        x = half(getScreenWidth() - 2 * fw - client.width);
+        x = m.monitor.left + half(getScreenWidth() - 2 * fw - client.width);
     } else if (x == PositionFar) {
-        x = getScreenWidth() - 2 * fw - client.width;
+        x = m.monitor.left + getScreenWidth() - 2 * fw - client.width;
     } else if (x == PositionTop) {
-        x = windowSystem().getWorkArea().left;
+        x = m.work.left;
     }
 
     // The vertical cases keep clear of the task bar.
+    const std::int32_t top = m.monitor.top + (isTaskbarAtTop() ? tb : 0);
     if (y == PositionTop) {
-        y = isTaskbarAtTop() ? tb : 0;
+        y = top;
     } else if (y == PositionCentre) {
-        y = half(getScreenHeight() - 2 * fw - client.height - tb - ch) + (isTaskbarAtTop() ? tb : 0);
+        y = top + half(getScreenHeight() - 2 * fw - client.height - tb - ch);
     } else if (y == PositionFar) {
-        y = getScreenHeight() - 2 * fw - client.height - tb - ch + (isTaskbarAtTop() ? tb : 0);
+        y = top + getScreenHeight() - 2 * fw - client.height - tb - ch;
     }
 
     settings.setPosition(x, y);
     windowSystem().setWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+// Whether the window at (x, y) would show on some monitor at least a third of
+// its width and its caption's height (a pixel at least), enough to take hold
+// of it again.
+bool CAppWindow::showsOnSomeMonitor(std::int32_t x, std::int32_t y) {
+    const std::int32_t fw = getFrameWidth();
+    const std::int32_t ch = getCaptionHeight();
+    const Size client = getClientSize();
+    const std::int64_t width = client.width + 2 * fw;
+    const std::int64_t height = client.height + ch + 2 * fw;
+    const std::int64_t neededHeight = std::max<std::int64_t>(ch, 1);
+    for (const MonitorInfo& m : windowSystem().monitors()) {
+        const std::int64_t shownWidth =
+            std::min<std::int64_t>(x + width, m.monitor.right) - std::max<std::int64_t>(x, m.monitor.left);
+        const std::int64_t shownHeight =
+            std::min<std::int64_t>(y + height, m.monitor.bottom) - std::max<std::int64_t>(y, m.monitor.top);
+        if (shownWidth > 0 && 3 * shownWidth >= width && shownHeight >= neededHeight) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CAppWindow::updateClientSize(std::int32_t width, std::int32_t height) {

@@ -104,6 +104,7 @@ void CAppWindow::onLButtonDown(WindowHandle, WParam, LParam lParam) {
     dragAnchor = pointFrom(lParam);
     dragCursorStart = windowSystem().getCursorPos();
     dragWindowStart = {settings.windowX, settings.windowY};
+    windowDragging = altOrControlHeld() || windowSystem().isKeyDown(VK_MBUTTON);
     if (!altOrControlHeld() && mouseEnabled != 0) {
         listener->onMouseDown(this, &dragAnchor, ButtonLeft);
     }
@@ -114,6 +115,7 @@ void CAppWindow::onMButtonDown(WindowHandle, WParam, LParam lParam) {
     dragAnchor = pointFrom(lParam);
     dragCursorStart = windowSystem().getCursorPos();
     dragWindowStart = {settings.windowX, settings.windowY};
+    windowDragging = true;
     windowSystem().setCapture(hwnd);
 }
 
@@ -133,12 +135,14 @@ void CAppWindow::onLButtonUp(WindowHandle, WParam, LParam lParam) {
     } else if (mouseEnabled != 0) {
         listener->onMouseUp(this, &point, ButtonLeft);
     }
+    windowDragging = false;
     mouseEnabled = 1;
 }
 
 void CAppWindow::onMButtonUp(WindowHandle, WParam, LParam) {
     windowSystem().releaseCapture();
     finishDrag();
+    windowDragging = false;
     mouseEnabled = 1;
 }
 
@@ -146,6 +150,9 @@ void CAppWindow::onMButtonUp(WindowHandle, WParam, LParam) {
 // quick drag after the last one; the release places the window once more where
 // the pointer says, so the drag always ends exactly there.
 void CAppWindow::finishDrag() {
+    if (!windowDragging) {
+        return;
+    }
     CWindowSystem& ws = windowSystem();
     const Point cursor = ws.getCursorPos();
     if (cursor.x == dragCursorStart.x && cursor.y == dragCursorStart.y) {
@@ -168,10 +175,13 @@ void CAppWindow::onRButtonUp(WindowHandle, WParam, LParam lParam) {
 
 // A drag moves the window by as much as the pointer has moved on the screen
 // since the press. Measured on the screen, the result does not depend on when
-// the window system carries out the moves or reports them.
+// the window system carries out the moves or reports them. Only a drag that
+// began as a window drag moves the window: Control pressed during a plain
+// left drag leaves it where it is.
 void CAppWindow::onMouseMove(WindowHandle, WParam wParam, LParam lParam) {
     CWindowSystem& ws = windowSystem();
-    const bool dragging = ws.isKeyDown(VK_MBUTTON) || (ws.isKeyDown(VK_LBUTTON) && altOrControlHeld());
+    const bool dragging =
+        windowDragging && (ws.isKeyDown(VK_MBUTTON) || (ws.isKeyDown(VK_LBUTTON) && altOrControlHeld()));
     if (dragging) {
         const Point cursor = ws.getCursorPos();
         const std::int32_t x = dragWindowStart.x + (cursor.x - dragCursorStart.x);

@@ -661,6 +661,10 @@ Rect CHeadlessWindowSystem::getWorkArea() {
     return config.workArea;
 }
 
+std::vector<MonitorInfo> CHeadlessWindowSystem::monitors() {
+    return config.monitors.empty() ? CWindowSystem::monitors() : config.monitors;
+}
+
 std::int32_t CHeadlessWindowSystem::messageBox(WindowHandle owner, const std::string& text,
                                                const std::string& caption, std::uint32_t flags) {
     log("messageBox", join({"\"" + caption + "\"", "\"" + text + "\""}));

@@ -31,6 +31,10 @@ struct CHeadlessConfig {
     std::int32_t border = 1;         // side inset of a thin border (WS_BORDER alone)
     std::int32_t captionHeight = 19; // top inset added by a caption (WS_CAPTION)
     bool layeredSupported = true;
+    std::int32_t logicalPixelsPerInchY = DefaultLogicalPixelsPerInch;
+    // Several monitors, the primary one first; when empty, the one screen
+    // above with its work area.
+    std::vector<MonitorInfo> monitors;
     // The message box takes the focus from its owner while it is open.
     bool messageBoxTakesFocus = true;
     // No window can be made (as without a display); lastErrorText says this.
@@ -98,6 +102,8 @@ public:
     Point getCursorPos() override;
     std::int32_t systemMetric(SystemMetric index) override;
     Rect getWorkArea() override;
+    std::int32_t logicalPixelsPerInchY() override { return config.logicalPixelsPerInchY; }
+    std::vector<MonitorInfo> monitors() override;
     std::int32_t messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                             std::uint32_t flags) override;
     bool getMessage(Message& out) override;

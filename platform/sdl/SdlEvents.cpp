@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
@@ -312,6 +313,7 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
     }
     case SDL_SYSWMEVENT:
         if (const auto pointer = pointerOfSystemEvent(event); pointer) eventPointer = pointer;
+        endBandResizes(event);
         break;
     case SDL_QUIT:
         // A signal asks the program to end: every window is asked to close,
@@ -320,6 +322,20 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
         break;
     default:
         break;
+    }
+}
+
+// A quick click in the sizing band can be over before the manager begins the
+// resize it was asked for; it would then wait for a release that has come
+// already, and resize until the next click. A release the window still sees
+// is one the manager has not taken: the resize is called off.
+void CSdlWindowSystem::endBandResizes(const SDL_Event& event)
+{
+    for (const auto& window : windows) {
+        if (window->bandResizeAsked && isLeftButtonRelease(event, window->sdl.get())) {
+            window->bandResizeAsked = false;
+            cancelManagerMoveResize(window->sdl.get());
+        }
     }
 }
 
@@ -395,6 +411,8 @@ void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event)
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        // A press that reaches the window began no resize in the band.
+        if (event.type == SDL_MOUSEBUTTONDOWN) window.bandResizeAsked = false;
         const std::uint32_t bit = buttonBitFromSdl(event.button.button);
         if (bit == 0) return;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -490,6 +508,9 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
         onStateChange(window);
+        break;
+    case SDL_WINDOWEVENT_HIT_TEST:
+        window.bandResizeAsked = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         queueMessage(&window, WM_SETFOCUS, 0, 0);

@@ -20,8 +20,9 @@ constexpr bool hasSizingBorder(std::uint32_t style) { return (style & WS_THICKFR
 // A window side as SDL accepts it: at least one pixel.
 constexpr int windowExtent(std::int32_t value) { return std::max<std::int32_t>(value, 1); }
 
-// A window with a sizing border and no caption has no frame to take hold of:
-// it is resized from a thin band along the inside of its edges.
+// A window with a sizing border and no caption whose border the manager does
+// not draw has no frame to take hold of: it is resized from a thin band along
+// the inside of its edges.
 SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void* data);
 
 } // namespace platform::sdl

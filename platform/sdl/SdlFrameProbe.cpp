@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlFrameProbe.h"
 
+#include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -51,12 +52,14 @@ bool managerRuns(Display* display, Window root, Atom check)
 
 } // namespace
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs)
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare)
 {
-    // Framed like the program's windows: a caption and a sizing border. Made
-    // and dropped again without ever being mapped, so nothing shows.
-    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    // Framed like the program's windows: a sizing border, with a caption or
+    // not. Made and dropped again without ever being mapped, so nothing shows.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bare ? SDL_WINDOW_BORDERLESS : 0);
+    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, flags));
     if (!probe) return std::nullopt;
+    if (bare) setBareFrameHints(probe.get(), *bare);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -110,7 +113,7 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs)
 
 #else
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t) { return std::nullopt; }
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<CBareDecoration>) { return std::nullopt; }
 
 #endif
 

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <optional>
 
-// The frame the window manager gives a window with a caption, learnt before
-// any such window is shown, so that the first one can be placed by its frame.
+#include "platform/sdl/SdlBareDecoration.h"
+
+// The frame the window manager gives a window with a caption, or with a
+// border and no caption, learnt before any such window is shown, so that the
+// first one can be placed by its frame.
 namespace platform::sdl {
 
 struct CManagerFrame {
@@ -13,11 +16,12 @@ struct CManagerFrame {
 };
 
 // Asks the manager for the frame it would give a resizable window with a
-// caption, using a window that is never shown (the manager's frame-extents
+// caption (or, given a bare decoration, without a caption and with those
+// hints), using a window that is never shown (the manager's frame-extents
 // request under X11). No frame when no manager runs; nothing when it cannot be
 // told here (another video driver, a manager that does not answer within
 // timeoutMs), and the frame is then learnt when the first window shows. SDL's
 // video must have started.
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs);
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare);
 
 } // namespace platform::sdl

@@ -4,6 +4,7 @@
 
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlFrameProbe.h"
+#include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -24,8 +25,8 @@ constexpr std::uint32_t frameReportWaitMs = 150;
 constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
 constexpr std::uint32_t frameRequestWaitMs = 300;
-// Width of the band along the inside of the edges of a frameless sizing window
-// from which it is resized.
+// Width of the band along the inside of the edges of a sizing window whose
+// border the manager does not draw, from which it is resized.
 constexpr int sizingBandPixels = 4;
 
 // The frame the window manager reports for a window now: left side and top.
@@ -73,25 +74,85 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
     return SDL_HITTEST_NORMAL;
 }
 
-// The frame is asked before the first window is placed, so that the first
+// The frames are asked before the first window is placed, so that the first
 // window, placed by its frame's corner like every other, lands where the
 // program put it.
 void CSdlWindowSystem::askManagerInsets()
 {
     if (managerInsets || managerAsked || !startVideo()) return;
     managerAsked = true;
-    if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs)) {
+    if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
         managerInsets = CInsets{frame->side, frame->top};
     }
+    // The border-only frame too, while the manager is known to answer.
+    askManagerBorderInsets();
+}
+
+void CSdlWindowSystem::askManagerBorderInsets()
+{
+    if (managerBorderInsets || managerBorderAsked || !startVideo()) return;
+    managerBorderAsked = true;
+    if (managerFramesNothing()) {
+        managerBorderInsets = CInsets{};
+        return;
+    }
+    std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
+    if (frame && frame->top > frame->side) {
+        // Resize handles brought the title bar along: the border alone, then.
+        borderDecoration = CBareDecoration::Border;
+        frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
+    }
+    if (frame) {
+        managerBorderInsets = CInsets{frame->side, frame->top};
+    }
+}
+
+// No manager, or one that frames no window.
+bool CSdlWindowSystem::managerFramesNothing() const
+{
+    return managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
+}
+
+CSdlWindowSystem::CFrameKind CSdlWindowSystem::frameKindOf(std::uint32_t style)
+{
+    if (hasCaption(style)) return CFrameKind::Captioned;
+    return hasSizingBorder(style) ? CFrameKind::Bordered : CFrameKind::Bare;
 }
 
 CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style)
 {
-    if (!hasCaption(style)) {
-        return CInsets{};
+    switch (frameKindOf(style)) {
+    case CFrameKind::Captioned:
+        askManagerInsets();
+        return managerInsets.value_or(CInsets{});
+    case CFrameKind::Bordered:
+        askManagerInsets();
+        return managerBorderInsets.value_or(CInsets{});
+    case CFrameKind::Bare:
+        break;
     }
-    askManagerInsets();
-    return managerInsets.value_or(CInsets{});
+    return CInsets{};
+}
+
+// Where the manager draws frames, a window with a sizing border and no
+// caption asks it for a border with resize handles and no title bar; SDL
+// knows only "bordered" (everything) and "borderless" (nothing).
+void CSdlWindowSystem::applyBareFrame(CSdlWindow& window)
+{
+    const CFrameKind kind = frameKindOf(window.frameStyle);
+    if (kind != CFrameKind::Captioned) {
+        const bool border = kind == CFrameKind::Bordered && !managerFramesNothing();
+        setBareFrameHints(window.sdl.get(), border ? borderDecoration : CBareDecoration::Nothing);
+    }
+    updateSizingBand(window);
+}
+
+void CSdlWindowSystem::updateSizingBand(CSdlWindow& window)
+{
+    const CInsets insets = insetsOf(window);
+    const bool band =
+        frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
+    SDL_SetWindowHitTest(window.sdl.get(), band ? hitTestSizingBand : nullptr, nullptr);
 }
 
 CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
@@ -105,20 +166,36 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
 // the first captioned window shown.
 bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
 {
-    const bool captioned = hasCaption(window.frameStyle);
-    const bool knownNone = managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
-    if (!waitForManager || knownNone) {
+    const CFrameKind kind = frameKindOf(window.frameStyle);
+    if (!waitForManager || managerFramesNothing()) {
         return true;
+    }
+    if (kind == CFrameKind::Bordered && managerBorderInsets) {
+        return awaitFrame(window);
     }
     const std::uint32_t start = now();
     for (;;) {
         const CBorders reported = reportedBorders(window.sdl.get());
         const bool framed = reported.top != 0 || reported.side != 0;
-        if (captioned && framed) {
+        if (kind == CFrameKind::Captioned && framed) {
             managerInsets = CInsets{reported.side, reported.top};
             return true;
         }
-        if (!captioned && !framed) {
+        // An unknown border-only frame is the first one reported that is not
+        // the caption's; a title bar that came with the handles means the
+        // border alone is asked for.
+        const bool captionFrame = managerInsets && reported.side == managerInsets->side &&
+                                  reported.top == managerInsets->top;
+        if (kind == CFrameKind::Bordered && framed && reported.top > reported.side &&
+            borderDecoration == CBareDecoration::BorderAndHandles) {
+            borderDecoration = CBareDecoration::Border;
+            setBareFrameHints(window.sdl.get(), borderDecoration);
+        } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
+            managerBorderInsets = CInsets{reported.side, reported.top};
+            updateSizingBand(window);
+            return true;
+        }
+        if (kind == CFrameKind::Bare && !framed) {
             return true;
         }
         if (now() - start >= frameReportWaitMs) {
@@ -126,8 +203,13 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
         }
         SDL_Delay(2);
     }
-    if (captioned && !managerInsets) {
+    if (kind == CFrameKind::Captioned && !managerInsets) {
         managerInsets = CInsets{}; // no window manager frames our windows
+        return true;
+    }
+    if (kind == CFrameKind::Bordered) {
+        managerBorderInsets = CInsets{}; // the manager draws no border: the band inside stays
+        updateSizingBand(window);
         return true;
     }
     return false;
@@ -184,15 +266,13 @@ bool CSdlWindowSystem::settleFrames()
 
 void CSdlWindowSystem::applyFrame(CSdlWindow& window)
 {
-    const bool wasCaptioned = hasCaption(window.frameStyle);
+    const CFrameKind oldKind = frameKindOf(window.frameStyle);
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
-    const bool captioned = hasCaption(window.style);
-    const bool sizing = hasSizingBorder(window.style);
-    SDL_SetWindowBordered(sdl, captioned ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(sdl, sizing ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowHitTest(sdl, !captioned && sizing ? hitTestSizingBand : nullptr, nullptr);
-    if (window.mapped && wasCaptioned != captioned && !learnInsets(window, true)) {
+    SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(sdl, hasSizingBorder(window.style) ? SDL_TRUE : SDL_FALSE);
+    applyBareFrame(window);
+    if (window.mapped && oldKind != frameKindOf(window.style) && !learnInsets(window, true)) {
         window.frameAwaitedSince = now();
     }
 }
@@ -245,7 +325,9 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
             SDL_ShowWindow(sdl);
             window->mapped = true;
             window->everMapped = true;
-            learnInsets(*window, hasCaption(window->frameStyle) && !managerInsets);
+            const CFrameKind kind = frameKindOf(window->frameStyle);
+            learnInsets(*window, (kind == CFrameKind::Captioned && !managerInsets) ||
+                                     (kind == CFrameKind::Bordered && !managerBorderInsets));
             // A window placed before its frame was known keeps its outer corner.
             const CInsets after = insetsOf(*window);
             window->origin.x += after.side - before.side;

@@ -71,6 +71,10 @@ public:
     // When a maximise or minimise was last refused.
     std::optional<std::uint32_t> refusedStateSince;
 
+    // A press in the sizing band has asked the manager to begin a resize;
+    // a release seen by the window before the manager took the pointer ends it.
+    bool bandResizeAsked = false;
+
     std::uint8_t alpha = 255;
     IconHandle icon = nullptr;
     // Set while the window is a message box: its state.

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -149,6 +150,10 @@ bool CSdlWindowSystem::startVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A compositor that is bypassed cannot show the window translucent.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that gives a window the focus back is the shell's to swallow:
+    // SDL would drop it itself (press and release), and the shell would then
+    // swallow the next click as well.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Without a display SDL falls back to drivers that show nothing (offscreen,
     // dummy), and the program would run unseen until it is killed. Those count
     // only when asked for by name, as tests do; otherwise only the drivers of
@@ -301,8 +306,8 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     } else {
         window->origin = Point{x + insets.side, y + insets.top};
     }
-    if (!hasCaption(style) && hasSizingBorder(style)) {
-        SDL_SetWindowHitTest(sdl, hitTestSizingBand, nullptr);
+    if (!hasCaption(style)) {
+        applyBareFrame(*window);
     }
     if (windowClass.icon != nullptr) {
         const CIcon* icon = reinterpret_cast<const CIcon*>(windowClass.icon);
@@ -593,6 +598,34 @@ Rect CSdlWindowSystem::getWorkArea()
         SDL_GetDisplayBounds(0, &usable);
     }
     return Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
+
+std::vector<MonitorInfo> CSdlWindowSystem::monitors()
+{
+    std::vector<MonitorInfo> found;
+    if (!startVideo()) return found;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+        SDL_Rect usable = bounds;
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) usable = bounds;
+        found.push_back(MonitorInfo{Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
+                                    Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}});
+    }
+    return found;
+}
+
+std::int32_t CSdlWindowSystem::logicalPixelsPerInchY()
+{
+    if (!fontResolution) {
+        std::optional<double> dpi;
+        if (startVideo()) {
+            if (const std::optional<std::string> resources = desktopResourceDatabase()) dpi = findXftDpi(*resources);
+        }
+        fontResolution = platform::logicalPixelsPerInchY(dpi);
+    }
+    return *fontResolution;
 }
 
 std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

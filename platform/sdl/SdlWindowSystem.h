@@ -12,6 +12,7 @@
 
 #include "platform/ScreenInfo.h"
 #include "platform/WindowSystem.h"
+#include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
@@ -28,9 +29,10 @@ union SDL_Event;
 // and by its top inset on top (the frame shape the layers above work with);
 // left and top are exact, so a window placed by its outer corner has its
 // client area exactly where the manager puts it. Without a manager, or for a
-// window without caption, the insets are 0. A window with a sizing border but
-// no caption has no frame either; it is resized from a thin band along the
-// inside of its edges.
+// window with neither caption nor sizing border, the insets are 0. A window
+// with a sizing border and no caption asks the manager for a border with
+// resize handles and no title bar; where the manager draws no border, it is
+// resized from a thin band along the inside of its edges.
 //
 // SIGTERM, SIGINT and SIGHUP ask every window to close, as the user would. A
 // display named in DISPLAY or WAYLAND_DISPLAY is the only one tried; a lost X
@@ -93,6 +95,10 @@ public:
 
     std::int32_t systemMetric(SystemMetric index) override;
     Rect getWorkArea() override;
+    // The desktop's Xft.dpi, read once at the first question.
+    std::int32_t logicalPixelsPerInchY() override;
+    // SDL's displays, each with its usable area; SDL lists the primary first.
+    std::vector<MonitorInfo> monitors() override;
 
     std::int32_t messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                             std::uint32_t flags) override;
@@ -145,6 +151,7 @@ private:
     bool stateChangeFollows(const CSdlWindow& window);
     void refuseStateChange(CSdlWindow& window);
     void closeEveryWindow();
+    void endBandResizes(const SDL_Event& event);
     // A message made from the queue's own state when nothing is queued:
     // a paint, then a timer tick.
     bool synthesizeMessage(Message& out);
@@ -155,10 +162,21 @@ private:
         std::int32_t side = 0;
         std::int32_t top = 0;
     };
+    // What a style asks the manager to draw around the window.
+    enum class CFrameKind { Captioned, Bordered, Bare };
+    static CFrameKind frameKindOf(std::uint32_t style);
     CInsets insetsOfStyle(std::uint32_t style);
     CInsets insetsOf(const CSdlWindow& window);
-    // Asks the window manager for its frame once, at the first question about it.
+    // Ask the window manager for its frames once each, at the first question
+    // about them: the captioned frame, and the border-only one.
     void askManagerInsets();
+    void askManagerBorderInsets();
+    bool managerFramesNothing() const;
+    // The manager's hints of a window without a caption, and the sizing band
+    // inside the client area of one with a sizing border the manager does
+    // not draw.
+    void applyBareFrame(CSdlWindow& window);
+    void updateSizingBand(CSdlWindow& window);
     // Both wait (briefly) until SDL knows the frame the window has now and
     // say whether it does; learnInsets learns the manager's frame from it.
     bool learnInsets(CSdlWindow& window, bool waitForManager);
@@ -212,7 +230,13 @@ private:
     // unknown until a captioned window has been shown once.
     std::optional<CInsets> managerInsets;
     bool managerAsked = false;
+    // The insets it gives a window with a sizing border and no caption
+    // (border-only Motif hints), asked and learnt alike.
+    std::optional<CInsets> managerBorderInsets;
+    bool managerBorderAsked = false;
+    CBareDecoration borderDecoration = CBareDecoration::BorderAndHandles;
     std::optional<bool> opacitySupported;
+    std::optional<std::int32_t> fontResolution;
 
     struct CJoystickHolder;
     std::unique_ptr<CJoystickHolder> joystick;

@@ -61,7 +61,8 @@ TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt)
     EXPECT_EQ(restored.height, 600);
     if (managed()) {
         const auto extents = frameExtents(window);
-        EXPECT_TRUE(!extents || *extents == std::vector<long>({0, 0, 0, 0})) << "the frame without caption";
+        ASSERT_TRUE(extents && extents->size() == 4);
+        EXPECT_EQ((*extents)[2], (*extents)[0]) << "the border-only frame: no title bar";
     }
     key("x");
     looks.cellStyle = 1;

@@ -40,7 +40,7 @@ TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
     for (int style : {1, 2, 0}) {
         key("Tab");
         if (managed()) {
-            EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
+            EXPECT_TRUE(waitUntil([&] { return framed(window) == (style != 2); })) << "style " << style;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         expectClientStill(before, settledGeometry(), style);
@@ -58,7 +58,7 @@ TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill
         key("Tab");
         std::this_thread::sleep_for(std::chrono::milliseconds(style == 1 ? 300 : 700));
         ASSERT_EQ(kill(server.manager(), SIGCONT), 0);
-        EXPECT_TRUE(waitUntil([&] { return framed(window) == (style == 0); })) << "style " << style;
+        EXPECT_TRUE(waitUntil([&] { return framed(window) == (style != 2); })) << "style " << style;
         expectClientStill(before, settledGeometry(), style);
         focus(window);
     }

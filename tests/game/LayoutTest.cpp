@@ -214,3 +214,27 @@ TEST(LayoutMinimumTest, TheNarrowestWindowIsFoundAndKept) {
     game.layout(game.window.get(), 0, &position, &size);
     EXPECT_EQ(size, (Size{120, 200}));
 }
+
+// On a desktop of 192 pixels per inch the HUD's point sizes come out twice as many pixels high.
+class HighResolutionLayoutTest : public CGameTest {
+protected:
+    HighResolutionLayoutTest() : CGameTest(highResolution()) {}
+    void SetUp() override { start(); }
+    static headless::CHeadlessConfig highResolution() {
+        headless::CHeadlessConfig config;
+        config.logicalPixelsPerInchY = 192;
+        return config;
+    }
+};
+
+TEST_F(HighResolutionLayoutTest, TheHudFontFollowsTheDesktopsResolution) {
+    EXPECT_EQ(game->overlay->pointSize, 9);
+    EXPECT_EQ(game->hudLogFont.height, -24);
+    Point position{0, 0};
+    Size size{250, 720};
+    game->layout(app(), 0, &position, &size);
+    EXPECT_EQ(game->overlay->pointSize, 12);
+    EXPECT_EQ(game->hudLogFont.height, -32);
+    ASSERT_NE(game->hudFont, nullptr);
+    EXPECT_EQ(game->hudFont->description().height, -32);
+}

@@ -37,7 +37,7 @@ TEST_F(SettingsTest, FirstStartCreatesAnEmptyFileAndTheExitWritesTheTenKeys) {
 
 TEST_F(SettingsTest, SavedValuesAreRestoredAndWrittenBackInTheirOrder) {
     writeFile("hi-score.dat",
-              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-500/st-wy=40/");
+              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
     start();
     EXPECT_EQ(game->bestLines, 37);
     EXPECT_EQ(game->bestQuads, 4);
@@ -47,7 +47,7 @@ TEST_F(SettingsTest, SavedValuesAreRestoredAndWrittenBackInTheirOrder) {
     EXPECT_EQ(app()->getClientSize(), (Size{300, 600}));
     quit();
     EXPECT_EQ(readFile("hi-score.dat"),
-              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-500/st-wy=40/");
+              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
 }
 
 TEST_F(SettingsTest, OldNameOfTheQuadsKeyIsRenamedInPlace) {

@@ -2,6 +2,7 @@
 // process on a private X server: what it hears of keys, the mouse and the
 // joystick, window dragging, frame cycling, its idle cost, and a clean close.
 
+#include "ChildProcess.h"
 #include "XServer.h"
 #include "XTools.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -325,14 +327,20 @@ TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
     EXPECT_EQ(after.height % 25, 0) << after.height;
 }
 
-// The frame with a sizing border and no caption is resized from a thin band
-// along the inside of the client area's edges.
-TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
+// The frame with a sizing border and no caption is the manager's resizable
+// border without a title bar, outside the client area: the client area's
+// edges stay the program's.
+TEST_P(SdlDemoManaged, TheCaptionlessFrameIsTheManagersBorder)
 {
     runCommand("xdotool key Tab");
     ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
     const CXGeometry before = settledGeometry();
-    dragUntilGrown(before, before.width - 2, before.height - 2);
+    const auto extents = frameExtents(window);
+    ASSERT_TRUE(extents);
+    EXPECT_GT((*extents)[0], 0) << "a border on the left";
+    EXPECT_EQ((*extents)[2], (*extents)[0]) << "no title bar above";
+    // openbox's border at the bottom right corner.
+    dragUntilGrown(before, before.width, before.height);
     const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
@@ -340,7 +348,10 @@ TEST_P(SdlDemoManaged, TheCaptionlessFrameIsResizedFromItsEdgeBand)
     EXPECT_GT(after.height, before.height);
     EXPECT_EQ(after.width % 25, 0) << after.width;
     EXPECT_EQ(after.height % 25, 0) << after.height;
-    EXPECT_EQ(demo.heard().find("mouse down"), std::string::npos) << "the band is not part of the game's area";
+    runCommand("xdotool mousemove " + at(after, after.width - 1, after.height - 1) + " click 1");
+    EXPECT_TRUE(demo.waitFor("mouse down " + std::to_string(after.width - 1) + " " + std::to_string(after.height - 1) +
+                             " 1"))
+        << "the client area's edge is the program's: " << demo.heard();
 }
 
 TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut)
@@ -369,3 +380,83 @@ TEST_P(SdlDemo, CostsNearlyNothingWhileIdle)
 
 INSTANTIATE_TEST_SUITE_P(, SdlDemo, ::testing::Bool(), managerName);
 INSTANTIATE_TEST_SUITE_P(, SdlDemoManaged, ::testing::Values(true), managerName);
+
+// Under a manager that draws no border (openbox with a theme of border width
+// 0) the border-only frame keeps the sizing band inside the client area. A
+// click in the band too quick for the manager to take the pointer must not
+// leave the manager resizing the window as the pointer moves on.
+class SdlDemoWithoutBorders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start(false)) << server.reason();
+        char scratch[] = "/tmp/vk-openbox-XXXXXX";
+        ASSERT_NE(mkdtemp(scratch), nullptr);
+        directory = scratch;
+        const std::string theme = directory + "/themes/Borderless/openbox-3";
+        std::filesystem::create_directories(theme);
+        std::ofstream(theme + "/themerc") << "border.width: 0\npadding.width: 3\npadding.height: 2\n"
+                                             "window.handle.width: 3\nwindow.client.padding.width: 0\n";
+        std::ofstream(directory + "/rc.xml")
+            << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+               "<theme><name>Borderless</name></theme>\n</openbox_config>\n";
+        const std::string config = directory + "/rc.xml";
+        setenv("XDG_DATA_HOME", directory.c_str(), 1);
+        const char* const argv[] = {"openbox", "--sm-disable", "--config-file", config.c_str(), nullptr};
+        manager = spawnProcess(argv, -1);
+        unsetenv("XDG_DATA_HOME");
+        ASSERT_GT(manager, 0);
+        bool ready = false;
+        for (int i = 0; i < 200 && !ready; ++i) {
+            ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(ready) << "openbox did not start";
+        ASSERT_TRUE(demo.start(false));
+        ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
+        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(window, 0u);
+        runCommand("xdotool windowactivate --sync " + std::to_string(window));
+    }
+
+    void TearDown() override
+    {
+        demo.stop();
+        stopProcess(manager);
+        server.stop();
+        if (!directory.empty()) std::filesystem::remove_all(directory);
+    }
+
+    CXServer server;
+    pid_t manager = -1;
+    std::string directory;
+    CDemoProcess demo;
+    unsigned long window = 0;
+};
+
+TEST_F(SdlDemoWithoutBorders, AQuickClickInTheSizingBandLeavesNoResizeRunning)
+{
+    runCommand("xdotool key Tab");
+    ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
+    const CXGeometry before = settledWindowGeometry(window);
+    const auto extents = frameExtents(window);
+    ASSERT_TRUE(!extents || (*extents)[0] == 0) << "the theme draws a border";
+
+    // In the band at the bottom right corner: press and release at once.
+    const int x = before.x + before.width - 2;
+    const int y = before.y + before.height - 2;
+    runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int step = 1; step <= 10; ++step) {
+        runCommand("xdotool mousemove " + std::to_string(x + 5 * step) + " " + std::to_string(y + 5 * step) +
+                   " sleep 0.03");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry after = settledWindowGeometry(window);
+    EXPECT_EQ(after.width, before.width) << demo.heard();
+    EXPECT_EQ(after.height, before.height);
+    // Whatever the manager was doing, a click ends it before the next test.
+    runCommand("xdotool click 1");
+}

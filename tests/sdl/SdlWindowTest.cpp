@@ -182,9 +182,13 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen)
         EXPECT_EQ(after->width, 250) << "style " << std::hex << next;
         EXPECT_EQ(after->height, 500) << "style " << std::hex << next;
         if (withManager()) {
+            // The normal frame has a caption above, the border-only one the border alone.
             const auto extents = frameExtents(x);
-            const bool framed = extents && (*extents)[2] > 0;
-            EXPECT_EQ(framed, next == normalFrame) << "style " << std::hex << next;
+            ASSERT_TRUE(extents);
+            const long side = (*extents)[0];
+            const long top = (*extents)[2];
+            EXPECT_EQ(side > 0, next != noFrame) << "style " << std::hex << next;
+            EXPECT_EQ(top > side, next == normalFrame) << "style " << std::hex << next;
         }
     }
 }

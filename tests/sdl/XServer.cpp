@@ -1,15 +1,11 @@
 #include "XServer.h"
 
+#include "ChildProcess.h"
 #include "XTools.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,41 +13,6 @@
 namespace {
 
 constexpr int startTimeoutMs = 10000;
-
-// Starts a program whose output is thrown away; it dies with the test.
-pid_t spawn(const char* const argv[], int keepFd)
-{
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-    }
-    for (int fd = 3; fd < 256; ++fd) {
-        if (fd != keepFd) close(fd);
-    }
-    execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-}
-
-void stopProcess(pid_t& pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
 
 } // namespace
 
@@ -70,53 +31,19 @@ bool CXServer::start(bool withManager)
 
 bool CXServer::startServer()
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        failure = "pipe failed";
-        return false;
-    }
-    const std::string fdText = std::to_string(fds[1]);
-    const char* const argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1024x768x24",
-                                "-nolisten", "tcp", "-noreset", nullptr};
-    serverPid = spawn(argv, fds[1]);
-    close(fds[1]);
-    if (serverPid < 0) {
-        close(fds[0]);
-        failure = "cannot fork for Xvfb";
-        return false;
-    }
-    // Xvfb writes its display number to the pipe once it accepts clients.
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) > 0) {
-            char buffer[32];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(n));
-            if (number.find('\n') != std::string::npos) break;
-        }
-        if (waitpid(serverPid, nullptr, WNOHANG) == serverPid) {
-            serverPid = -1;
-            break;
-        }
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    if (number.empty()) {
+    displayName = startDisplayServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                     serverPid, startTimeoutMs);
+    if (displayName.empty()) {
         failure = "Xvfb did not start (is it installed?)";
-        stopProcess(serverPid);
         return false;
     }
-    displayName = ":" + number;
     return true;
 }
 
 bool CXServer::startManager()
 {
     const char* const argv[] = {"openbox", "--sm-disable", nullptr};
-    managerPid = spawn(argv, -1);
+    managerPid = spawnProcess(argv, -1);
     if (managerPid < 0) {
         failure = "cannot fork for openbox";
         return false;

@@ -178,6 +178,18 @@ TEST_F(CInputTest, ControlLeftDragMovesTheWindowAndReportsNothing) {
     EXPECT_EQ(window->mouseEnabled, 1);
 }
 
+TEST_F(CInputTest, ControlPressedDuringAPlainLeftDragDoesNotMoveTheWindow) {
+    ws.sendMouse(handle(), WM_LBUTTONDOWN, {10, 20});
+    ws.sendMouse(handle(), WM_MOUSEMOVE, {14, 20});
+    ws.setKeyDown(VK_CONTROL, true);
+    ws.sendMouse(handle(), WM_MOUSEMOVE, {30, 40});
+    ws.sendMouse(handle(), WM_LBUTTONUP, {30, 40});
+    EXPECT_EQ(ws.getWindowRect(handle()).left, 100);
+    EXPECT_EQ(ws.getWindowRect(handle()).top, 100);
+    EXPECT_EQ(window->settings.windowX, 100);
+    EXPECT_EQ(window->settings.windowY, 100);
+}
+
 TEST_F(CInputTest, MiddleDragFollowsThePointerOnTheScreen) {
     ws.sendMouse(handle(), WM_MBUTTONDOWN, {50, 60});
     // The pointer moves 10 right and 5 up on the screen per step, the window with it,
