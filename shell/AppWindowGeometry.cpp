@@ -144,7 +144,13 @@ void CAppWindow::updateClientSize(std::int32_t width, std::int32_t height) {
     redraw();
 }
 
-void CAppWindow::onSize(WindowHandle, WParam, LParam lParam) {
+// A minimised window reports a client of 0 x 0, which is no size to keep or lay
+// out: the size, the back buffer and the last frame stay as they were, ready for
+// the restore, which reports the size again.
+void CAppWindow::onSize(WindowHandle, WParam wParam, LParam lParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        return;
+    }
     updateClientSize(static_cast<std::int32_t>(loWord(static_cast<std::uintptr_t>(lParam))),
                      static_cast<std::int32_t>(hiWord(static_cast<std::uintptr_t>(lParam))));
     redraw();

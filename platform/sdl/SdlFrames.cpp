@@ -279,6 +279,12 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
 {
     CSdlWindow* window = find(handle);
     if (window == nullptr) return false;
+    // A minimised window keeps the size and place it is restored to; only its
+    // frame follows the style.
+    if (window->minimised) {
+        if ((flags & SWP_FRAMECHANGED) != 0) applyFrame(*window);
+        return true;
+    }
     const Size oldClient = window->client;
     const Point oldOrigin = window->origin;
     const CInsets oldInsets = insetsOf(*window);

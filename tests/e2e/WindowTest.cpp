@@ -4,6 +4,8 @@
 
 #include "GameFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -30,6 +32,11 @@ void expectClientStill(const CXGeometry& before, const CXGeometry& after, int st
     EXPECT_EQ(after.y, before.y) << "style " << style;
     EXPECT_EQ(after.width, 250) << "style " << style;
     EXPECT_EQ(after.height, 500) << "style " << style;
+}
+
+bool mapped(unsigned long window)
+{
+    return runCommand("xwininfo -id " + std::to_string(window)).find("IsViewable") != std::string::npos;
 }
 
 } // namespace
@@ -128,6 +135,48 @@ TEST_P(GameWindowManaged, MaximisingGivesTheScreenHighWindow)
               std::string::npos)
         << "the window is not maximised but as high as the screen allows";
     EXPECT_NE(before.height, g.height);
+}
+
+TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell)
+{
+    const CXGeometry before = settledGeometry();
+    const CDesk d = desk();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        runCommand("xdotool windowminimize --sync " + std::to_string(window));
+        ASSERT_TRUE(waitUntil([&] { return !mapped(window); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        runCommand("xdotool windowactivate --sync " + std::to_string(window));
+        ASSERT_TRUE(waitUntil([&] { return mapped(window); }));
+        const CXGeometry after = settledGeometry();
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.width, 250);
+        EXPECT_EQ(after.height, 500);
+        CWell w;
+        EXPECT_TRUE(waitForWell([&](const CWell& got) {
+            w = got;
+            return got.problems.empty() && got.count(ECellKind::Empty) == 200 && got.cellWidth == 25 &&
+                   got.cellHeight == 25;
+        })) << (w.problems.empty() ? "" : w.problems.front());
+    }
+
+    // Ended while minimised, the game saves the last real size and place.
+    runCommand("xdotool windowminimize --sync " + std::to_string(window));
+    ASSERT_TRUE(waitUntil([&] { return !mapped(window); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(game->pid(), SIGTERM), 0);
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"st-cw", "250"},
+        {"st-ch", "500"},
+        {"st-wx", std::to_string(before.x - d.side)},
+        {"st-wy", std::to_string(before.y - d.topInset)},
+    };
+    for (const auto& record : expected) {
+        EXPECT_THAT(records, ::testing::Contains(record));
+    }
 }
 
 TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque)
