@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -103,8 +104,9 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 // Every call makes a new font and a new overlay, also when the size stays.
 void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::Point* topLeft,
                        platform::Size* clientSize) {
-    cellWidth = truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding);
-    cellHeight = truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding);
+    // A cell is never less than one pixel: no size makes the well vanish.
+    cellWidth = std::max(1, truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding));
+    cellHeight = std::max(1, truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding));
     std::int32_t width = 10 * cellWidth;
     const std::int32_t height = 20 * cellHeight;
     if (width < minClientWidth) {

@@ -197,6 +197,20 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window)
     }
 }
 
+// The window procedure's smallest tracking size (WM_GETMINMAXINFO), less the
+// frame, becomes the smallest client the window manager lets the user make.
+void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window)
+{
+    const WindowHandle handle = handleOf(&window);
+    MinMaxInfo limits;
+    limits.minTrackSize = Point{1, 1};
+    sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
+    if (find(handle) == nullptr || !window.sdl) return;
+    const CInsets insets = insetsOf(window);
+    SDL_SetWindowMinimumSize(window.sdl.get(), windowExtent(limits.minTrackSize.x - 2 * insets.side),
+                             windowExtent(limits.minTrackSize.y - insets.top - insets.side));
+}
+
 // Puts the client area where the program wants it. SDL places windows by
 // their client area once it knows the manager's frame. The manager's reports
 // of places for a while after are taken for interim or stale ones (it may
@@ -241,6 +255,10 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
         if (command == SW_MAXIMIZE) window->maximiseAllowed = true;
         if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->minimiseAllowed = true;
         if (!window->mapped && !window->regionEmpty) {
+            applyMinimumSize(*window);
+            window = find(handle);
+            if (window == nullptr) return wasVisible;
+            sdl = window->sdl.get();
             const CInsets before = insetsOf(*window);
             SDL_ShowWindow(sdl);
             window->mapped = true;
@@ -295,6 +313,11 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     }
     const CInsets insets = insetsOf(*window);
     const bool insetsChanged = insets.side != oldInsets.side || insets.top != oldInsets.top;
+    if (insetsChanged) {
+        applyMinimumSize(*window);
+        window = find(handle);
+        if (window == nullptr) return false;
+    }
 
     // Without a new size or place the outer rectangle stays, so a new frame
     // changes the client area inside it.

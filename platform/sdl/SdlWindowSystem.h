@@ -163,6 +163,7 @@ private:
     bool settleFrame(CSdlWindow& window);
     bool settleFrames();
     void applyFrame(CSdlWindow& window);
+    void applyMinimumSize(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);
 

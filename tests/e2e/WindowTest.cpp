@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -176,6 +177,53 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell)
     };
     for (const auto& record : expected) {
         EXPECT_THAT(records, ::testing::Contains(record));
+    }
+}
+
+// However small the window is made from outside, its client keeps one pixel per cell.
+TEST_P(GameWindow, TheClientNeverGetsSmallerThanOnePixelPerCell)
+{
+    // The window manager is told the smallest size.
+    EXPECT_NE(runCommand("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS").find("minimum size: 10 by 20"),
+              std::string::npos);
+    runCommand("xdotool windowsize " + std::to_string(window) + " 5 5");
+    EXPECT_TRUE(waitUntil([&] {
+        const CXGeometry g = geometry();
+        return g.width == 10 && g.height == 20;
+    })) << geometry().width << " x " << geometry().height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const CXGeometry g = settledGeometry();
+    EXPECT_EQ(g.width, 10);
+    EXPECT_EQ(g.height, 20);
+    focus(window);
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    EXPECT_NE(game->file("hi-score.dat").value_or("").find("st-cw=10/st-ch=20/"), std::string::npos)
+        << game->file("hi-score.dat").value_or("");
+}
+
+// A damaged file's sizes and frame style start the window at the default size with the normal
+// frame, and the next save mends the file.
+TEST_P(GameWindow, ADamagedWindowSizeAndFrameStyleStartAtTheDefaults)
+{
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    for (const char* damaged : {"st-cw=0/st-ch=0/st-fs=99/", "st-cw=wide/st-ch=-5/st-fs=-5/", "st-cw=1/st-ch=1/st-fs=3/"}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(game->path("hi-score.dat"), std::ios::trunc) << damaged;
+        CGameProcess next(game->directory());
+        launch(next);
+        const CXGeometry g = settledGeometry();
+        EXPECT_EQ(g.width, 250);
+        EXPECT_EQ(g.height, 500);
+        if (managed()) {
+            EXPECT_TRUE(framed(window)) << "the normal frame";
+        }
+        key("shift+q");
+        ASSERT_EQ(next.waitExit(5000), std::optional<int>(0));
+        const std::string saved = game->file("hi-score.dat").value_or("");
+        EXPECT_NE(saved.find("st-cw=250/st-ch=500/"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("st-fs=0/"), std::string::npos) << saved;
     }
 }
 

@@ -25,7 +25,9 @@ TEST_F(LayoutTest, SizesSnapToWholeCells) {
     };
     const CCase cases[] = {
         {{257, 514}, 25, 25, {250, 500}}, {{258, 515}, 26, 26, {260, 520}}, {{248, 495}, 25, 25, {250, 500}},
-        {{247, 494}, 24, 24, {240, 480}}, {{250, 500}, 25, 25, {250, 500}}, {{0, 0}, 0, 0, {0, 0}},
+        {{247, 494}, 24, 24, {240, 480}}, {{250, 500}, 25, 25, {250, 500}},
+        // Never below one pixel per cell.
+        {{0, 0}, 1, 1, {10, 20}}, {{5, 5}, 1, 1, {10, 20}}, {{1, 1}, 1, 1, {10, 20}}, {{-40, 300}, 1, 15, {10, 300}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.proposed.width << " x " << c.proposed.height);
@@ -38,14 +40,14 @@ TEST_F(LayoutTest, SizesSnapToWholeCells) {
 }
 
 // The rounding must come out as the integer rule says for every size: a width rounds up from a
-// remainder of 8, a height from a remainder of 15.
+// remainder of 8, a height from a remainder of 15; no cell is less than a pixel.
 TEST_F(LayoutTest, CellSizeMatchesTheIntegerRuleForEverySize) {
     for (std::int32_t n = 0; n <= 1200; ++n) {
         layout(0, {0, 0}, {n, 2 * n});
-        ASSERT_EQ(game->cellWidth, (2 * n + 5) / 20) << "width " << n;
-        ASSERT_EQ(game->cellHeight, (2 * n + 5) / 20) << "height " << 2 * n;
+        ASSERT_EQ(game->cellWidth, std::max(1, (2 * n + 5) / 20)) << "width " << n;
+        ASSERT_EQ(game->cellHeight, std::max(1, (2 * n + 5) / 20)) << "height " << 2 * n;
         layout(0, {0, 0}, {n, 2 * n + 1});
-        ASSERT_EQ(game->cellHeight, (2 * n + 1 + 5) / 20) << "height " << 2 * n + 1;
+        ASSERT_EQ(game->cellHeight, std::max(1, (2 * n + 1 + 5) / 20)) << "height " << 2 * n + 1;
     }
 }
 
