@@ -40,8 +40,6 @@ constexpr float SecondLineOverlap = 0.3F;
 constexpr const char* CounterLabel = "QUADS";
 // The client width below which the window system's smallest window width is looked for.
 constexpr std::int32_t MinimumSearchWidth = 250;
-// A maximised window: the caption's share that is given back to the client height.
-constexpr float CaptionReserve = -0.8F;
 
 std::int32_t truncated(double value) {
     return static_cast<std::int32_t>(value);
@@ -175,15 +173,28 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
     }
 }
 
-// Maximising becomes a window as high as the screen allows, with about square cells, centred.
+// Maximising becomes a window as high as the work area holds with its whole frame, with about
+// square cells, centred in the work area. Maximising a window that already has that size gives
+// back the size and place it had before.
 bool CGameMain::onMaximize(CAppWindow* appWindow) {
-    const std::int32_t caption = appWindow->getCaptionHeight();
-    const std::int32_t avail = appWindow->getScreenHeight() -
-                               truncated(caption * static_cast<double>(CaptionReserve)) -
-                               appWindow->getTaskbarHeight() - caption;
-    appWindow->setClientSize(10 * ((avail / 2) / 10), 20 * (avail / 20));
-    appWindow->setWindowPosition(CAppWindow::PositionCentre, CAppWindow::PositionCentre);
-    platform::windowSystem().showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
+    platform::CWindowSystem& ws = platform::windowSystem();
+    const platform::Rect work = ws.getWorkArea();
+    const platform::Rect frame = ws.getFrameExtents(appWindow->getWindowHandle());
+    const std::int32_t avail = work.height() - frame.top - frame.bottom;
+    const platform::Size maximised{10 * ((avail / 2) / 10), 20 * (avail / 20)};
+    if (appWindow->getClientSize() == maximised && beforeMaximise) {
+        const CPlacement previous = *beforeMaximise;
+        beforeMaximise.reset();
+        appWindow->setClientSize(previous.size.width, previous.size.height);
+        appWindow->setWindowPosition(previous.position.x, previous.position.y);
+    } else {
+        beforeMaximise = CPlacement{appWindow->getWindowPosition(), appWindow->getClientSize()};
+        appWindow->setClientSize(maximised.width, maximised.height);
+        // The outer corner, which is the frame's: the left and top depths are exact.
+        appWindow->setWindowPosition(work.left + (work.width() - frame.left - maximised.width - frame.right) / 2,
+                                     work.top + (work.height() - frame.top - maximised.height - frame.bottom) / 2);
+    }
+    ws.showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
     return false;
 }
 

@@ -9,6 +9,11 @@ namespace {
 std::atomic<CWindowSystem*> current{nullptr};
 }
 
+Rect CWindowSystem::getFrameExtents(WindowHandle window) {
+    const Rect grown = adjustWindowRect(Rect{}, getWindowStyle(window), false, getWindowExStyle(window));
+    return Rect{-grown.left, -grown.top, grown.right, grown.bottom};
+}
+
 CWindowSystem& windowSystem() {
     CWindowSystem* system = current.load();
     assert(system != nullptr && "no window system installed");

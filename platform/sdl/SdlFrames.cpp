@@ -32,6 +32,7 @@ constexpr int sizingBandPixels = 4;
 struct CBorders {
     int side = 0;
     int top = 0;
+    int bottom = 0;
 };
 
 // The frame as SDL knows it from the events read so far.
@@ -42,7 +43,7 @@ CBorders knownBorders(SDL_Window* window)
     int bottom = 0;
     int right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-    return CBorders{left, top};
+    return CBorders{left, top, bottom};
 }
 
 CBorders reportedBorders(SDL_Window* window)
@@ -81,7 +82,7 @@ void CSdlWindowSystem::askManagerInsets()
     if (managerInsets || managerAsked || !startVideo()) return;
     managerAsked = true;
     if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs)) {
-        managerInsets = CInsets{frame->side, frame->top};
+        managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
 }
 
@@ -115,7 +116,7 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
         const CBorders reported = reportedBorders(window.sdl.get());
         const bool framed = reported.top != 0 || reported.side != 0;
         if (captioned && framed) {
-            managerInsets = CInsets{reported.side, reported.top};
+            managerInsets = CInsets{reported.side, reported.top, reported.bottom};
             return true;
         }
         if (!captioned && !framed) {
@@ -367,6 +368,16 @@ Rect CSdlWindowSystem::getClientRect(WindowHandle handle)
     if (window == nullptr) return Rect{};
     if (window->minimised) return Rect{};
     return Rect{0, 0, window->client.width, window->client.height};
+}
+
+// The manager's frame may be deeper at the bottom than at the sides, which the
+// frame shape of the window's rectangle leaves out.
+Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return Rect{};
+    const CInsets insets = insetsOf(*window);
+    return Rect{insets.side, insets.top, insets.side, std::max(insets.bottom, insets.side)};
 }
 
 Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t)

@@ -70,6 +70,7 @@ public:
     Rect getWindowRect(WindowHandle window) override;
     Rect getClientRect(WindowHandle window) override;
     Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu, std::uint32_t exStyle) override;
+    Rect getFrameExtents(WindowHandle window) override;
     std::uint32_t getWindowStyle(WindowHandle window) override;
     std::uint32_t setWindowStyle(WindowHandle window, std::uint32_t style) override;
     std::uint32_t getWindowExStyle(WindowHandle window) override;
@@ -149,6 +150,8 @@ private:
     struct CInsets {
         std::int32_t side = 0;
         std::int32_t top = 0;
+        // The manager's bottom border, which the frame shape takes as deep as the sides.
+        std::int32_t bottom = 0;
     };
     CInsets insetsOfStyle(std::uint32_t style);
     CInsets insetsOf(const CSdlWindow& window);

@@ -112,30 +112,58 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells)
         << (w.problems.empty() ? "" : w.problems.front());
 }
 
-TEST_P(GameWindowManaged, MaximisingGivesTheScreenHighWindow)
+// The maximise button gives the highest window whose whole frame the work area holds, not the
+// maximised state; pressed again at that size it gives back the window of before. The saved
+// place keeps the caption on the screen.
+TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainTheOldOne)
 {
     const CXGeometry before = settledGeometry();
     const CDesk d = desk();
-    // A double click on openbox's title bar maximises.
-    runCommand("xdotool mousemove " + at(60, -8) + " click --repeat 2 --delay 60 1");
-    const int caption = d.topInset - d.side;
-    const int taskbar = d.screenHeight - d.workHeight;
-    const int avail = d.screenHeight - taskbar - caption + (4 * caption) / 5;
+    const std::vector<long> frame = frameExtents(window).value_or(std::vector<long>{0, 0, 0, 0});
+    ASSERT_EQ(frame.size(), 4u);
+    const int left = static_cast<int>(frame[0]);
+    const int right = static_cast<int>(frame[1]);
+    const int top = static_cast<int>(frame[2]);
+    const int bottom = static_cast<int>(frame[3]);
+    const int avail = d.workHeight - top - bottom;
     const int width = 10 * ((avail / 2) / 10);
     const int height = 20 * (avail / 20);
-    EXPECT_TRUE(waitUntil([&] {
-        const CXGeometry g = geometry();
-        return g.width == width && g.height == height;
-    })) << geometry().width << " x " << geometry().height << ", expected " << width << " x " << height;
-    const CXGeometry g = settledGeometry();
-    const int outerX = (d.screenWidth - 2 * d.side - width) / 2;
-    const int outerY = (d.screenHeight - 2 * d.side - height - taskbar - caption) / 2 + (d.workTop > 0 ? taskbar : 0);
-    EXPECT_EQ(g.x, outerX + d.side);
-    EXPECT_EQ(g.y, outerY + d.topInset);
-    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
-              std::string::npos)
-        << "the window is not maximised but as high as the screen allows";
-    EXPECT_NE(before.height, g.height);
+    // A double click on openbox's title bar maximises.
+    const auto maximise = [&] { runCommand("xdotool mousemove " + at(60, -8) + " click --repeat 2 --delay 60 1"); };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        maximise();
+        EXPECT_TRUE(waitUntil([&] {
+            const CXGeometry g = geometry();
+            return g.width == width && g.height == height;
+        })) << geometry().width << " x " << geometry().height << ", expected " << width << " x " << height;
+        const CXGeometry g = settledGeometry();
+        EXPECT_EQ(g.x - left, (d.screenWidth - left - width - right) / 2);
+        EXPECT_EQ(g.y - top, d.workTop + (d.workHeight - top - height - bottom) / 2);
+        EXPECT_GE(g.y - top, d.workTop);
+        EXPECT_LE(g.y + height + bottom, d.workTop + d.workHeight);
+        EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
+                  std::string::npos)
+            << "the window is not maximised but as high as the work area holds";
+        if (round == 1) break;
+
+        focus(window);
+        maximise();
+        EXPECT_TRUE(waitUntil([&] {
+            const CXGeometry back = geometry();
+            return back.x == before.x && back.y == before.y && back.width == 250 && back.height == 500;
+        })) << geometry().x << "," << geometry().y << " " << geometry().width << " x " << geometry().height;
+        focus(window);
+    }
+
+    focus(window);
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
+    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>(
+                             "st-wy", std::to_string(d.workTop + (d.workHeight - top - height - bottom) / 2))));
+    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>("st-ch", std::to_string(height))));
 }
 
 TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell)

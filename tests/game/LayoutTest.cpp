@@ -142,15 +142,26 @@ TEST_F(LayoutTest, ResizingAtUsualWidthsLooksForNoMinimum) {
     EXPECT_EQ(game->minCellWidth, 0);
 }
 
-TEST_F(LayoutTest, MaximisingGivesAScreenHighWindowInstead) {
-    // 768 - 30 - 19 + 15 = 734 pixels available: 36-pixel cells.
+// The work area is 738 pixels high; with the 23-pixel top and 4-pixel bottom of the frame, 711
+// are left for the client: 35-pixel cells, the whole frame centred in the work area.
+TEST_F(LayoutTest, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainGivesTheOldOneBack) {
+    const Rect before = ws.getWindowRect(handle());
     ws.userSysCommand(handle(), SC_MAXIMIZE);
     EXPECT_FALSE(ws.isMaximized(handle()));
-    EXPECT_EQ(app()->getClientSize(), (Size{360, 720}));
-    EXPECT_EQ(game->cellWidth, 36);
-    EXPECT_EQ(game->cellHeight, 36);
+    EXPECT_EQ(app()->getClientSize(), (Size{350, 700}));
+    EXPECT_EQ(game->cellWidth, 35);
+    EXPECT_EQ(game->cellHeight, 35);
     const Rect outer = ws.getWindowRect(handle());
-    EXPECT_EQ(outer.left, (1024 - 8 - 360) / 2);
+    EXPECT_EQ(outer, (Rect{333, 5, 333 + 358, 5 + 727}));
+
+    ws.userSysCommand(handle(), SC_MAXIMIZE);
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    EXPECT_EQ(ws.getWindowRect(handle()), before);
+    EXPECT_EQ(game->cellWidth, 25);
+
+    // A third time maximises again.
+    ws.userSysCommand(handle(), SC_MAXIMIZE);
+    EXPECT_EQ(app()->getClientSize(), (Size{350, 700}));
     EXPECT_FALSE(game->onMaximize(app()));
 }
 
