@@ -160,17 +160,29 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
     appWindow->setWindowPosition(position.x, position.y);
     appWindow->setClientSize(size.width, size.height);
 
-    // When the window system cannot make the window as narrow as ten cells, the client area stays
-    // wider than asked: the cells then grow a pixel at a time, each size coming back here, until
-    // ten cells fill it, and layout never goes below that width again.
     const platform::Rect real = platform::windowSystem().getClientRect(appWindow->getWindowHandle());
     const platform::Size stored = appWindow->getClientSize();
-    if (real.width() != stored.width && stored.width < MinimumSearchWidth) {
+    if ((real.width() == stored.width && real.height() == stored.height) || real.width() <= 0 ||
+        real.height() <= 0) {
+        return;
+    }
+    // When the window system cannot make the window as narrow as ten cells, the client area stays
+    // wider than asked at the height asked: the cells then grow a pixel at a time, each size
+    // coming back here, until ten cells fill it, and layout never goes below that width again.
+    if (real.width() > stored.width && real.height() == stored.height && stored.width < MinimumSearchWidth) {
         cellWidth += 1;
         minCellWidth = cellWidth;
         minClientWidth = 10 * cellWidth;
         appWindow->setClientSize(minClientWidth, stored.height);
+        return;
     }
+    // Any other size the window system keeps (a tiling window manager's) is the client's, asked
+    // for no more: the well takes the largest whole cells it holds, and the rest is painted as
+    // beyond the well.
+    platform::Size well{CPlayField::VisibleCols * std::max(1, real.width() / CPlayField::VisibleCols),
+                        CPlayField::VisibleRows * std::max(1, real.height() / CPlayField::VisibleRows)};
+    layout(appWindow, 0, &position, &well);
+    appWindow->setClientSize(real.width(), real.height());
 }
 
 // Maximising becomes a window as high as the work area holds with its whole frame, with about

@@ -209,3 +209,52 @@ TEST(LayoutMinimumTest, TheNarrowestWindowIsFoundAndKept) {
     game.layout(game.window.get(), 0, &position, &size);
     EXPECT_EQ(size, (Size{120, 200}));
 }
+
+// A window system that keeps every window's client at one size, as a tiling window manager does
+// (frames of 4 and 19 pixels around it), and counts the sizes asked of it.
+class CTilingWindowSystem : public headless::CHeadlessWindowSystem {
+public:
+    explicit CTilingWindowSystem(Size tileClient) : tile(tileClient) {}
+    bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height, std::uint32_t flags) override {
+        if ((flags & SWP_NOSIZE) == 0) {
+            ++sizeRequests;
+            width = tile.width + 8;
+            height = tile.height + 27;
+        }
+        return CHeadlessWindowSystem::setWindowPos(window, insertAfter, x, y, width, height, flags);
+    }
+    Size tile;
+    int sizeRequests = 0;
+};
+
+// The size kept is the client's: stored, in the back buffer, and laid out as the largest whole
+// cells it holds; what is beyond the well is painted as an empty cell's fill; it is not asked
+// for again and again.
+TEST(LayoutTilingTest, ASizeTheWindowSystemKeepsIsTheClientSize) {
+    CScratchDirectory scratch;
+    CTilingWindowSystem ws({508, 728});
+    CWindowSystemScope scope(ws);
+    std::vector<std::string> music;
+    CScriptedGame game(std::make_unique<CRecordingMusic>(&music));
+    ASSERT_TRUE(game.windowCreated);
+    CAppWindow& app = *game.window;
+
+    EXPECT_EQ(app.getClientSize(), (Size{508, 728}));
+    EXPECT_EQ(game.cellWidth, 50);
+    EXPECT_EQ(game.cellHeight, 36);
+    const int requests = ws.sizeRequests;
+    ws.sendMessage(app.getWindowHandle(), WM_SIZE, SIZE_RESTORED, makeLParam(508, 728));
+    EXPECT_LE(ws.sizeRequests - requests, 2) << "each size report asks once, not again and again";
+    EXPECT_EQ(app.getClientSize(), (Size{508, 728}));
+
+    app.redraw();
+    const CSurface& shown = ws.framebuffer(app.getWindowHandle());
+    ASSERT_EQ(shown.width(), 508);
+    ASSERT_EQ(shown.height(), 728);
+    for (const Point p : {Point{500, 0}, Point{507, 400}, Point{507, 727}, Point{0, 720}, Point{250, 727}}) {
+        EXPECT_EQ(shown.pixel(p.x, p.y), rgb(32, 32, 32)) << p.x << "," << p.y;
+    }
+    // The last cell of the well keeps its outline.
+    EXPECT_EQ(shown.pixel(499, 719), rgb(48, 48, 48));
+}
