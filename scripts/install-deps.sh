@@ -15,7 +15,7 @@ PACKAGES=(
   # desktop icons (tools/icons)
   libpng-dev
   # end-to-end tests
-  xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+  xvfb openbox i3-wm xdotool x11-utils imagemagick desktop-file-utils
 )
 
 missing=()

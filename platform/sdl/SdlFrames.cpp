@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlFrameProbe.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlX11Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -24,6 +25,9 @@ constexpr std::uint32_t frameReportWaitMs = 150;
 constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
 constexpr std::uint32_t frameRequestWaitMs = 300;
+// How long the window manager's size notices must have stopped before a
+// window's real size is taken for the one the manager keeps.
+constexpr std::uint32_t keptSizeQuietMs = 250;
 // Width of the band along the inside of the edges of a frameless sizing window
 // from which it is resized.
 constexpr int sizingBandPixels = 4;
@@ -212,6 +216,78 @@ void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window)
                              windowExtent(limits.minTrackSize.y - insets.top - insets.side));
 }
 
+void CSdlWindowSystem::askSize(CSdlWindow& window)
+{
+    SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width), windowExtent(window.client.height));
+    window.sizeAsked = window.client;
+    window.sizeLookDue.reset();
+}
+
+void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window)
+{
+    window.sizeAsked.reset();
+    window.sizeLookDue.reset();
+    window.keptSize.reset();
+}
+
+// A manager that does not give the size asked says so with a notice of the
+// size it keeps; SDL drops such a notice when it repeats the last size SDL
+// saw, and goes on believing the size asked. A notice of the size asked
+// confirms it; a notice of another size may also be a stale one, sent before
+// the manager came to the request, so the window's real size is looked at
+// only once the notices have stopped for a while.
+void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice)
+{
+    for (const auto& window : windows) {
+        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked) continue;
+        if (notice.size == *window->sizeAsked) {
+            window->sizeAsked.reset();
+            window->sizeLookDue.reset();
+        } else if (notice.sent || window->sizeLookDue) {
+            window->sizeLookDue = now() + keptSizeQuietMs;
+        }
+    }
+}
+
+std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes()
+{
+    std::optional<std::int32_t> next;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        CSdlWindow& window = *windows[i];
+        if (!window.sizeLookDue) continue;
+        const auto left = static_cast<std::int32_t>(*window.sizeLookDue - now());
+        if (left > 0) {
+            next = next ? std::min(*next, left) : left;
+            continue;
+        }
+        takeKeptSize(window);
+    }
+    return next;
+}
+
+// The real size of a window in its plain state that differs from the one
+// asked is the size the manager keeps: the window takes it as its client size,
+// SDL is brought to the same belief (which asks the manager for nothing new),
+// and the window is told.
+void CSdlWindowSystem::takeKeptSize(CSdlWindow& window)
+{
+    const std::optional<Size> asked = window.sizeAsked;
+    window.sizeAsked.reset();
+    window.sizeLookDue.reset();
+    SDL_Window* sdl = window.sdl.get();
+    const bool stateChanging = (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0;
+    if (!asked || !window.mapped || window.minimised || window.maximised || stateChanging || window.destroying) {
+        return;
+    }
+    const std::optional<Size> real = x11WindowSize(sdl);
+    if (!real || *real == window.client || real->width <= 0 || real->height <= 0) return;
+    window.keptSize = CSdlWindow::CKeptSize{*asked, *real};
+    window.client = *real;
+    SDL_SetWindowSize(sdl, real->width, real->height);
+    window.needsPaint = true;
+    queueMessage(&window, WM_SIZE, SIZE_RESTORED, makeLParam(real->width, real->height));
+}
+
 // Puts the client area where the program wants it. SDL places windows by
 // their client area once it knows the manager's frame. The manager's reports
 // of places for a while after are taken for interim or stale ones (it may
@@ -330,8 +406,12 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
                           std::max(outerHeight - insets.top - insets.side, 0)};
     window->origin = Point{outerX + insets.side, outerY + insets.top};
 
+    // A size the manager has kept instead of this one is not asked for again.
+    if (window->keptSize && window->client == window->keptSize->asked && oldClient == window->keptSize->kept) {
+        window->client = oldClient;
+    }
     if (window->client != oldClient) {
-        SDL_SetWindowSize(window->sdl.get(), windowExtent(window->client.width), windowExtent(window->client.height));
+        askSize(*window);
     }
     if (window->origin != oldOrigin || insetsChanged || (flags & SWP_FRAMECHANGED) != 0) {
         if (window->mapped) {

@@ -34,6 +34,7 @@ namespace platform::sdl {
 
 class CSdlWindow;
 class CSdlMessageBox;
+struct CConfigureNotice;
 
 class CSdlWindowSystem : public CWindowSystem {
 public:
@@ -167,6 +168,15 @@ private:
     bool settleFrames();
     void applyFrame(CSdlWindow& window);
     void applyMinimumSize(CSdlWindow& window);
+    // Asks the window manager for the window's client size.
+    void askSize(CSdlWindow& window);
+    // A size notice of the window manager, and the size it kept instead of
+    // the one asked, which becomes the window's client size. takeKeptSizes
+    // answers how long until the next look is due, when one is.
+    void onConfigureNotice(const CConfigureNotice& notice);
+    std::optional<std::int32_t> takeKeptSizes();
+    void takeKeptSize(CSdlWindow& window);
+    void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -295,5 +296,79 @@ TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow)
         << geometry().x << "," << geometry().y;
 }
 
+namespace {
+
+// The game under the tiling manager i3, which gives the window its tile whatever size it asks.
+class GameTiled : public CGameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.startTiling()) << server.reason();
+        game = std::make_unique<CGameProcess>();
+        ASSERT_FALSE(game->directory().empty());
+        launch(*game);
+    }
+};
+
+// The processor time the process has used so far, in clock ticks.
+long processorTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    long ticks = 0;
+    // Fields 14 and 15: user and system time.
+    for (int i = 1; i <= 15 && in >> field; ++i) {
+        if (i >= 14) ticks += std::stol(field);
+    }
+    return ticks;
+}
+
+} // namespace
+
+// The tile is the client: the well takes the largest whole cells it holds, every pixel beyond
+// the well is the empty cell's fill, the size is saved, and the game does not ask again and again.
+TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved)
+{
+    const CXGeometry tile = settledGeometry();
+    ASSERT_GT(tile.width, 250);
+    ASSERT_NE(tile.height % 20, 0) << "a tile of whole cells shows nothing";
+    const int cellWidth = tile.width / 10;
+    const int cellHeight = tile.height / 20;
+    std::optional<CPicture> shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = picture();
+        return shot && shot->width == tile.width && shot->height == tile.height &&
+               shot->at(tile.width - 1, tile.height - 1) == 0x202020u;
+    })) << "the bottom right corner is painted";
+    ASSERT_TRUE(shot);
+    int unpainted = 0;
+    for (int y = 20 * cellHeight; y < tile.height; ++y) {
+        for (int x = 0; x < tile.width; ++x) unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+    }
+    for (int y = 0; y < tile.height; ++y) {
+        for (int x = 10 * cellWidth; x < tile.width; ++x) unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+    }
+    EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
+    // The well's own last row of cells keeps its outline at the bottom.
+    EXPECT_EQ(shot->at(5, 20 * cellHeight - 1), 0x303030u);
+
+    // An idle game: no size asked again and again.
+    const long ticksBefore = processorTicks(game->pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_LT(processorTicks(game->pid()) - ticksBefore, sysconf(_SC_CLK_TCK) / 2);
+    const CXGeometry still = geometry();
+    EXPECT_EQ(still.width, tile.width);
+    EXPECT_EQ(still.height, tile.height);
+
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    const std::string saved = game->file("hi-score.dat").value_or("");
+    EXPECT_NE(saved.find("st-cw=" + std::to_string(tile.width) + "/st-ch=" + std::to_string(tile.height) + "/"),
+              std::string::npos)
+        << saved;
+}
+
 INSTANTIATE_TEST_SUITE_P(, GameWindow, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return std::string("I3"); });
 INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(true), managerName);
