@@ -129,41 +129,42 @@ TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgai
     const int avail = d.workHeight - top - bottom;
     const int width = 10 * ((avail / 2) / 10);
     const int height = 20 * (avail / 20);
+    const int outerTop = d.workTop + (d.workHeight - top - height - bottom) / 2;
     // A double click on openbox's title bar maximises.
-    const auto maximise = [&] { runCommand("xdotool mousemove " + at(60, -8) + " click --repeat 2 --delay 60 1"); };
-
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        maximise();
+    const auto maximise = [&] {
+        focus(window);
+        runCommand("xdotool mousemove " + at(60, -8) + " click --repeat 2 --delay 60 1");
+    };
+    const auto expectMaximised = [&] {
         EXPECT_TRUE(waitUntil([&] {
             const CXGeometry g = geometry();
             return g.width == width && g.height == height;
         })) << geometry().width << " x " << geometry().height << ", expected " << width << " x " << height;
         const CXGeometry g = settledGeometry();
         EXPECT_EQ(g.x - left, (d.screenWidth - left - width - right) / 2);
-        EXPECT_EQ(g.y - top, d.workTop + (d.workHeight - top - height - bottom) / 2);
+        EXPECT_EQ(g.y - top, outerTop);
         EXPECT_GE(g.y - top, d.workTop);
         EXPECT_LE(g.y + height + bottom, d.workTop + d.workHeight);
         EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
                   std::string::npos)
             << "the window is not maximised but as high as the work area holds";
-        if (round == 1) break;
+    };
 
-        focus(window);
-        maximise();
-        EXPECT_TRUE(waitUntil([&] {
-            const CXGeometry back = geometry();
-            return back.x == before.x && back.y == before.y && back.width == 250 && back.height == 500;
-        })) << geometry().x << "," << geometry().y << " " << geometry().width << " x " << geometry().height;
-        focus(window);
-    }
+    maximise();
+    expectMaximised();
+    maximise();
+    EXPECT_TRUE(waitUntil([&] {
+        const CXGeometry back = geometry();
+        return back.x == before.x && back.y == before.y && back.width == 250 && back.height == 500;
+    })) << geometry().x << "," << geometry().y << " " << geometry().width << " x " << geometry().height;
+    maximise();
+    expectMaximised();
 
     focus(window);
     key("shift+q");
     ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
     const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
-    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>(
-                             "st-wy", std::to_string(d.workTop + (d.workHeight - top - height - bottom) / 2))));
+    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>("st-wy", std::to_string(outerTop))));
     EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>("st-ch", std::to_string(height))));
 }
 
