@@ -21,8 +21,8 @@ void paintFlatCell(CDrawContext& dc, std::int32_t x, std::int32_t y, std::int32_
     dc.selectBrush(previousBrush);
 }
 
-void paintBeyondWell(CDrawContext& dc, std::int32_t wellWidth, std::int32_t wellHeight, std::int32_t clientWidth,
-                     std::int32_t clientHeight) {
+void paintBeyondWell(CDrawContext& dc, std::int32_t wellWidth, std::int32_t wellHeight,
+                     std::int32_t clientWidth, std::int32_t clientHeight) {
     const CPen pen(EmptyFill);
     const CBrush brush(EmptyFill);
     const CPen* previousPen = dc.selectPen(&pen);

@@ -17,8 +17,8 @@ void CGameMain::draw(CAppWindow* window, platform::CDrawContext* target) {
     const std::int32_t clientWidth = client.width;
     const bool bold = isHudBold(hudLogFont.height);
 
-    paintBeyondWell(*drawDC, CPlayField::VisibleCols * cellWidth, CPlayField::VisibleRows * cellHeight, client.width,
-                    client.height);
+    paintBeyondWell(*drawDC, CPlayField::VisibleCols * cellWidth, CPlayField::VisibleRows * cellHeight,
+                    client.width, client.height);
 
     // The well. The title screen and a paused game show only empty cells.
     const bool wellHidden = gameState == GameState::Title || gameState == GameState::Paused;

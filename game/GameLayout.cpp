@@ -103,8 +103,10 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::Point* topLeft,
                        platform::Size* clientSize) {
     // A cell is never less than one pixel: no size makes the well vanish.
-    cellWidth = std::max(1, truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding));
-    cellHeight = std::max(1, truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding));
+    cellWidth =
+        std::max(1, truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding));
+    cellHeight =
+        std::max(1, truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding));
     std::int32_t width = 10 * cellWidth;
     const std::int32_t height = 20 * cellHeight;
     if (width < minClientWidth) {
@@ -203,8 +205,9 @@ bool CGameMain::onMaximize(CAppWindow* appWindow) {
         beforeMaximise = CPlacement{appWindow->getWindowPosition(), appWindow->getClientSize()};
         appWindow->setClientSize(maximised.width, maximised.height);
         // The outer corner, which is the frame's: the left and top depths are exact.
-        appWindow->setWindowPosition(work.left + (work.width() - frame.left - maximised.width - frame.right) / 2,
-                                     work.top + (work.height() - frame.top - maximised.height - frame.bottom) / 2);
+        appWindow->setWindowPosition(
+            work.left + (work.width() - frame.left - maximised.width - frame.right) / 2,
+            work.top + (work.height() - frame.top - maximised.height - frame.bottom) / 2);
     }
     ws.showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
     return false;

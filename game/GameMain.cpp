@@ -51,13 +51,14 @@ void CGameMain::onRowsCleared(std::uint32_t /*packedRows*/) {}
 
 // The smallest window is the one whose client holds the well at one pixel per cell; the window
 // system keeps the user (and the window manager) from making it smaller.
-void CGameMain::onMinMaxInfo(CAppWindow* appWindow, platform::Point* /*maxSize*/, platform::Point* /*maxPosition*/,
-                             platform::Point* minTrackSize, platform::Point* /*maxTrackSize*/) {
+void CGameMain::onMinMaxInfo(CAppWindow* appWindow, platform::Point* /*maxSize*/,
+                             platform::Point* /*maxPosition*/, platform::Point* minTrackSize,
+                             platform::Point* /*maxTrackSize*/) {
     platform::CWindowSystem& ws = platform::windowSystem();
     const platform::WindowHandle window = appWindow->getWindowHandle();
     const platform::Rect smallest =
-        ws.adjustWindowRect({0, 0, CPlayField::VisibleCols, CPlayField::VisibleRows}, ws.getWindowStyle(window),
-                            false, ws.getWindowExStyle(window));
+        ws.adjustWindowRect({0, 0, CPlayField::VisibleCols, CPlayField::VisibleRows},
+                            ws.getWindowStyle(window), false, ws.getWindowExStyle(window));
     minTrackSize->x = std::max(minTrackSize->x, smallest.width());
     minTrackSize->y = std::max(minTrackSize->y, smallest.height());
 }

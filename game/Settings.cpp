@@ -23,13 +23,15 @@ std::int32_t readInt(const CParamIO& params, const char* key, std::int32_t fallb
 }
 
 // A side of the client size: a number of at least one pixel per cell, else the fallback.
-std::int32_t readClientSide(const CParamIO& params, const char* key, std::int32_t minimum, std::int32_t fallback) {
+std::int32_t readClientSide(const CParamIO& params, const char* key, std::int32_t minimum,
+                            std::int32_t fallback) {
     const CParam record = params.getParam(CParam(key, fallback, {}));
     return record.isText() || record.n_param_data < minimum ? fallback : record.n_param_data;
 }
 
 bool isFrameStyle(std::int32_t style) {
-    return style == CAppWindow::FrameNormal || style == CAppWindow::FrameBorder || style == CAppWindow::FrameNone;
+    return style == CAppWindow::FrameNormal || style == CAppWindow::FrameBorder ||
+           style == CAppWindow::FrameNone;
 }
 } // namespace
 
@@ -48,7 +50,8 @@ void CGameMain::loadSettings() {
 // cell, or not a number, takes its default; a frame style other than the three is the normal one.
 void CGameMain::loadWindowSettings(CAppWindow* app, CWindowSettings* settings) {
     const platform::Size client = app->getClientSize();
-    const std::int32_t height = readClientSide(params, KeyClientHeight, CPlayField::VisibleRows, client.height);
+    const std::int32_t height =
+        readClientSide(params, KeyClientHeight, CPlayField::VisibleRows, client.height);
     const std::int32_t width = readClientSide(params, KeyClientWidth, CPlayField::VisibleCols, client.width);
     settings->setSize(width, height);
     const std::int32_t y = readInt(params, KeyWindowY, CAppWindow::PositionCentre);
