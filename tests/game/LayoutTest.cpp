@@ -165,6 +165,17 @@ TEST_F(LayoutTest, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainGivesT
     EXPECT_FALSE(game->onMaximize(app()));
 }
 
+// The smallest tracking size is the window of a client with one pixel per cell: 10 x 20 inside
+// frames of 4 and a caption of 19; a larger one asked of the game stays.
+TEST_F(LayoutTest, TheSmallestWindowHoldsOnePixelPerCell) {
+    MinMaxInfo info{};
+    ws.sendMessage(handle(), WM_GETMINMAXINFO, 0, lParamFromPointer(&info));
+    EXPECT_EQ(info.minTrackSize, (Point{18, 47}));
+    info.minTrackSize = {100, 30};
+    ws.sendMessage(handle(), WM_GETMINMAXINFO, 0, lParamFromPointer(&info));
+    EXPECT_EQ(info.minTrackSize, (Point{100, 47}));
+}
+
 TEST_F(LayoutTest, MinimisingGoesAhead) {
     EXPECT_TRUE(game->onMinimize(app()));
     ws.userSysCommand(handle(), SC_MINIMIZE);
