@@ -252,15 +252,14 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice)
 std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes()
 {
     std::optional<std::int32_t> next;
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        CSdlWindow& window = *windows[i];
-        if (!window.sizeLookDue) continue;
-        const auto left = static_cast<std::int32_t>(*window.sizeLookDue - now());
+    for (const auto& window : windows) {
+        if (!window->sizeLookDue) continue;
+        const auto left = static_cast<std::int32_t>(*window->sizeLookDue - now());
         if (left > 0) {
             next = next ? std::min(*next, left) : left;
             continue;
         }
-        takeKeptSize(window);
+        takeKeptSize(*window);
     }
     return next;
 }
