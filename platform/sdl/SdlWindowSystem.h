@@ -29,7 +29,12 @@ union SDL_Event;
 // client area exactly where the manager puts it. Without a manager, or for a
 // window without caption, the insets are 0. A window with a sizing border but
 // no caption has no frame either; it is resized from a thin band along the
-// inside of its edges.
+// inside of its edges. getFrameExtents gives the manager's own bottom border,
+// which may be deeper than the sides.
+//
+// A client size the manager keeps instead of the one asked (a tiling manager's
+// tile) becomes the window's, and is not asked for again. The smallest client
+// the manager lets the user make comes from the window's WM_GETMINMAXINFO.
 namespace platform::sdl {
 
 class CSdlWindow;
