@@ -28,11 +28,6 @@ std::int32_t readClientSide(const CParamIO& params, const char* key, std::int32_
     const CParam record = params.getParam(CParam(key, fallback, {}));
     return record.isText() || record.n_param_data < minimum ? fallback : record.n_param_data;
 }
-
-bool isFrameStyle(std::int32_t style) {
-    return style == CAppWindow::FrameNormal || style == CAppWindow::FrameBorder ||
-           style == CAppWindow::FrameNone;
-}
 } // namespace
 
 void CGameMain::loadSettings() {
@@ -58,7 +53,7 @@ void CGameMain::loadWindowSettings(CAppWindow* app, CWindowSettings* settings) {
     const std::int32_t x = readInt(params, KeyWindowX, CAppWindow::PositionCentre);
     settings->setPosition(x, y);
     const std::int32_t frameStyle = readInt(params, KeyFrameStyle, app->getFrameStyle());
-    settings->setFrameStyle(isFrameStyle(frameStyle) ? frameStyle : CAppWindow::FrameNormal);
+    settings->setFrameStyle(CAppWindow::isFrameStyle(frameStyle) ? frameStyle : CAppWindow::FrameNormal);
 }
 
 // Records already in the list keep their place; missing keys are appended in this order.

@@ -14,11 +14,6 @@ constexpr std::uint32_t FrameNoneStyle = WS_VISIBLE | WS_SYSMENU;               
 constexpr std::uint8_t InactiveAlpha = 180;
 constexpr std::uint8_t ActiveAlpha = 255;
 
-bool isFrameStyle(std::int32_t style) {
-    return style == CAppWindow::FrameNormal || style == CAppWindow::FrameBorder ||
-           style == CAppWindow::FrameNone;
-}
-
 // Halving truncates towards zero, as signed division does.
 std::int32_t half(std::int32_t value) {
     return value / 2;
