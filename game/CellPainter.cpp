@@ -1,5 +1,7 @@
 #include "game/CellPainter.h"
 
+#include <algorithm>
+
 #include "platform/Brush.h"
 #include "platform/Pen.h"
 
@@ -15,6 +17,22 @@ void paintFlatCell(CDrawContext& dc, std::int32_t x, std::int32_t y, std::int32_
     const CPen* previousPen = dc.selectPen(&pen);
     const CBrush* previousBrush = dc.selectBrush(&brush);
     dc.rectangle(x, y, x + cw, y + ch);
+    dc.selectPen(previousPen);
+    dc.selectBrush(previousBrush);
+}
+
+void paintBeyondWell(CDrawContext& dc, std::int32_t wellWidth, std::int32_t wellHeight,
+                     std::int32_t clientWidth, std::int32_t clientHeight) {
+    const CPen pen(EmptyFill);
+    const CBrush brush(EmptyFill);
+    const CPen* previousPen = dc.selectPen(&pen);
+    const CBrush* previousBrush = dc.selectBrush(&brush);
+    if (clientWidth > wellWidth) {
+        dc.rectangle(wellWidth, 0, clientWidth, clientHeight);
+    }
+    if (clientHeight > wellHeight) {
+        dc.rectangle(0, wellHeight, std::min(wellWidth, clientWidth), clientHeight);
+    }
     dc.selectPen(previousPen);
     dc.selectBrush(previousBrush);
 }

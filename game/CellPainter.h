@@ -23,6 +23,11 @@ void paintFlatCell(platform::CDrawContext& dc, std::int32_t x, std::int32_t y, s
 void paintBevelledCell(platform::CDrawContext& dc, std::int32_t x, std::int32_t y, std::int32_t cw,
                        std::int32_t ch, platform::ColourRef fill);
 
+// The part of a clientWidth x clientHeight client beyond a well of wellWidth x wellHeight at its
+// top left corner, in the empty cell's fill colour.
+void paintBeyondWell(platform::CDrawContext& dc, std::int32_t wellWidth, std::int32_t wellHeight,
+                     std::int32_t clientWidth, std::int32_t clientHeight);
+
 // The cell at (x, y) as its look says.
 void paintCell(platform::CDrawContext& dc, std::int32_t x, std::int32_t y, std::int32_t cw, std::int32_t ch,
                const CCellLook& look);

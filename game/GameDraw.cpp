@@ -13,8 +13,12 @@ void CGameMain::draw(CAppWindow* window, platform::CDrawContext* target) {
         drawDC = target;
     if (!drawDC)
         return;
-    const std::int32_t clientWidth = window ? window->getClientSize().width : 0;
+    const platform::Size client = window ? window->getClientSize() : platform::Size{};
+    const std::int32_t clientWidth = client.width;
     const bool bold = isHudBold(hudLogFont.height);
+
+    paintBeyondWell(*drawDC, CPlayField::VisibleCols * cellWidth, CPlayField::VisibleRows * cellHeight,
+                    client.width, client.height);
 
     // The well. The title screen and a paused game show only empty cells.
     const bool wellHidden = gameState == GameState::Title || gameState == GameState::Paused;

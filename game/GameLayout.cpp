@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -40,8 +41,6 @@ constexpr float SecondLineOverlap = 0.3F;
 constexpr const char* CounterLabel = "QUADS";
 // The client width below which the window system's smallest window width is looked for.
 constexpr std::int32_t MinimumSearchWidth = 250;
-// A maximised window: the caption's share that is given back to the client height.
-constexpr float CaptionReserve = -0.8F;
 
 std::int32_t truncated(double value) {
     return static_cast<std::int32_t>(value);
@@ -107,8 +106,11 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 // Every call makes a new font and a new overlay, also when the size stays.
 void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::Point* topLeft,
                        platform::Size* clientSize) {
-    cellWidth = truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding);
-    cellHeight = truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding);
+    // A cell is never less than one pixel: no size makes the well vanish.
+    cellWidth =
+        std::max(1, truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding));
+    cellHeight =
+        std::max(1, truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding));
     std::int32_t width = 10 * cellWidth;
     const std::int32_t height = 20 * cellHeight;
     if (width < minClientWidth) {
@@ -164,28 +166,54 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
     appWindow->setWindowPosition(position.x, position.y);
     appWindow->setClientSize(size.width, size.height);
 
-    // When the window system cannot make the window as narrow as ten cells, the client area stays
-    // wider than asked: the cells then grow a pixel at a time, each size coming back here, until
-    // ten cells fill it, and layout never goes below that width again.
     const platform::Rect real = platform::windowSystem().getClientRect(appWindow->getWindowHandle());
     const platform::Size stored = appWindow->getClientSize();
-    if (real.width() != stored.width && stored.width < MinimumSearchWidth) {
+    if ((real.width() == stored.width && real.height() == stored.height) || real.width() <= 0 ||
+        real.height() <= 0) {
+        return;
+    }
+    // When the window system cannot make the window as narrow as ten cells, the client area stays
+    // wider than asked at the height asked: the cells then grow a pixel at a time, each size
+    // coming back here, until ten cells fill it, and layout never goes below that width again.
+    if (real.width() > stored.width && real.height() == stored.height && stored.width < MinimumSearchWidth) {
         cellWidth += 1;
         minCellWidth = cellWidth;
         minClientWidth = 10 * cellWidth;
         appWindow->setClientSize(minClientWidth, stored.height);
+        return;
     }
+    // Any other size the window system keeps (a tiling window manager's) is the client's, asked
+    // for no more: the well takes the largest whole cells it holds, and the rest is painted as
+    // beyond the well.
+    platform::Size well{CPlayField::VisibleCols * std::max(1, real.width() / CPlayField::VisibleCols),
+                        CPlayField::VisibleRows * std::max(1, real.height() / CPlayField::VisibleRows)};
+    layout(appWindow, 0, &position, &well);
+    appWindow->setClientSize(real.width(), real.height());
 }
 
-// Maximising becomes a window as high as the screen allows, with about square cells, centred.
+// Maximising becomes a window as high as the work area holds with its whole frame, with about
+// square cells, centred in the work area. Maximising a window that already has that size gives
+// back the size and place it had before.
 bool CGameMain::onMaximize(CAppWindow* appWindow) {
-    const std::int32_t caption = appWindow->getCaptionHeight();
-    const std::int32_t avail = appWindow->getScreenHeight() -
-                               truncated(caption * static_cast<double>(CaptionReserve)) -
-                               appWindow->getTaskbarHeight() - caption;
-    appWindow->setClientSize(10 * ((avail / 2) / 10), 20 * (avail / 20));
-    appWindow->setWindowPosition(CAppWindow::PositionCentre, CAppWindow::PositionCentre);
-    platform::windowSystem().showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
+    platform::CWindowSystem& ws = platform::windowSystem();
+    const platform::Rect work = ws.getWorkArea();
+    const platform::Rect frame = ws.getFrameExtents(appWindow->getWindowHandle());
+    const std::int32_t avail = work.height() - frame.top - frame.bottom;
+    const platform::Size maximised{10 * ((avail / 2) / 10), 20 * (avail / 20)};
+    if (appWindow->getClientSize() == maximised && beforeMaximise) {
+        const CPlacement previous = *beforeMaximise;
+        beforeMaximise.reset();
+        appWindow->setClientSize(previous.size.width, previous.size.height);
+        appWindow->setWindowPosition(previous.position.x, previous.position.y);
+    } else {
+        beforeMaximise = CPlacement{appWindow->getWindowPosition(), appWindow->getClientSize()};
+        appWindow->setClientSize(maximised.width, maximised.height);
+        // The outer corner, which is the frame's: the left and top depths are exact.
+        appWindow->setWindowPosition(
+            work.left + (work.width() - frame.left - maximised.width - frame.right) / 2,
+            work.top + (work.height() - frame.top - maximised.height - frame.bottom) / 2);
+    }
+    ws.showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
     return false;
 }
 

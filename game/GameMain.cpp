@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
+
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine)
     : CGameMain(instance, showCommand, commandLine, makeDefaultMusicDevice()) {}
 
@@ -53,5 +55,16 @@ void CGameMain::onCounters(std::int32_t lines, std::int32_t quads) {
 
 void CGameMain::onRowsCleared(std::uint32_t /*packedRows*/) {}
 
-void CGameMain::onMinMaxInfo(CAppWindow* /*app*/, platform::Point* /*maxSize*/, platform::Point* /*maxPosition*/,
-                             platform::Point* /*minTrackSize*/, platform::Point* /*maxTrackSize*/) {}
+// The smallest window is the one whose client holds the well at one pixel per cell; the window
+// system keeps the user (and the window manager) from making it smaller.
+void CGameMain::onMinMaxInfo(CAppWindow* appWindow, platform::Point* /*maxSize*/,
+                             platform::Point* /*maxPosition*/, platform::Point* minTrackSize,
+                             platform::Point* /*maxTrackSize*/) {
+    platform::CWindowSystem& ws = platform::windowSystem();
+    const platform::WindowHandle window = appWindow->getWindowHandle();
+    const platform::Rect smallest =
+        ws.adjustWindowRect({0, 0, CPlayField::VisibleCols, CPlayField::VisibleRows},
+                            ws.getWindowStyle(window), false, ws.getWindowExStyle(window));
+    minTrackSize->x = std::max(minTrackSize->x, smallest.width());
+    minTrackSize->y = std::max(minTrackSize->y, smallest.height());
+}

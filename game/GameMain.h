@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/FieldCommand.h"
@@ -144,6 +145,13 @@ public:
     std::uint32_t joyRepeatY = 0;
     std::int32_t minClientWidth = 0;
     std::int32_t minCellWidth = 0;
+    // The window's place and client size before a maximise, which the next maximise of the
+    // maximised size gives back.
+    struct CPlacement {
+        platform::Point position;
+        platform::Size size;
+    };
+    std::optional<CPlacement> beforeMaximise;
     CDebugOverlay* overlay = nullptr; // owned: made by init, replaced by layout, deleted by shutdown
     std::unique_ptr<CMusicDevice> music;
     std::unique_ptr<CAppWindow> window;

@@ -25,6 +25,13 @@ constexpr const char* KeyOldBestQuads = "hi-plinta";
 std::int32_t readInt(const CParamIO& params, const char* key, std::int32_t fallback) {
     return params.getParam(CParam(key, fallback, {})).n_param_data;
 }
+
+// A side of the client size: a number of at least one pixel per cell, else the fallback.
+std::int32_t readClientSide(const CParamIO& params, const char* key, std::int32_t minimum,
+                            std::int32_t fallback) {
+    const CParam record = params.getParam(CParam(key, fallback, {}));
+    return record.isText() || record.n_param_data < minimum ? fallback : record.n_param_data;
+}
 } // namespace
 
 void CGameMain::loadSettings() {
@@ -48,16 +55,19 @@ void CGameMain::loadSettings() {
 }
 
 // The window's size, position and frame style from the file; the defaults are what the window
-// has at this moment (size, frame style) or centred (position).
+// has at this moment (size, frame style) or centred (position). A side smaller than one pixel per
+// cell, or not a number, takes its default; a frame style other than the three is the normal one.
 void CGameMain::loadWindowSettings(CAppWindow* app, CWindowSettings* settings) {
     const platform::Size client = app->getClientSize();
-    const std::int32_t height = readInt(params, KeyClientHeight, client.height);
-    const std::int32_t width = readInt(params, KeyClientWidth, client.width);
+    const std::int32_t height =
+        readClientSide(params, KeyClientHeight, CPlayField::VisibleRows, client.height);
+    const std::int32_t width = readClientSide(params, KeyClientWidth, CPlayField::VisibleCols, client.width);
     settings->setSize(width, height);
     const std::int32_t y = readInt(params, KeyWindowY, CAppWindow::PositionCentre);
     const std::int32_t x = readInt(params, KeyWindowX, CAppWindow::PositionCentre);
     settings->setPosition(x, y);
-    settings->setFrameStyle(readInt(params, KeyFrameStyle, app->getFrameStyle()));
+    const std::int32_t frameStyle = readInt(params, KeyFrameStyle, app->getFrameStyle());
+    settings->setFrameStyle(CAppWindow::isFrameStyle(frameStyle) ? frameStyle : CAppWindow::FrameNormal);
 }
 
 // A file too large to load takes another name before anything replaces or deletes it. False if

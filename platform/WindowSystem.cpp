@@ -39,6 +39,11 @@ MonitorInfo CWindowSystem::monitorFromWindow(WindowHandle window) {
     return *best;
 }
 
+Rect CWindowSystem::getFrameExtents(WindowHandle window) {
+    const Rect grown = adjustWindowRect(Rect{}, getWindowStyle(window), false, getWindowExStyle(window));
+    return Rect{-grown.left, -grown.top, grown.right, grown.bottom};
+}
+
 CWindowSystem& windowSystem() {
     CWindowSystem* system = current.load();
     assert(system != nullptr && "no window system installed");

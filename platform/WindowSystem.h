@@ -116,6 +116,12 @@ public:
     // would have. A backend without frames of its own answers the rectangle unchanged.
     virtual Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu,
                                   std::uint32_t exStyle) = 0;
+    // The depth of the frame the system draws on each side of the window's
+    // client area (left, top, right, bottom), as the window manager reports
+    // it: the bottom may be deeper than in the frame shape of getWindowRect,
+    // whose bottom border is as wide as the sides. By default that shape, from
+    // adjustWindowRect of the window's styles.
+    virtual Rect getFrameExtents(WindowHandle window);
     // The window's style and extended style; the setters return the previous
     // value. A style change reaches the frame at the next setWindowPos with
     // SWP_FRAMECHANGED.

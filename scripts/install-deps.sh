@@ -15,7 +15,7 @@ PACKAGES=(
   # desktop icons (tools/icons)
   libpng-dev
   # end-to-end tests
-  xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+  xvfb openbox i3-wm xdotool x11-utils imagemagick desktop-file-utils
   # the Debian package and its checks
   dpkg-dev lintian appstream man-db groff-base
   # desktops: two monitors (Xorg with the dummy driver, placed by xrandr), font resolution (xrdb), compositing

@@ -33,6 +33,9 @@ public:
     static constexpr std::int32_t FrameNormal = 0; // caption and sizing border
     static constexpr std::int32_t FrameBorder = 1; // sizing border, no caption
     static constexpr std::int32_t FrameNone = 2;   // no frame at all
+    static constexpr bool isFrameStyle(std::int32_t style) {
+        return style == FrameNormal || style == FrameBorder || style == FrameNone;
+    }
 
     // Special coordinates for setWindowPosition.
     static constexpr std::int32_t PositionCentre = -8888;

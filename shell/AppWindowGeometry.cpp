@@ -16,11 +16,6 @@ constexpr std::uint32_t FrameNoneStyle = WS_VISIBLE | WS_SYSMENU;               
 constexpr std::uint8_t InactiveAlpha = 180;
 constexpr std::uint8_t ActiveAlpha = 255;
 
-bool isFrameStyle(std::int32_t style) {
-    return style == CAppWindow::FrameNormal || style == CAppWindow::FrameBorder ||
-           style == CAppWindow::FrameNone;
-}
-
 // Halving truncates towards zero, as signed division does.
 std::int32_t half(std::int32_t value) {
     return value / 2;
@@ -177,7 +172,13 @@ void CAppWindow::updateClientSize(std::int32_t width, std::int32_t height) {
     redraw();
 }
 
-void CAppWindow::onSize(WindowHandle, WParam, LParam lParam) {
+// A minimised window reports a client of 0 x 0, which is no size to keep or lay
+// out: the size, the back buffer and the last frame stay as they were, ready for
+// the restore, which reports the size again.
+void CAppWindow::onSize(WindowHandle, WParam wParam, LParam lParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        return;
+    }
     updateClientSize(static_cast<std::int32_t>(loWord(static_cast<std::uintptr_t>(lParam))),
                      static_cast<std::int32_t>(hiWord(static_cast<std::uintptr_t>(lParam))));
     redraw();

@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlX11Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -230,12 +231,15 @@ bool CSdlWindowSystem::getMessage(Message& out)
             return false;
         }
         if (synthesizeMessage(out)) return true;
+        const std::optional<std::int32_t> sizeLook = takeKeptSizes();
+        if (!queue.empty()) continue;
         // Nothing to do: sleep until an event comes or the next timer is due,
         // and look again soon while a late frame is awaited (SDL learns of
         // frames without an event).
         std::int32_t wait = -1;
         if (const auto due = timers.timeToNextDue(now()); due) wait = static_cast<std::int32_t>(*due);
         if (settleFrames() && (wait < 0 || wait > lateFramePollMs)) wait = lateFramePollMs;
+        if (sizeLook && (wait < 0 || wait > *sizeLook)) wait = *sizeLook;
         pumpEvents(wait);
         justRead = true;
     }
@@ -314,6 +318,7 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
     case SDL_SYSWMEVENT:
         if (const auto pointer = pointerOfSystemEvent(event); pointer) eventPointer = pointer;
         endBandResizes(event);
+        if (const auto notice = configureOfSystemEvent(event); notice) onConfigureNotice(*notice);
         break;
     case SDL_QUIT:
         // A signal asks the program to end: every window is asked to close,
@@ -552,6 +557,7 @@ bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window)
 void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height)
 {
     const WindowHandle handle = handleOf(&window);
+    forgetSizeAsked(window);
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(window.sdl.get(), &x, &y);
@@ -575,8 +581,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
     window.client = Size{std::max(proposed.width() - 2 * insets.side, 0),
                          std::max(proposed.height() - insets.top - insets.side, 0)};
     if (window.client.width != width || window.client.height != height) {
-        SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width),
-                          windowExtent(window.client.height));
+        askSize(window);
     }
     if (window.origin.x != x || window.origin.y != y) {
         placeWindow(window);
@@ -589,6 +594,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
 // of the refused state that are still on their way are not taken for a resize.
 void CSdlWindowSystem::refuseStateChange(CSdlWindow& window)
 {
+    forgetSizeAsked(window);
     SDL_Window* sdl = window.sdl.get();
     SDL_RestoreWindow(sdl);
     SDL_SetWindowSize(sdl, windowExtent(window.client.width), windowExtent(window.client.height));
@@ -610,6 +616,7 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window)
     const bool minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
     const Size oldClient = window.client;
     const Point oldOrigin = window.origin;
+    forgetSizeAsked(window);
 
     if (minimised && !window.minimised) {
         if (!window.minimiseAllowed) {

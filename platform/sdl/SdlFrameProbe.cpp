@@ -104,7 +104,8 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optio
     for (;;) {
         const std::vector<unsigned long> sides = propertyItems(display, window, extents, XA_CARDINAL);
         if (sides.size() == 4) {
-            return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2])};
+            return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2]),
+                                 static_cast<std::int32_t>(sides[3])};
         }
         if (SDL_GetTicks() - start >= timeoutMs) return std::nullopt;
         SDL_Delay(1);

@@ -11,8 +11,9 @@
 namespace platform::sdl {
 
 struct CManagerFrame {
-    std::int32_t side = 0; // left, right and bottom
+    std::int32_t side = 0; // left and right
     std::int32_t top = 0;
+    std::int32_t bottom = 0;
 };
 
 // Asks the manager for the frame it would give a resizable window with a

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlX11Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +26,9 @@ constexpr std::uint32_t frameReportWaitMs = 150;
 constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
 constexpr std::uint32_t frameRequestWaitMs = 300;
+// How long the window manager's size notices must have stopped before a
+// window's real size is taken for the one the manager keeps.
+constexpr std::uint32_t keptSizeQuietMs = 250;
 // Width of the band along the inside of the edges of a sizing window whose
 // border the manager does not draw, from which it is resized.
 constexpr int sizingBandPixels = 4;
@@ -33,6 +37,7 @@ constexpr int sizingBandPixels = 4;
 struct CBorders {
     int side = 0;
     int top = 0;
+    int bottom = 0;
 };
 
 // The frame as SDL knows it from the events read so far.
@@ -43,7 +48,7 @@ CBorders knownBorders(SDL_Window* window)
     int bottom = 0;
     int right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-    return CBorders{left, top};
+    return CBorders{left, top, bottom};
 }
 
 CBorders reportedBorders(SDL_Window* window)
@@ -82,7 +87,7 @@ void CSdlWindowSystem::askManagerInsets()
     if (managerInsets || managerAsked || !startVideo()) return;
     managerAsked = true;
     if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
-        managerInsets = CInsets{frame->side, frame->top};
+        managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
     // The border-only frame too, while the manager is known to answer.
     askManagerBorderInsets();
@@ -103,7 +108,7 @@ void CSdlWindowSystem::askManagerBorderInsets()
         frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
     }
     if (frame) {
-        managerBorderInsets = CInsets{frame->side, frame->top};
+        managerBorderInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
 }
 
@@ -178,7 +183,7 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
         const CBorders reported = reportedBorders(window.sdl.get());
         const bool framed = reported.top != 0 || reported.side != 0;
         if (kind == CFrameKind::Captioned && framed) {
-            managerInsets = CInsets{reported.side, reported.top};
+            managerInsets = CInsets{reported.side, reported.top, reported.bottom};
             return true;
         }
         // An unknown border-only frame is the first one reported that is not
@@ -191,7 +196,7 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
             borderDecoration = CBareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
         } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
-            managerBorderInsets = CInsets{reported.side, reported.top};
+            managerBorderInsets = CInsets{reported.side, reported.top, reported.bottom};
             updateSizingBand(window);
             return true;
         }
@@ -277,6 +282,91 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window)
     }
 }
 
+// The window procedure's smallest tracking size (WM_GETMINMAXINFO), less the
+// frame, becomes the smallest client the window manager lets the user make.
+void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window)
+{
+    const WindowHandle handle = handleOf(&window);
+    MinMaxInfo limits;
+    limits.minTrackSize = Point{1, 1};
+    sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
+    if (find(handle) == nullptr || !window.sdl) return;
+    const CInsets insets = insetsOf(window);
+    SDL_SetWindowMinimumSize(window.sdl.get(), windowExtent(limits.minTrackSize.x - 2 * insets.side),
+                             windowExtent(limits.minTrackSize.y - insets.top - insets.side));
+}
+
+void CSdlWindowSystem::askSize(CSdlWindow& window)
+{
+    SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width), windowExtent(window.client.height));
+    window.sizeAsked = window.client;
+    window.sizeLookDue.reset();
+}
+
+void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window)
+{
+    window.sizeAsked.reset();
+    window.sizeLookDue.reset();
+    window.keptSize.reset();
+}
+
+// A manager that does not give the size asked says so with a notice of the
+// size it keeps; SDL drops such a notice when it repeats the last size SDL
+// saw, and goes on believing the size asked. A notice of the size asked
+// confirms it; a notice of another size may also be a stale one, sent before
+// the manager came to the request, so the window's real size is looked at
+// only once the notices have stopped for a while.
+void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice)
+{
+    for (const auto& window : windows) {
+        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked) continue;
+        if (notice.size == *window->sizeAsked) {
+            window->sizeAsked.reset();
+            window->sizeLookDue.reset();
+        } else if (notice.sent || window->sizeLookDue) {
+            window->sizeLookDue = now() + keptSizeQuietMs;
+        }
+    }
+}
+
+std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes()
+{
+    std::optional<std::int32_t> next;
+    for (const auto& window : windows) {
+        if (!window->sizeLookDue) continue;
+        const auto left = static_cast<std::int32_t>(*window->sizeLookDue - now());
+        if (left > 0) {
+            next = next ? std::min(*next, left) : left;
+            continue;
+        }
+        takeKeptSize(*window);
+    }
+    return next;
+}
+
+// The real size of a window in its plain state that differs from the one
+// asked is the size the manager keeps: the window takes it as its client size,
+// SDL is brought to the same belief (which asks the manager for nothing new),
+// and the window is told.
+void CSdlWindowSystem::takeKeptSize(CSdlWindow& window)
+{
+    const std::optional<Size> asked = window.sizeAsked;
+    window.sizeAsked.reset();
+    window.sizeLookDue.reset();
+    SDL_Window* sdl = window.sdl.get();
+    const bool stateChanging = (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0;
+    if (!asked || !window.mapped || window.minimised || window.maximised || stateChanging || window.destroying) {
+        return;
+    }
+    const std::optional<Size> real = x11WindowSize(sdl);
+    if (!real || *real == window.client || real->width <= 0 || real->height <= 0) return;
+    window.keptSize = CSdlWindow::CKeptSize{*asked, *real};
+    window.client = *real;
+    SDL_SetWindowSize(sdl, real->width, real->height);
+    window.needsPaint = true;
+    queueMessage(&window, WM_SIZE, SIZE_RESTORED, makeLParam(real->width, real->height));
+}
+
 // Puts the client area where the program wants it. SDL places windows by
 // their client area once it knows the manager's frame. The manager's reports
 // of places for a while after are taken for interim or stale ones (it may
@@ -321,6 +411,10 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
         if (command == SW_MAXIMIZE) window->maximiseAllowed = true;
         if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->minimiseAllowed = true;
         if (!window->mapped && !window->regionEmpty) {
+            applyMinimumSize(*window);
+            window = find(handle);
+            if (window == nullptr) return wasVisible;
+            sdl = window->sdl.get();
             const CInsets before = insetsOf(*window);
             SDL_ShowWindow(sdl);
             window->mapped = true;
@@ -361,6 +455,12 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
 {
     CSdlWindow* window = find(handle);
     if (window == nullptr) return false;
+    // A minimised window keeps the size and place it is restored to; only its
+    // frame follows the style.
+    if (window->minimised) {
+        if ((flags & SWP_FRAMECHANGED) != 0) applyFrame(*window);
+        return true;
+    }
     const Size oldClient = window->client;
     const Point oldOrigin = window->origin;
     const CInsets oldInsets = insetsOf(*window);
@@ -371,6 +471,11 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     }
     const CInsets insets = insetsOf(*window);
     const bool insetsChanged = insets.side != oldInsets.side || insets.top != oldInsets.top;
+    if (insetsChanged) {
+        applyMinimumSize(*window);
+        window = find(handle);
+        if (window == nullptr) return false;
+    }
 
     // Without a new size or place the outer rectangle stays, so a new frame
     // changes the client area inside it.
@@ -382,8 +487,12 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
                           std::max(outerHeight - insets.top - insets.side, 0)};
     window->origin = Point{outerX + insets.side, outerY + insets.top};
 
+    // A size the manager has kept instead of this one is not asked for again.
+    if (window->keptSize && window->client == window->keptSize->asked && oldClient == window->keptSize->kept) {
+        window->client = oldClient;
+    }
     if (window->client != oldClient) {
-        SDL_SetWindowSize(window->sdl.get(), windowExtent(window->client.width), windowExtent(window->client.height));
+        askSize(*window);
     }
     if (window->origin != oldOrigin || insetsChanged || (flags & SWP_FRAMECHANGED) != 0) {
         if (window->mapped) {
@@ -420,6 +529,16 @@ Rect CSdlWindowSystem::getClientRect(WindowHandle handle)
     if (window == nullptr) return Rect{};
     if (window->minimised) return Rect{};
     return Rect{0, 0, window->client.width, window->client.height};
+}
+
+// The manager's frame may be deeper at the bottom than at the sides, which the
+// frame shape of the window's rectangle leaves out.
+Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return Rect{};
+    const CInsets insets = insetsOf(*window);
+    return Rect{insets.side, insets.top, insets.side, std::max(insets.bottom, insets.side)};
 }
 
 Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t)

@@ -68,6 +68,21 @@ public:
     // reported in time; the window is placed again once it has.
     std::optional<std::uint32_t> frameAwaitedSince;
 
+    // The X window, where the window system runs on X11 (0 otherwise).
+    unsigned long xWindow = 0;
+    // A client size asked of the window manager that it has not been seen to
+    // give yet. A notice from the manager of another size has the window's real
+    // size looked at once the notices have stopped for a while.
+    std::optional<Size> sizeAsked;
+    std::optional<std::uint32_t> sizeLookDue;
+    // A size the manager kept instead of the one asked, which is not asked for
+    // again while the window has the size kept.
+    struct CKeptSize {
+        Size asked;
+        Size kept;
+    };
+    std::optional<CKeptSize> keptSize;
+
     // When a maximise or minimise was last refused.
     std::optional<std::uint32_t> refusedStateSince;
 

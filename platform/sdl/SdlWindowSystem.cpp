@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlX11Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -298,6 +299,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     }
     window->sdl.reset(sdl);
     window->sdlId = SDL_GetWindowID(sdl);
+    window->xWindow = x11WindowOf(sdl);
     if (systemPlaces) {
         int sx = 0;
         int sy = 0;

@@ -37,10 +37,17 @@ union SDL_Event;
 // SIGTERM, SIGINT and SIGHUP ask every window to close, as the user would. A
 // display named in DISPLAY or WAYLAND_DISPLAY is the only one tried; a lost X
 // connection ends the process (see SdlXErrors.h).
+//
+// getFrameExtents gives the manager's own bottom border, which may be deeper
+// than the sides. A client size the manager keeps instead of the one asked (a
+// tiling manager's tile) becomes the window's, and is not asked for again. The
+// smallest client the manager lets the user make comes from the window's
+// WM_GETMINMAXINFO.
 namespace platform::sdl {
 
 class CSdlWindow;
 class CSdlMessageBox;
+struct CConfigureNotice;
 
 class CSdlWindowSystem : public CWindowSystem {
 public:
@@ -77,6 +84,7 @@ public:
     Rect getWindowRect(WindowHandle window) override;
     Rect getClientRect(WindowHandle window) override;
     Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu, std::uint32_t exStyle) override;
+    Rect getFrameExtents(WindowHandle window) override;
     std::uint32_t getWindowStyle(WindowHandle window) override;
     std::uint32_t setWindowStyle(WindowHandle window, std::uint32_t style) override;
     std::uint32_t getWindowExStyle(WindowHandle window) override;
@@ -161,6 +169,8 @@ private:
     struct CInsets {
         std::int32_t side = 0;
         std::int32_t top = 0;
+        // The manager's bottom border, which the frame shape takes as deep as the sides.
+        std::int32_t bottom = 0;
     };
     // What a style asks the manager to draw around the window.
     enum class CFrameKind { Captioned, Bordered, Bare };
@@ -186,6 +196,16 @@ private:
     bool settleFrame(CSdlWindow& window);
     bool settleFrames();
     void applyFrame(CSdlWindow& window);
+    void applyMinimumSize(CSdlWindow& window);
+    // Asks the window manager for the window's client size.
+    void askSize(CSdlWindow& window);
+    // A size notice of the window manager, and the size it kept instead of
+    // the one asked, which becomes the window's client size. takeKeptSizes
+    // answers how long until the next look is due, when one is.
+    void onConfigureNotice(const CConfigureNotice& notice);
+    std::optional<std::int32_t> takeKeptSizes();
+    void takeKeptSize(CSdlWindow& window);
+    void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);
 

@@ -24,7 +24,9 @@ TEST_F(LayoutTest, SizesSnapToWholeCells) {
     };
     const CCase cases[] = {
         {{257, 514}, 25, 25, {250, 500}}, {{258, 515}, 26, 26, {260, 520}}, {{248, 495}, 25, 25, {250, 500}},
-        {{247, 494}, 24, 24, {240, 480}}, {{250, 500}, 25, 25, {250, 500}}, {{0, 0}, 0, 0, {0, 0}},
+        {{247, 494}, 24, 24, {240, 480}}, {{250, 500}, 25, 25, {250, 500}},
+        // Never below one pixel per cell.
+        {{0, 0}, 1, 1, {10, 20}}, {{5, 5}, 1, 1, {10, 20}}, {{1, 1}, 1, 1, {10, 20}}, {{-40, 300}, 1, 15, {10, 300}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.proposed.width << " x " << c.proposed.height);
@@ -37,14 +39,14 @@ TEST_F(LayoutTest, SizesSnapToWholeCells) {
 }
 
 // The rounding must come out as the integer rule says for every size: a width rounds up from a
-// remainder of 8, a height from a remainder of 15.
+// remainder of 8, a height from a remainder of 15; no cell is less than a pixel.
 TEST_F(LayoutTest, CellSizeMatchesTheIntegerRuleForEverySize) {
     for (std::int32_t n = 0; n <= 1200; ++n) {
         layout(0, {0, 0}, {n, 2 * n});
-        ASSERT_EQ(game->cellWidth, (2 * n + 5) / 20) << "width " << n;
-        ASSERT_EQ(game->cellHeight, (2 * n + 5) / 20) << "height " << 2 * n;
+        ASSERT_EQ(game->cellWidth, std::max(1, (2 * n + 5) / 20)) << "width " << n;
+        ASSERT_EQ(game->cellHeight, std::max(1, (2 * n + 5) / 20)) << "height " << 2 * n;
         layout(0, {0, 0}, {n, 2 * n + 1});
-        ASSERT_EQ(game->cellHeight, (2 * n + 1 + 5) / 20) << "height " << 2 * n + 1;
+        ASSERT_EQ(game->cellHeight, std::max(1, (2 * n + 1 + 5) / 20)) << "height " << 2 * n + 1;
     }
 }
 
@@ -158,16 +160,38 @@ TEST_F(LayoutTest, ResizingAtUsualWidthsLooksForNoMinimum) {
     EXPECT_EQ(game->minCellWidth, 0);
 }
 
-TEST_F(LayoutTest, MaximisingGivesAScreenHighWindowInstead) {
-    // 768 - 30 - 19 + 15 = 734 pixels available: 36-pixel cells.
+// The work area is 738 pixels high; with the 23-pixel top and 4-pixel bottom of the frame, 711
+// are left for the client: 35-pixel cells, the whole frame centred in the work area.
+TEST_F(LayoutTest, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainGivesTheOldOneBack) {
+    const Rect before = ws.getWindowRect(handle());
     ws.userSysCommand(handle(), SC_MAXIMIZE);
     EXPECT_FALSE(ws.isMaximized(handle()));
-    EXPECT_EQ(app()->getClientSize(), (Size{360, 720}));
-    EXPECT_EQ(game->cellWidth, 36);
-    EXPECT_EQ(game->cellHeight, 36);
+    EXPECT_EQ(app()->getClientSize(), (Size{350, 700}));
+    EXPECT_EQ(game->cellWidth, 35);
+    EXPECT_EQ(game->cellHeight, 35);
     const Rect outer = ws.getWindowRect(handle());
-    EXPECT_EQ(outer.left, (1024 - 8 - 360) / 2);
+    EXPECT_EQ(outer, (Rect{333, 5, 333 + 358, 5 + 727}));
+
+    ws.userSysCommand(handle(), SC_MAXIMIZE);
+    EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
+    EXPECT_EQ(ws.getWindowRect(handle()), before);
+    EXPECT_EQ(game->cellWidth, 25);
+
+    // A third time maximises again.
+    ws.userSysCommand(handle(), SC_MAXIMIZE);
+    EXPECT_EQ(app()->getClientSize(), (Size{350, 700}));
     EXPECT_FALSE(game->onMaximize(app()));
+}
+
+// The smallest tracking size is the window of a client with one pixel per cell: 10 x 20 inside
+// frames of 4 and a caption of 19; a larger one asked of the game stays.
+TEST_F(LayoutTest, TheSmallestWindowHoldsOnePixelPerCell) {
+    MinMaxInfo info{};
+    ws.sendMessage(handle(), WM_GETMINMAXINFO, 0, lParamFromPointer(&info));
+    EXPECT_EQ(info.minTrackSize, (Point{18, 47}));
+    info.minTrackSize = {100, 30};
+    ws.sendMessage(handle(), WM_GETMINMAXINFO, 0, lParamFromPointer(&info));
+    EXPECT_EQ(info.minTrackSize, (Point{100, 47}));
 }
 
 TEST_F(LayoutTest, MinimisingGoesAhead) {
@@ -237,4 +261,53 @@ TEST_F(HighResolutionLayoutTest, TheHudFontFollowsTheDesktopsResolution) {
     EXPECT_EQ(game->hudLogFont.height, -32);
     ASSERT_NE(game->hudFont, nullptr);
     EXPECT_EQ(game->hudFont->description().height, -32);
+}
+
+// A window system that keeps every window's client at one size, as a tiling window manager does
+// (frames of 4 and 19 pixels around it), and counts the sizes asked of it.
+class CTilingWindowSystem : public headless::CHeadlessWindowSystem {
+public:
+    explicit CTilingWindowSystem(Size tileClient) : tile(tileClient) {}
+    bool setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height, std::uint32_t flags) override {
+        if ((flags & SWP_NOSIZE) == 0) {
+            ++sizeRequests;
+            width = tile.width + 8;
+            height = tile.height + 27;
+        }
+        return CHeadlessWindowSystem::setWindowPos(window, insertAfter, x, y, width, height, flags);
+    }
+    Size tile;
+    int sizeRequests = 0;
+};
+
+// The size kept is the client's: stored, in the back buffer, and laid out as the largest whole
+// cells it holds; what is beyond the well is painted as an empty cell's fill; it is not asked
+// for again and again.
+TEST(LayoutTilingTest, ASizeTheWindowSystemKeepsIsTheClientSize) {
+    CScratchDirectory scratch;
+    CTilingWindowSystem ws({508, 728});
+    CWindowSystemScope scope(ws);
+    std::vector<std::string> music;
+    CScriptedGame game(std::make_unique<CRecordingMusic>(&music));
+    ASSERT_TRUE(game.windowCreated);
+    CAppWindow& app = *game.window;
+
+    EXPECT_EQ(app.getClientSize(), (Size{508, 728}));
+    EXPECT_EQ(game.cellWidth, 50);
+    EXPECT_EQ(game.cellHeight, 36);
+    const int requests = ws.sizeRequests;
+    ws.sendMessage(app.getWindowHandle(), WM_SIZE, SIZE_RESTORED, makeLParam(508, 728));
+    EXPECT_LE(ws.sizeRequests - requests, 2) << "each size report asks once, not again and again";
+    EXPECT_EQ(app.getClientSize(), (Size{508, 728}));
+
+    app.redraw();
+    const CSurface& shown = ws.framebuffer(app.getWindowHandle());
+    ASSERT_EQ(shown.width(), 508);
+    ASSERT_EQ(shown.height(), 728);
+    for (const Point p : {Point{500, 0}, Point{507, 400}, Point{507, 727}, Point{0, 720}, Point{250, 727}}) {
+        EXPECT_EQ(shown.pixel(p.x, p.y), rgb(32, 32, 32)) << p.x << "," << p.y;
+    }
+    // The last cell of the well keeps its outline.
+    EXPECT_EQ(shown.pixel(499, 719), rgb(48, 48, 48));
 }

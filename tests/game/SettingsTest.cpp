@@ -259,3 +259,45 @@ TEST_F(SettingsTest, EverySaveKeepsTheLargerBestValuesOfTheFileAndItsOwnSettings
     EXPECT_EQ(readFile("hi-score.dat"),
               "hi-lines=12/hi-quads=9/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
+
+// A damaged file: a client side of less than one pixel per cell, or one that is not a number,
+// takes its default; a frame style other than the three is the normal frame. Both are saved so.
+struct CDamagedWindowCase {
+    const char* name;
+    const char* file;
+    Size size;
+    std::int32_t frameStyle;
+};
+
+void PrintTo(const CDamagedWindowCase& c, std::ostream* os) { *os << c.file; }
+
+class DamagedWindowSettingsTest : public SettingsTest, public ::testing::WithParamInterface<CDamagedWindowCase> {};
+
+TEST_P(DamagedWindowSettingsTest, StartsAndSavesWithTheDefaults) {
+    const CDamagedWindowCase& c = GetParam();
+    writeFile("hi-score.dat", c.file);
+    start();
+    EXPECT_EQ(app()->getClientSize(), c.size);
+    EXPECT_EQ(app()->getFrameStyle(), c.frameStyle);
+    quit();
+    const std::string saved = readFile("hi-score.dat");
+    EXPECT_NE(saved.find("st-cw=" + std::to_string(c.size.width) + "/st-ch=" + std::to_string(c.size.height) + "/"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("st-fs=" + std::to_string(c.frameStyle) + "/"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DamagedWindowSettingsTest,
+    ::testing::Values(CDamagedWindowCase{"ZeroSize", "st-cw=0/st-ch=0/st-fs=0/", {250, 500}, 0},
+                      CDamagedWindowCase{"NegativeSize", "st-cw=-5/st-ch=-500/st-fs=0/", {250, 500}, 0},
+                      CDamagedWindowCase{"OnePixel", "st-cw=1/st-ch=1/st-fs=0/", {250, 500}, 0},
+                      CDamagedWindowCase{"JustBelowACell", "st-cw=9/st-ch=19/st-fs=0/", {250, 500}, 0},
+                      CDamagedWindowCase{"Text", "st-cw=wide/st-ch=tall/st-fs=0/", {250, 500}, 0},
+                      CDamagedWindowCase{"OneBadSide", "st-cw=300/st-ch=0/st-fs=0/", {300, 500}, 0},
+                      CDamagedWindowCase{"OnePixelPerCell", "st-cw=10/st-ch=20/st-fs=0/", {10, 20}, 0},
+                      CDamagedWindowCase{"FrameStyle99", "st-fs=99/", {250, 500}, 0},
+                      CDamagedWindowCase{"FrameStyleMinus5", "st-fs=-5/", {250, 500}, 0},
+                      CDamagedWindowCase{"FrameStyle3", "st-fs=3/", {250, 500}, 0},
+                      CDamagedWindowCase{"FrameStyleText", "st-fs=none/", {250, 500}, 0}),
+    [](const ::testing::TestParamInfo<CDamagedWindowCase>& info) { return std::string(info.param.name); });

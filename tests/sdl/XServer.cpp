@@ -40,12 +40,39 @@ bool CXServer::startServer()
     return true;
 }
 
+bool CXServer::startTiling()
+{
+    char name[] = "/tmp/vk-i3-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        failure = "cannot write the i3 configuration";
+        return false;
+    }
+    // A configuration of the current format without a bar: one tile fills the screen.
+    const std::string config = "# i3 config file (v4)\nfont pango:monospace 8\n";
+    const bool written = write(fd, config.data(), config.size()) == static_cast<ssize_t>(config.size());
+    close(fd);
+    tilingConfig = name;
+    if (!written) {
+        failure = "cannot write the i3 configuration";
+        return false;
+    }
+    if (!start(false)) return false;
+    const char* const argv[] = {"i3", "-c", tilingConfig.c_str(), nullptr};
+    return startManager(argv, "i3");
+}
+
 bool CXServer::startManager()
 {
     const char* const argv[] = {"openbox", "--sm-disable", nullptr};
+    return startManager(argv, "openbox");
+}
+
+bool CXServer::startManager(const char* const argv[], const std::string& name)
+{
     managerPid = spawnProcess(argv, -1);
     if (managerPid < 0) {
-        failure = "cannot fork for openbox";
+        failure = "cannot fork for " + name;
         return false;
     }
     // The manager is ready once it announces itself on the root window.
@@ -61,7 +88,7 @@ bool CXServer::startManager()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    failure = "openbox did not start (is it installed?)";
+    failure = name + " did not start (is it installed?)";
     return false;
 }
 
@@ -69,6 +96,10 @@ void CXServer::stop()
 {
     stopProcess(managerPid);
     stopProcess(serverPid);
+    if (!tilingConfig.empty()) {
+        unlink(tilingConfig.c_str());
+        tilingConfig.clear();
+    }
     if (!displayName.empty()) {
         if (hadDisplay) {
             setenv("DISPLAY", previousDisplay.c_str(), 1);

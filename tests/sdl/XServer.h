@@ -17,6 +17,9 @@ public:
     // and waits until they are ready. False, with reason() saying why, when
     // either does not come up.
     bool start(bool withManager);
+    // The server with the tiling manager i3 instead (no bar), which keeps each
+    // window at the size of its tile.
+    bool startTiling();
     void stop();
 
     const std::string& display() const { return displayName; }
@@ -27,11 +30,13 @@ public:
 private:
     bool startServer();
     bool startManager();
+    bool startManager(const char* const argv[], const std::string& name);
 
     pid_t serverPid = -1;
     pid_t managerPid = -1;
     std::string displayName;
     std::string failure;
+    std::string tilingConfig;
     std::string previousDisplay;
     bool hadDisplay = false;
 };

@@ -4,8 +4,11 @@
 #include "platform/DebugOutput.h"
 
 using namespace platform;
+using ::testing::Contains;
 using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -78,13 +81,21 @@ TEST_F(CBackBufferTest, WithoutABackBufferNothingIsDrawnOrCopied) {
     EXPECT_TRUE(ws.callTexts({"copyToWindow"}).empty());
 }
 
-TEST_F(CBackBufferTest, AMinimisedWindowKeepsTheOldBuffer) {
+// The 0 x 0 of a minimised window reaches neither the stored size, nor the
+// listener, nor the back buffer; the restore reports the size kept.
+TEST_F(CBackBufferTest, AMinimisedWindowKeepsItsSizeAndBuffer) {
     ASSERT_TRUE(createWindow());
+    listener.events.clear();
     CDebugCapture debug;
     ws.userSysCommand(handle(), SC_MINIMIZE);
     ASSERT_NE(window->backBitmap, nullptr);
     EXPECT_EQ(window->backBitmap->width(), 250);
-    EXPECT_FALSE(debug.messages().empty());
+    EXPECT_EQ(window->getClientSize(), (Size{250, 500}));
+    EXPECT_THAT(listener.events, Not(Contains(HasSubstr("onSize"))));
+    EXPECT_TRUE(debug.messages().empty());
+    ws.userSysCommand(handle(), SC_RESTORE);
+    EXPECT_THAT(listener.events, Contains("onSize 250 500"));
+    EXPECT_EQ(window->getClientSize(), (Size{250, 500}));
 }
 
 // A size change from inside draw replaces the buffer; the frame being drawn

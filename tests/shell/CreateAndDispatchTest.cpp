@@ -219,10 +219,8 @@ TEST_F(CCreateTest, MinimiseGoesAheadOnlyWhenTheApplicationAgrees) {
     EXPECT_FALSE(ws.isMinimized(handle()));
 
     listener.minimizeAnswer = true;
-    CDebugCapture debug; // a minimised window reports 0 x 0, which the back buffer refuses
     ws.userSysCommand(handle(), SC_MINIMIZE);
     EXPECT_TRUE(ws.isMinimized(handle()));
-    EXPECT_THAT(listener.events, Contains("onSize 0 0"));
 }
 
 // A derived window replaces operations, and the shell's own calls reach the replacements.

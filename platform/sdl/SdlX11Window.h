@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <optional>
+
+#include "platform/WindowTypes.h"
+
+// What the X server itself says of an SDL window, where SDL's own figures can
+// be wrong: a window manager that keeps another size than the one asked (a
+// tiling manager) answers with a configure notice of the size it keeps, which
+// SDL drops when it repeats the last size SDL saw. Without X11 there is
+// nothing to say.
+namespace platform::sdl {
+
+// The X window of an SDL window; 0 without X11.
+unsigned long x11WindowOf(SDL_Window* window);
+
+// A configure notice among the system events: which X window, its size, and
+// whether a client (the window manager) sent it rather than the server.
+struct CConfigureNotice {
+    unsigned long window = 0;
+    Size size;
+    bool sent = false;
+};
+std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event);
+
+// The size the X window really has now, asked of the server; nothing without X11.
+std::optional<Size> x11WindowSize(SDL_Window* window);
+
+} // namespace platform::sdl
