@@ -193,10 +193,10 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
 
 // Maximising becomes a window as high as the work area holds with its whole frame, with about
 // square cells, centred in the work area. Maximising a window that already has that size gives
-// back the size and place it had before.
+// back the size and place it had before. The work area is that of the monitor holding the window.
 bool CGameMain::onMaximize(CAppWindow* appWindow) {
     platform::CWindowSystem& ws = platform::windowSystem();
-    const platform::Rect work = ws.getWorkArea();
+    const platform::Rect work = ws.monitorFromWindow(appWindow->getWindowHandle()).work;
     const platform::Rect frame = ws.getFrameExtents(appWindow->getWindowHandle());
     const std::int32_t avail = work.height() - frame.top - frame.bottom;
     const platform::Size maximised{10 * ((avail / 2) / 10), 20 * (avail / 20)};
