@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlMessageBox.h"
 
 #include "platform/DrawContext.h"
-#include "platform/LogicalResolution.h"
 #include "platform/MulDiv.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
@@ -71,7 +70,7 @@ CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std
 {
     lines = splitLines(this->text);
     LogFont description;
-    description.height = -mulDiv(fontPoints, logicalPixelsPerInchY(std::nullopt), pointsPerInch);
+    description.height = -mulDiv(fontPoints, system.logicalPixelsPerInchY(), pointsPerInch);
     description.weight = FontWeightNormal;
     description.faceName = faceName;
     font = CFont::create(description);
