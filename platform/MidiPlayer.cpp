@@ -119,7 +119,7 @@ void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
 
 bool CMidiPlayer::open(const std::string& path) {
     close();
-    if (!CMidiSynth::isMidiFile(path) || !readFile(path, impl_->song)) {
+    if (!readFile(path, impl_->song) || !CMidiSynth::isMidiFile(impl_->song)) {
         impl_->song.clear();
         return false;
     }

@@ -22,8 +22,8 @@ public:
     CMidiSynth(const CMidiSynth&) = delete;
     CMidiSynth& operator=(const CMidiSynth&) = delete;
 
-    // True when path names a readable Standard MIDI File.
-    static bool isMidiFile(const std::string& path);
+    // True when the bytes are those of a Standard MIDI File, by its header.
+    static bool isMidiFile(std::span<const std::uint8_t> bytes);
 
     // Makes the synthesiser for the given output rate; false on failure.
     bool create(int sampleRate);
