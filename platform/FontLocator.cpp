@@ -2,9 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -102,11 +104,29 @@ private:
     std::map<std::tuple<std::string, int, bool>, std::optional<FontFile>> answers;
 };
 
+// Made by the first caller, whichever thread that is; a second caller waits until it is made.
+CFontDirectory& fontDirectory() {
+    static CFontDirectory directory;
+    return directory;
+}
+
 } // namespace
 
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic) {
-    static CFontDirectory directory;
-    return directory.find(faceName, weight, italic);
+    return fontDirectory().find(faceName, weight, italic);
+}
+
+void prepareFontLookup() {
+    // Waited for at exit when the program ends before the reading does.
+    static std::future<void> reading;
+    if (reading.valid()) {
+        return;
+    }
+    try {
+        reading = std::async(std::launch::async, [] { fontDirectory(); });
+    } catch (const std::system_error&) {
+        // Without a thread the configuration is read at the first lookup.
+    }
 }
 
 } // namespace platform

@@ -19,4 +19,9 @@ struct FontFile {
 // unknown name finds nothing. Answers are kept for the life of the process.
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic);
 
+// Starts reading the font configuration and its caches on a thread of its own, so that it is
+// done while the program does other start-up work; the first locateFont waits for it when it
+// has not finished. Calls after the first do nothing.
+void prepareFontLookup();
+
 } // namespace platform
