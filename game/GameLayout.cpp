@@ -8,6 +8,7 @@
 #include "game/GameTitles.h"
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
+#include "platform/FontLocator.h"
 #include "platform/LogicalResolution.h"
 #include "platform/MulDiv.h"
 #include "platform/WindowStyles.h"
@@ -57,6 +58,11 @@ bool dragsTopEdge(platform::WParam edge) {
 
 std::int32_t CGameMain::verticalResolution() {
     return platform::logicalPixelsPerInchY(std::nullopt);
+}
+
+// The HUD font's face is looked up while the display is opened and the window made.
+void CGameMain::prepareFonts() {
+    platform::prepareFontLookup(HudFaceName, platform::FontWeightNormal, false);
 }
 
 // A font that cannot be made leaves hudFont null; texts then go out in the context's own font.

@@ -1,14 +1,13 @@
 // The program: the game on the SDL window system. The command line is not used.
 #include "game/Entry.h"
+#include "game/GameMain.h"
 #include "platform/DebugOutput.h"
-#include "platform/FontLocator.h"
 #include "platform/WindowStyles.h"
 #include "platform/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 int main() {
-    // The font configuration is read while the display is opened and the window made.
-    platform::prepareFontLookup();
+    CGameMain::prepareFonts();
     platform::sdl::CSdlWindowSystem windowSystem;
     // Without a display nothing else is done: no settings are read or written, and one line
     // says why.

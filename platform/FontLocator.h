@@ -19,9 +19,10 @@ struct FontFile {
 // unknown name finds nothing. Answers are kept for the life of the process.
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic);
 
-// Starts reading the font configuration and its caches on a thread of its own, so that it is
-// done while the program does other start-up work; the first locateFont waits for it when it
-// has not finished. Calls after the first do nothing.
-void prepareFontLookup();
+// Starts looking up one request in a child process, so that the font configuration is read
+// while the program does the rest of its start-up; the first locateFont of the same request
+// takes the child's answer, waiting for it if need be. Call it while the process has a single
+// thread, before any other lookup; a later call does nothing.
+void prepareFontLookup(const std::string& faceName, int weight, bool italic);
 
 } // namespace platform
