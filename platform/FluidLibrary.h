@@ -12,6 +12,7 @@ namespace platform {
     F(new_fluid_settings)                                                                                        \
     F(delete_fluid_settings)                                                                                     \
     F(fluid_settings_setnum)                                                                                     \
+    F(fluid_settings_setint)                                                                                     \
     F(fluid_settings_setstr)                                                                                     \
     F(new_fluid_synth)                                                                                           \
     F(delete_fluid_synth)                                                                                        \

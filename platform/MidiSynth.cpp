@@ -22,6 +22,11 @@ namespace {
 // without clipping.
 constexpr double kGain = 0.6;
 
+// Voices sounding at once. Each voice the synthesiser is made with holds about 10 kB whether it
+// sounds or not; the library's default of 256 is twice what a General MIDI song plays (the
+// game's song peaks at 86, and renders the same sample for sample with 96 or more).
+constexpr int kPolyphony = 128;
+
 // The library logs to the terminal by default; music failures are silent.
 void silenceLibraryLog(const CFluidLibrary& fluid) {
     static std::once_flag once;
@@ -108,6 +113,7 @@ bool CMidiSynth::create(int sampleRate) {
     }
     fluid->fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
     fluid->fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid->fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     // Song time follows the rendered samples, not the wall clock.
     fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
     impl_->synth.reset(fluid->new_fluid_synth(settings));
