@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,14 +112,14 @@ public:
     std::optional<FontFile> find(const std::string& faceName, int weight, bool italic) {
         const std::lock_guard guard(lock);
         const AnswerKey key{faceName, weight, italic};
+        // The first lookup takes the child's answer, whatever it asks for.
+        if (pending) {
+            const AnswerKey preparedKey = pending->key;
+            if (auto answer = collectPending())
+                answers.emplace(preparedKey, *answer);
+        }
         if (const auto known = answers.find(key); known != answers.end())
             return known->second;
-        if (pending && pending->key == key) {
-            if (auto answer = collectPending()) {
-                answers.emplace(key, *answer);
-                return *answer;
-            }
-        }
         auto answer = lookUp(faceName, weight, italic);
         answers.emplace(key, answer);
         return answer;
@@ -133,7 +134,7 @@ public:
         if (pending || config)
             return;
         int ends[2];
-        if (pipe(ends) != 0)
+        if (pipe2(ends, O_CLOEXEC) != 0)
             return;
         const pid_t child = fork();
         if (child == 0) {
@@ -157,8 +158,8 @@ private:
         int fd;
     };
 
-    // The child's answer, once it has exited; nothing when it found no face or failed, and
-    // the request is then looked up here.
+    // The child's answer, once it has exited (no face, when it found none); nothing when it
+    // failed, and the request is then looked up here.
     std::optional<std::optional<FontFile>> collectPending() {
         std::string bytes;
         const bool read = readAll(pending->fd, bytes);
