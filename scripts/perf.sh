@@ -124,10 +124,11 @@ probe() { "$bin/perf_proc_probe" "$@" 2>/dev/null | tail -1; }
 # thread running so that its recording stays whole; the dummy driver behaves as
 # a sound card does, with no audio thread while nothing plays.
 game_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$game")
-bare_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$bin/perf_bare_sdl")
+bare_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --smaps "$work/bare.smaps" \
+  -- "$bin/perf_bare_sdl")
 press="xdotool search --sync --pid {pid} --name Kodrax windowfocus --sync %1 key space"
 rm -f "$work/audio.raw"
-game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" -- "$game")
+game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" --smaps "$work/game.smaps" -- "$game")
 audio_bytes=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
 
 gi=$(echo "$game_idle" | field cpu_pct)
@@ -160,3 +161,15 @@ echo
 echo "| figure | measured | floor | ratio | target | |"
 echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
+
+# Where the playing game's resident set goes beyond the bare program's: resident kB per mapped
+# file (anonymous memory as one), the largest differences first.
+resident() { awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6 == "" ? "(anonymous)" : $6} /^Rss:/ {kb[name] += $2}
+  END {for (n in kb) print n, kb[n]}' "$1" | sort; }
+if [ -s "$work/game.smaps" ] && [ -s "$work/bare.smaps" ]; then
+  echo
+  echo "| resident while playing, beyond the bare program | game kB | bare kB |"
+  echo "|---|---|---|"
+  join -a 1 -e 0 -o 0,1.2,2.2 <(resident "$work/game.smaps") <(resident "$work/bare.smaps") |
+    awk '$2 - $3 >= 100 {printf "%d\t| %s | %d | %d |\n", $2 - $3, $1, $2, $3}' | sort -rn | cut -f2
+fi
