@@ -23,8 +23,9 @@ namespace {
 constexpr double kGain = 0.6;
 
 // Voices sounding at once. Each voice the synthesiser is made with holds about 10 kB whether it
-// sounds or not; the library's default of 256 is twice what a General MIDI song plays (the
-// game's song peaks at 86, and renders the same sample for sample with 96 or more).
+// sounds or not. The library's default is 256; the game's song peaks at 86 voices and renders
+// the same sample for sample with any limit from 96 up, so half the default leaves room for a
+// fuller song of the player's own.
 constexpr int kPolyphony = 128;
 
 // The library logs to the terminal by default; music failures are silent.
