@@ -1,7 +1,7 @@
 // Start-up as the player meets it: from the exec of a program until another X client sees its
 // window mapped and showing its finished first picture.
 //
-//   perf_first_picture [--quiet-ms N] [--timeout-ms M] [--save FILE] -- PROGRAM [ARGS...]
+//   perf_first_picture [--quiet-ms N] [--timeout-ms M] -- PROGRAM [ARGS...]
 //
 // This client watches the root window for new top-level windows, and each window it learns of
 // for being mapped, before it starts the program (with VK_REPORT_FIRST_FRAME=1). Once one of the
@@ -12,8 +12,7 @@
 //
 // Prints one line: "mapped_ms=<f> picture_ms=<f> inside_ms=<f> changes=<n> size=<w>x<h>
 // hash=<16 hex digits>", where inside_ms is the program's own report of its first present
-// returning, and hash is a hash of the finished picture's pixels. --save writes that picture as
-// a binary PPM.
+// returning, and hash is a hash of the finished picture's pixels.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,8 +49,7 @@ int ignoreXError(Display*, XErrorEvent*) {
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, row by row
-    std::uint64_t hash = 0;
+    std::uint64_t hash = 0; // of the size and the 0x00RRGGBB pixels, row by row
 };
 
 // The window's pixels, or nothing when it is not viewable (any more).
@@ -65,7 +63,6 @@ bool readPicture(Display* display, Window window, Picture& picture) {
         return false;
     picture.width = image->width;
     picture.height = image->height;
-    picture.pixels.resize(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
     std::uint64_t hash = 1469598103934665603ULL; // FNV-1a
     auto mix = [&hash](std::uint64_t value) {
         hash ^= value;
@@ -73,7 +70,6 @@ bool readPicture(Display* display, Window window, Picture& picture) {
     };
     mix(static_cast<std::uint64_t>(image->width));
     mix(static_cast<std::uint64_t>(image->height));
-    std::size_t at = 0;
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
@@ -81,26 +77,12 @@ bool readPicture(Display* display, Window window, Picture& picture) {
         for (int x = 0; x < image->width; ++x) {
             const std::uint32_t pixel =
                 (direct ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFFU;
-            picture.pixels[at++] = pixel;
             mix(pixel);
         }
     }
     picture.hash = hash;
     XDestroyImage(image);
     return true;
-}
-
-bool savePpm(const std::string& path, const Picture& picture) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return false;
-    std::fprintf(out, "P6\n%d %d\n255\n", picture.width, picture.height);
-    for (const std::uint32_t pixel : picture.pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                                      static_cast<unsigned char>(pixel)};
-        std::fwrite(rgb, 1, 3, out);
-    }
-    return std::fclose(out) == 0;
 }
 
 // The process that owns a window, from the _NET_WM_PID property its toolkit sets; 0 if unset.
@@ -137,7 +119,6 @@ void stop(pid_t pid) {
 int main(int argc, char** argv) {
     long quietMs = 1000;
     long timeoutMs = 20000;
-    std::string savePath;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -153,15 +134,13 @@ int main(int argc, char** argv) {
             quietMs = std::atol(argv[++first]);
         else if (arg == "--timeout-ms")
             timeoutMs = std::atol(argv[++first]);
-        else if (arg == "--save")
-            savePath = argv[++first];
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--quiet-ms N] [--timeout-ms M] [--save FILE] -- PROGRAM [ARGS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--quiet-ms N] [--timeout-ms M] -- PROGRAM [ARGS]\n", argv[0]);
         return 2;
     }
 
@@ -279,8 +258,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: its picture never settled\n", argv[first]);
         return 1;
     }
-    if (!savePath.empty() && !savePpm(savePath, current))
-        std::fprintf(stderr, "cannot write %s\n", savePath.c_str());
     std::printf("mapped_ms=%.2f picture_ms=%.2f inside_ms=%.2f changes=%d size=%dx%d hash=%016" PRIx64 "\n",
                 static_cast<double>(mapped) / 1e6, static_cast<double>(shownSince - started) / 1e6,
                 static_cast<double>(insideNs) / 1e6, changes, current.width, current.height, current.hash);
