@@ -72,8 +72,8 @@ bool readPicture(Display* display, Window window, Picture& picture) {
     mix(static_cast<std::uint64_t>(image->height));
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
-                                                                                  image->bytes_per_line);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         for (int x = 0; x < image->width; ++x) {
             const std::uint32_t pixel =
                 (direct ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFFU;
@@ -93,8 +93,8 @@ pid_t windowPid(Display* display, Window window, Atom pidAtom) {
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 1)
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
     if (data != nullptr)
@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
         char chunk[4096];
         for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
             pending.append(chunk, static_cast<std::size_t>(got));
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
+                 pending.erase(0, end + 1)) {
                 const std::string line = pending.substr(0, end);
                 if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0)
                     insideNs = std::atoll(line.c_str() + 15) - started;
@@ -223,8 +224,8 @@ int main(int argc, char** argv) {
         if (watched == None) {
             for (const Window window : candidates) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
-                    windowPid(display, window, pidAtom) == pid) {
+                if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+                    attributes.map_state == IsViewable && windowPid(display, window, pidAtom) == pid) {
                     watched = window;
                     mapped = monotonicNs() - started;
                     break;

@@ -14,8 +14,8 @@ CFluidLibrary* load() {
         return nullptr;
     }
     bool complete = true;
-#define VK_FLUID_RESOLVE(name)                                                                                   \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(library.handle, #name));                     \
+#define VK_FLUID_RESOLVE(name)                                                                               \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(library.handle, #name));                   \
     complete = complete && library.name != nullptr;
     VK_FLUID_FUNCTIONS(VK_FLUID_RESOLVE)
 #undef VK_FLUID_RESOLVE

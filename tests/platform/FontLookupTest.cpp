@@ -20,11 +20,11 @@ namespace {
 // in a fresh process (the lookup ahead only counts before any other lookup of that process).
 struct LookupCase {
     const char* name;
-    const char* prepared;     // the face looked up ahead, at normal weight, upright
-    const char* asked;        // the face then asked for
-    int weight;               // ... at this weight
-    const char* family;       // the family expected, or null for no face
-    const char* fileEnd;      // how the file's path ends
+    const char* prepared; // the face looked up ahead, at normal weight, upright
+    const char* asked;    // the face then asked for
+    int weight;           // ... at this weight
+    const char* family;   // the family expected, or null for no face
+    const char* fileEnd;  // how the file's path ends
 };
 
 void PrintTo(const LookupCase& test, std::ostream* out) {
@@ -59,14 +59,14 @@ TEST_P(FontLookupAhead, GivesTheAnswerOfALookupInTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, FontLookupAhead,
-    testing::Values(
-        LookupCase{"PreparedFaceIsTaken", "Times New Roman", "Times New Roman", 400, "Liberation Serif",
-                   "LiberationSerif-Regular.ttf"},
-        LookupCase{"PreparedMissingFaceFindsNothing", "No Such Face", "No Such Face", 400, nullptr, ""},
-        LookupCase{"OtherWeightIsLookedUpHere", "Times New Roman", "Times New Roman", 700, "Liberation Serif",
-                   "LiberationSerif-Bold.ttf"},
-        LookupCase{"OtherFaceIsLookedUpHere", "Times New Roman", "Arial", 400, "Liberation Sans",
-                   "LiberationSans-Regular.ttf"}),
+    testing::Values(LookupCase{"PreparedFaceIsTaken", "Times New Roman", "Times New Roman", 400,
+                               "Liberation Serif", "LiberationSerif-Regular.ttf"},
+                    LookupCase{"PreparedMissingFaceFindsNothing", "No Such Face", "No Such Face", 400,
+                               nullptr, ""},
+                    LookupCase{"OtherWeightIsLookedUpHere", "Times New Roman", "Times New Roman", 700,
+                               "Liberation Serif", "LiberationSerif-Bold.ttf"},
+                    LookupCase{"OtherFaceIsLookedUpHere", "Times New Roman", "Arial", 400, "Liberation Sans",
+                               "LiberationSans-Regular.ttf"}),
     [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
 
 } // namespace
