@@ -32,7 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
+# median, spread: of the non-empty lines (a run that failed gives none)
+median() { awk 'NF' | sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
 # field NAME LINE: the value of NAME=... in a probe's line
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v != "nan" && v + 0 <= t + 0) ? "met" : "MISSED"}'; }
@@ -96,10 +97,10 @@ done
 # Game and bare program in turns, so that both meet the same load. Each round gives two figures of
 # one run: from the exec until another X client sees the window mapped with its finished first
 # picture, and the program's own report of its first present returning.
-spread() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%s-%s", v[1], v[NR]; else print "nan"}'; }
+spread() { awk 'NF' | sort -g | awk '{v[NR]=$1} END {if (NR) printf "%s-%s", v[1], v[NR]; else print "nan"}'; }
 watch() { "$bin/perf_first_picture" "$@" 2>/dev/null | tail -1; }
 game_out="" bare_out="" game_in="" bare_in="" pictures=""
-for round in $(seq "$startups"); do
+for _ in $(seq "$startups"); do
   line=$(watch -- "$game")
   game_out+="$(echo "$line" | field picture_ms)"$'\n' game_in+="$(echo "$line" | field inside_ms)"$'\n'
   pictures+="$(echo "$line" | field hash)"$'\n'
@@ -116,7 +117,7 @@ startup_row() {
 startup_row "start-up to the finished picture, seen from outside" "$game_out" "$bare_out" 1.2
 startup_row "start-up to the first present, in-process" "$game_in" "$bare_in" 1.3
 # Every round must have ended on the same picture: the finished title screen.
-same_picture=$(printf '%s' "$pictures" | sort -u | wc -l)
+same_picture=$(printf '%s' "$pictures" | awk 'NF' | sort -u | wc -l)
 
 # --- memory, CPU -------------------------------------------------------------------------------
 probe() { "$bin/perf_proc_probe" "$@" 2>/dev/null | tail -1; }
