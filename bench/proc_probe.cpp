@@ -1,7 +1,7 @@
 // Whole-process figures of one program run: start-up to the first frame on the screen, CPU over
 // a quiet stretch, and peak memory.
 //
-//   bench_proc_probe [--settle-ms N] [--measure-ms M] [--then COMMAND] -- PROGRAM [ARGS...]
+//   bench_proc_probe [--settle-ms N] [--measure-ms M] [--then COMMAND] [--smaps FILE] -- PROGRAM [ARGS...]
 //
 // The program is started with VK_REPORT_FIRST_FRAME=1, which makes it write
 // "VK_FIRST_FRAME <ns>" (CLOCK_MONOTONIC) to standard error once its first present onto a shown
@@ -9,7 +9,8 @@
 // shell command, "{pid}" replaced by the program's process id) then runs, for example to press
 // a key. After N ms more, the CPU time of all its threads is sampled, again after M ms; then its
 // peak resident set (VmHWM) and the resident set's anonymous and file-backed parts (RssAnon,
-// RssFile) are read and it is sent SIGTERM.
+// RssFile) are read, its memory map with each mapping's resident size is copied to FILE
+// (/proc/<pid>/smaps) when asked, and it is sent SIGTERM.
 //
 // Prints one line: "startup_ms=<f> cpu_pct=<f> cpu_pct_ticks=<f> hwm_kb=<n> anon_kb=<n>
 // file_kb=<n>", where cpu_pct comes from the threads' run time in nanoseconds
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     long settleMs = 1000;
     long measureMs = 10000;
     std::string then;
+    std::string smapsCopy;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -125,13 +127,15 @@ int main(int argc, char** argv) {
             measureMs = std::atol(argv[++first]);
         else if (arg == "--then")
             then = argv[++first];
+        else if (arg == "--smaps")
+            smapsCopy = argv[++first];
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--settle-ms N] [--measure-ms M] [--then CMD] -- PROGRAM [ARGS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--settle-ms N] [--measure-ms M] [--then CMD] [--smaps FILE] -- PROGRAM [ARGS]\n", argv[0]);
         return 2;
     }
 
@@ -202,6 +206,11 @@ int main(int argc, char** argv) {
     const long long peak = statusField(pid, "VmHWM:");
     const long long anon = statusField(pid, "RssAnon:");
     const long long file = statusField(pid, "RssFile:");
+    if (!smapsCopy.empty()) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+        std::ofstream out(smapsCopy);
+        out << in.rdbuf();
+    }
     stop(pid);
     drain.join();
 

@@ -9,6 +9,7 @@
 #include "game/GameTitles.h"
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
+#include "platform/FontLocator.h"
 #include "platform/LogicalResolution.h"
 #include "platform/MulDiv.h"
 #include "platform/WindowStyles.h"
@@ -60,6 +61,11 @@ std::int32_t CGameMain::verticalResolution() {
         return platform::DefaultLogicalPixelsPerInch;
     }
     return platform::windowSystem().logicalPixelsPerInchY();
+}
+
+// The HUD font's face is looked up while the display is opened and the window made.
+void CGameMain::prepareFonts() {
+    platform::prepareFontLookup(HudFaceName, platform::FontWeightNormal, false);
 }
 
 // A font that cannot be made leaves hudFont null; texts then go out in the context's own font.

@@ -45,6 +45,10 @@ public:
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
+    // Starts finding the HUD font's face ahead of init; for the program's start, while it has
+    // one thread.
+    static void prepareFonts();
+
     // CAppListener.
     void init(CAppWindow* app, CWindowSettings* settings) override;
     void draw(CAppWindow* app, platform::CDrawContext* dc) override;

@@ -1,6 +1,7 @@
 // The program: the game on the SDL window system.
 #include "game/CommandLine.h"
 #include "game/Entry.h"
+#include "game/GameMain.h"
 #include "platform/DebugOutput.h"
 #include "platform/PlayerNotice.h"
 #include "platform/StandardStreams.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         break;
     }
     platform::setDebugOutputEnabled(command.debug);
+    // While the program has one thread: the font lookup starts in a child process.
+    CGameMain::prepareFonts();
 
     platform::sdl::CSdlWindowSystem windowSystem;
     // Without a display nothing else is done: no settings are read or written, and one line

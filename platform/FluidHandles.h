@@ -1,16 +1,17 @@
 #pragma once
 
-#include <fluidsynth.h>
+#include "platform/FluidLibrary.h"
 
 #include <memory>
 
 namespace platform {
 
-// FluidSynth objects owned by one pointer each, freed with their own calls.
+// FluidSynth objects owned by one pointer each, freed with their own calls. Such an object
+// exists only once the library has been loaded.
 struct CFluidDeleter {
-    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
-    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
-    void operator()(fluid_player_t* player) const { delete_fluid_player(player); }
+    void operator()(fluid_settings_t* settings) const { fluidLibrary()->delete_fluid_settings(settings); }
+    void operator()(fluid_synth_t* synth) const { fluidLibrary()->delete_fluid_synth(synth); }
+    void operator()(fluid_player_t* player) const { fluidLibrary()->delete_fluid_player(player); }
 };
 using FluidSettingsPtr = std::unique_ptr<fluid_settings_t, CFluidDeleter>;
 using FluidSynthPtr = std::unique_ptr<fluid_synth_t, CFluidDeleter>;

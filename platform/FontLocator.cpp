@@ -2,6 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,11 +72,61 @@ std::optional<std::string> acceptedFamily(FcPattern* match, const std::vector<st
     return std::nullopt;
 }
 
+using AnswerKey = std::tuple<std::string, int, bool>;
+
+// An answer worked out by a child process: the file, the face index and the family, each ended
+// by a zero byte; nothing when no face serves the request.
+std::string encoded(const FontFile& file) {
+    return file.path + '\0' + std::to_string(file.index) + '\0' + file.family + '\0';
+}
+
+std::optional<FontFile> decoded(const std::string& bytes) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+        parts.push_back(bytes.substr(start, end - start));
+    if (parts.size() != 3 || parts[0].empty())
+        return std::nullopt;
+    return FontFile{parts[0], std::atoi(parts[1].c_str()), parts[2]};
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Everything read from fd until its end; false when reading fails.
+bool readAll(int fd, std::string& bytes) {
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
 class CFontDirectory {
 public:
     std::optional<FontFile> find(const std::string& faceName, int weight, bool italic) {
         const std::lock_guard guard(lock);
-        const auto key = std::make_tuple(faceName, weight, italic);
+        const AnswerKey key{faceName, weight, italic};
+        // The first lookup takes the child's answer, whatever it asks for.
+        if (pending) {
+            const AnswerKey preparedKey = pending->key;
+            if (auto answer = collectPending())
+                answers.emplace(preparedKey, *answer);
+        }
         if (const auto known = answers.find(key); known != answers.end())
             return known->second;
         auto answer = lookUp(faceName, weight, italic);
@@ -78,8 +134,57 @@ public:
         return answer;
     }
 
+    // The configuration and its caches take milliseconds to read, and a thread reading them
+    // slows the rest of the program's start as much as it saves: both share one address space,
+    // which that reading keeps changing. A child process, forked while this is the only thread,
+    // answers the one request the first picture needs on its own copy, and exits.
+    void prepare(const std::string& faceName, int weight, bool italic) {
+        const std::lock_guard guard(lock);
+        if (pending || config)
+            return;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            config.reset(FcInitLoadConfigAndFonts());
+            const auto answer = lookUp(faceName, weight, italic);
+            _exit(!answer || writeAll(ends[1], encoded(*answer)) ? 0 : 1);
+        }
+        close(ends[1]);
+        if (child < 0) {
+            close(ends[0]);
+            return;
+        }
+        pending = CPending{AnswerKey{faceName, weight, italic}, child, ends[0]};
+    }
+
 private:
+    struct CPending {
+        AnswerKey key;
+        pid_t child;
+        int fd;
+    };
+
+    // The child's answer, once it has exited (no face, when it found none); nothing when it
+    // failed, and the request is then looked up here.
+    std::optional<std::optional<FontFile>> collectPending() {
+        std::string bytes;
+        const bool read = readAll(pending->fd, bytes);
+        close(pending->fd);
+        int status = 0;
+        while (waitpid(pending->child, &status, 0) < 0 && errno == EINTR) {
+        }
+        pending.reset();
+        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return decoded(bytes);
+    }
+
     std::optional<FontFile> lookUp(const std::string& faceName, int weight, bool italic) {
+        if (!config)
+            config.reset(FcInitLoadConfigAndFonts());
         if (!config || faceName.empty())
             return std::nullopt;
         PatternHandle request(FcPatternCreate());
@@ -114,15 +219,24 @@ private:
     }
 
     std::mutex lock;
-    ConfigHandle config{FcInitLoadConfigAndFonts()};
-    std::map<std::tuple<std::string, int, bool>, std::optional<FontFile>> answers;
+    ConfigHandle config; // read at the first lookup made in this process
+    std::optional<CPending> pending;
+    std::map<AnswerKey, std::optional<FontFile>> answers;
 };
+
+CFontDirectory& fontDirectory() {
+    static CFontDirectory directory;
+    return directory;
+}
 
 } // namespace
 
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic) {
-    static CFontDirectory directory;
-    return directory.find(faceName, weight, italic);
+    return fontDirectory().find(faceName, weight, italic);
+}
+
+void prepareFontLookup(const std::string& faceName, int weight, bool italic) {
+    fontDirectory().prepare(faceName, weight, italic);
 }
 
 } // namespace platform

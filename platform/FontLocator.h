@@ -21,4 +21,10 @@ struct FontFile {
 // Answers are kept for the life of the process.
 std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic);
 
+// Starts looking up one request in a child process, so that the font configuration is read
+// while the program does the rest of its start-up; the first locateFont of the same request
+// takes the child's answer, waiting for it if need be. Call it while the process has a single
+// thread, before any other lookup; a later call does nothing.
+void prepareFontLookup(const std::string& faceName, int weight, bool italic);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/MemorySoundFont.h"
 
+#include "platform/FluidLibrary.h"
+
 #include <atomic>
 #include <cstring>
 #include <cstdio>
@@ -83,23 +85,24 @@ int closeMemory(void* handle) {
 
 int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings, std::span<const std::uint8_t> bytes,
                             bool resetPresets) {
-    if (synth == nullptr || settings == nullptr) {
+    const CFluidLibrary* fluid = fluidLibrary();
+    if (fluid == nullptr || synth == nullptr || settings == nullptr) {
         return FLUID_FAILED;
     }
-    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    fluid_sfloader_t* loader = fluid->new_fluid_defsfloader(settings);
     if (loader == nullptr) {
         return FLUID_FAILED;
     }
-    fluid_sfloader_set_callbacks(loader, &openMemory, &readMemory, &seekMemory, &tellMemory, &closeMemory);
+    fluid->fluid_sfloader_set_callbacks(loader, &openMemory, &readMemory, &seekMemory, &tellMemory, &closeMemory);
     // The synthesiser owns the loader from here on.
-    fluid_synth_add_sfloader(synth, loader);
+    fluid->fluid_synth_add_sfloader(synth, loader);
 
     const std::string name = kNamePrefix + std::to_string(nextLoad++);
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry().emplace(name, bytes);
     }
-    const int id = fluid_synth_sfload(synth, name.c_str(), resetPresets ? 1 : 0);
+    const int id = fluid->fluid_synth_sfload(synth, name.c_str(), resetPresets ? 1 : 0);
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry().erase(name);

@@ -7,7 +7,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -20,12 +22,18 @@ namespace {
 // without clipping.
 constexpr double kGain = 0.6;
 
+// Voices sounding at once. Each voice the synthesiser is made with holds about 10 kB whether it
+// sounds or not. The library's default is 256; the game's song peaks at 86 voices and renders
+// the same sample for sample with any limit from 96 up, so half the default leaves room for a
+// fuller song of the player's own.
+constexpr int kPolyphony = 128;
+
 // The library logs to the terminal by default; music failures are silent.
-void silenceLibraryLog() {
+void silenceLibraryLog(const CFluidLibrary& fluid) {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&fluid] {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
-            fluid_set_log_function(level, nullptr, nullptr);
+            fluid.fluid_set_log_function(level, nullptr, nullptr);
         }
     });
 }
@@ -36,9 +44,9 @@ void silenceLibraryLog() {
 // for it, and those threads then stay in the process. One thread loads as
 // fast here. The setting is per calling thread, so only this load is
 // affected; without the OpenMP runtime there is nothing to set.
-void loadOnThisThreadOnly() {
+void loadOnThisThreadOnly(const CFluidLibrary& fluid) {
     using SetNumThreads = void (*)(int);
-    if (void* symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads")) {
+    if (void* symbol = dlsym(fluid.handle, "omp_set_num_threads")) {
         reinterpret_cast<SetNumThreads>(symbol)(1);
     }
 }
@@ -69,7 +77,7 @@ int CMidiSynth::Impl::onTick(void* self, int tick) {
     // down (it waits for every note and the reverb to die away).
     auto* impl = static_cast<Impl*>(self);
     if (impl->totalTicks < 0) {
-        impl->totalTicks = fluid_player_get_total_ticks(impl->player.get());
+        impl->totalTicks = fluidLibrary()->fluid_player_get_total_ticks(impl->player.get());
     }
     if (!impl->endReported && tick >= impl->totalTicks) {
         impl->endReported = true;
@@ -85,19 +93,25 @@ CMidiSynth::CMidiSynth() : impl_(std::make_unique<Impl>()) {}
 CMidiSynth::~CMidiSynth() = default;
 
 bool CMidiSynth::create(int sampleRate) {
-    silenceLibraryLog();
     impl_->player.reset();
     impl_->synth.reset();
-    impl_->settings.reset(new_fluid_settings());
+    impl_->settings.reset();
+    const CFluidLibrary* fluid = fluidLibrary();
+    if (fluid == nullptr) {
+        return false;
+    }
+    silenceLibraryLog(*fluid);
+    impl_->settings.reset(fluid->new_fluid_settings());
     fluid_settings_t* settings = impl_->settings.get();
     if (settings == nullptr) {
         return false;
     }
-    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid->fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    fluid->fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid->fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     // Song time follows the rendered samples, not the wall clock.
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    impl_->synth.reset(new_fluid_synth(settings));
+    fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
+    impl_->synth.reset(fluid->new_fluid_synth(settings));
     return impl_->synth != nullptr;
 }
 
@@ -105,7 +119,8 @@ bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uin
     if (!impl_->synth || path.empty()) {
         return false;
     }
-    loadOnThisThreadOnly();
+    const CFluidLibrary& fluid = *fluidLibrary();
+    loadOnThisThreadOnly(fluid);
     // The song uses a handful of the General MIDI set's presets: the others
     // would hold several megabytes of samples for nothing. The file is
     // mapped for its structure, and the samples the subset keeps are read
@@ -119,7 +134,7 @@ bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uin
     if (subset && loadSoundFontFromMemory(impl_->synth.get(), impl_->settings.get(), *subset, true) != FLUID_FAILED) {
         return true;
     }
-    return fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;
+    return fluid.fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;
 }
 
 bool CMidiSynth::isCreated() const {
@@ -132,10 +147,11 @@ bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc on
     if (synth == nullptr) {
         return false;
     }
+    const CFluidLibrary& fluid = *fluidLibrary();
     // A fresh player for every play: it starts at tick 0 with a clean
     // synthesiser, however far the previous one had come.
-    fluid_synth_system_reset(synth);
-    impl_->player.reset(new_fluid_player(synth));
+    fluid.fluid_synth_system_reset(synth);
+    impl_->player.reset(fluid.new_fluid_player(synth));
     fluid_player_t* player = impl_->player.get();
     if (player == nullptr) {
         return false;
@@ -144,9 +160,9 @@ bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc on
     impl_->endContext = context;
     impl_->endReported = false;
     impl_->totalTicks = -1;
-    if (fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK ||
-        fluid_player_set_tick_callback(player, &Impl::onTick, impl_.get()) != FLUID_OK ||
-        fluid_player_play(player) != FLUID_OK) {
+    if (fluid.fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK ||
+        fluid.fluid_player_set_tick_callback(player, &Impl::onTick, impl_.get()) != FLUID_OK ||
+        fluid.fluid_player_play(player) != FLUID_OK) {
         impl_->player.reset();
         return false;
     }
@@ -158,7 +174,7 @@ void CMidiSynth::stopSong() {
     impl_->onEnd = nullptr;
     impl_->endContext = nullptr;
     if (impl_->synth) {
-        fluid_synth_all_sounds_off(impl_->synth.get(), -1);
+        fluidLibrary()->fluid_synth_all_sounds_off(impl_->synth.get(), -1);
     }
 }
 
@@ -167,7 +183,7 @@ void CMidiSynth::render(std::int16_t* samples, int frameCount) {
         std::memset(samples, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frameCount));
         return;
     }
-    fluid_synth_write_s16(impl_->synth.get(), frameCount, samples, 0, 2, samples, 1, 2);
+    fluidLibrary()->fluid_synth_write_s16(impl_->synth.get(), frameCount, samples, 0, 2, samples, 1, 2);
 }
 
 } // namespace platform

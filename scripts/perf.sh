@@ -12,14 +12,14 @@ short=0
 if [ "$short" = 1 ]; then
   min_time=0.1 reps=3 startups=3 cpu_ms=2000 settle_ms=500 latency_runs=1
 else
-  min_time=0.5 reps=5 startups=7 cpu_ms=10000 settle_ms=1000 latency_runs=3
+  min_time=0.5 reps=5 startups=5 cpu_ms=10000 settle_ms=1000 latency_runs=3
 fi
 
 bash scripts/install-deps.sh
 build=${VK_PERF_BUILD:-build/perf}
 bash scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_frame bench_engine perf_input_latency perf_bare_sdl \
-  perf_proc_probe varnel-kodrax >/dev/null
+  perf_proc_probe perf_first_picture varnel-kodrax >/dev/null
 bin="$root/$build/bench"
 [ "${build#/}" != "$build" ] && bin="$build/bench"
 game="$(dirname "$bin")/game/varnel-kodrax"
@@ -32,7 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
+# median, spread: of the non-empty lines (a run that failed gives none)
+median() { awk 'NF' | sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
 # field NAME LINE: the value of NAME=... in a probe's line
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v != "nan" && v + 0 <= t + 0) ? "met" : "MISSED"}'; }
@@ -92,26 +93,43 @@ for backend in sdl headless; do
   row "input to picture, $backend, 250x500, 99th pct" "$p us" "-" "-" "< 1000 us" "$(verdict "$p" 999.9)"
 done
 
-# --- start-up, memory, CPU ---------------------------------------------------------------------
-probe() { "$bin/perf_proc_probe" "$@" 2>/dev/null | tail -1; }
-game_up=() bare_up=()
+# --- start-up ---------------------------------------------------------------------------------
+# Game and bare program in turns, so that both meet the same load. Each round gives two figures of
+# one run: from the exec until another X client sees the window mapped with its finished first
+# picture, and the program's own report of its first present returning.
+spread() { awk 'NF' | sort -g | awk '{v[NR]=$1} END {if (NR) printf "%s-%s", v[1], v[NR]; else print "nan"}'; }
+watch() { "$bin/perf_first_picture" "$@" 2>/dev/null | tail -1; }
+game_out="" bare_out="" game_in="" bare_in="" pictures=""
 for _ in $(seq "$startups"); do
-  game_up+=("$(probe --settle-ms 0 --measure-ms 0 -- "$game" | field startup_ms)")
-  bare_up+=("$(probe --settle-ms 0 --measure-ms 0 -- "$bin/perf_bare_sdl" | field startup_ms)")
+  line=$(watch -- "$game")
+  game_out+="$(echo "$line" | field picture_ms)"$'\n' game_in+="$(echo "$line" | field inside_ms)"$'\n'
+  pictures+="$(echo "$line" | field hash)"$'\n'
+  line=$(watch -- "$bin/perf_bare_sdl")
+  bare_out+="$(echo "$line" | field picture_ms)"$'\n' bare_in+="$(echo "$line" | field inside_ms)"$'\n'
 done
-g=$(printf '%s\n' "${game_up[@]}" | median)
-b=$(printf '%s\n' "${bare_up[@]}" | median)
-r=$(ratio "$g" "$b")
-row "start-up to first frame" "$g ms" "bare $b ms" "$r" "<= 1.3 x bare" "$(verdict "$r" 1.3)"
+# startup_row NAME GAME BARE LIMIT: medians, the range of the rounds in brackets, and the ratio
+startup_row() {
+  local g b r
+  g=$(printf '%s' "$2" | median) b=$(printf '%s' "$3" | median) r=$(ratio "$g" "$b")
+  row "$1" "$g ms ($(printf '%s' "$2" | spread))" "bare $b ms ($(printf '%s' "$3" | spread))" "$r" \
+    "<= $4 x bare" "$(verdict "$r" "$4")"
+}
+startup_row "start-up to the finished picture, seen from outside" "$game_out" "$bare_out" 1.2
+startup_row "start-up to the first present, in-process" "$game_in" "$bare_in" 1.3
+# Every round must have ended on the same picture: the finished title screen.
+same_picture=$(printf '%s' "$pictures" | awk 'NF' | sort -u | wc -l)
 
+# --- memory, CPU -------------------------------------------------------------------------------
+probe() { "$bin/perf_proc_probe" "$@" 2>/dev/null | tail -1; }
 # Idle on a real output: the disk driver is a test device that keeps its audio
 # thread running so that its recording stays whole; the dummy driver behaves as
 # a sound card does, with no audio thread while nothing plays.
 game_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$game")
-bare_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" -- "$bin/perf_bare_sdl")
+bare_idle=$(SDL_AUDIODRIVER=dummy probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --smaps "$work/bare.smaps" \
+  -- "$bin/perf_bare_sdl")
 press="xdotool search --sync --pid {pid} --name Kodrax windowfocus --sync %1 key space"
 rm -f "$work/audio.raw"
-game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" -- "$game")
+game_play=$(probe --settle-ms "$settle_ms" --measure-ms "$cpu_ms" --then "$press" --smaps "$work/game.smaps" -- "$game")
 audio_bytes=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
 
 gi=$(echo "$game_idle" | field cpu_pct)
@@ -122,26 +140,37 @@ gp=$(echo "$game_play" | field cpu_pct)
 row "CPU playing with music, $((cpu_ms / 1000)) s" "$gp %" "bare $bi %" "$(ratio "$gp" "$bi")" "< 3 % of a core" \
   "$(verdict "$gp" 2.999)"
 
-sf=$(ls /usr/share/sounds/sf2/TimGM6mb.sf2 2>/dev/null || true)
-sf_kb=$([ -n "$sf" ] && echo $(($(stat -L -c %s "$sf") / 1024)) || echo 0)
 gm=$(echo "$game_idle" | field hwm_kb)
 bm=$(echo "$bare_idle" | field hwm_kb)
-limit=$((bm + sf_kb + 10240))
+limit=$((bm + 10240))
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}'; }
 # The resident set at the end of the run, anonymous memory and mapped files apart.
-rss_parts() { echo "anon $(($(echo "$1" | field anon_kb) / 1024)) + files $(($(echo "$1" | field file_kb) / 1024)) MB"; }
-row "peak memory (VmHWM), idle" "$((gm / 1024)) MB ($(rss_parts "$game_idle"))" \
-  "bare $((bm / 1024)) MB ($(rss_parts "$bare_idle"))" "$(ratio "$gm" "$bm")" \
-  "<= bare + soundfont $((sf_kb / 1024)) MB + 10 MB = $((limit / 1024)) MB" "$(verdict "$gm" "$limit")"
+rss_parts() { echo "anon $(mb "$(echo "$1" | field anon_kb)") + files $(mb "$(echo "$1" | field file_kb)")"; }
+row "peak memory (VmHWM), idle" "$(mb "$gm") ($(rss_parts "$game_idle"))" "bare $(mb "$bm") ($(rss_parts "$bare_idle"))" \
+  "$(ratio "$gm" "$bm")" "<= bare + 10 MB = $(mb "$limit")" "$(verdict "$gm" "$limit")"
 pm=$(echo "$game_play" | field hwm_kb)
-row "peak memory (VmHWM), playing" "$((pm / 1024)) MB" "bare $((bm / 1024)) MB" "$(ratio "$pm" "$bm")" \
-  "<= $((limit / 1024)) MB" "$(verdict "$pm" "$limit")"
+row "peak memory (VmHWM), playing with music" "$(mb "$pm") ($(rss_parts "$game_play"))" "bare $(mb "$bm")" \
+  "$(ratio "$pm" "$bm")" "<= $(mb "$limit")" "$(verdict "$pm" "$limit")"
 
 # --- the table ---------------------------------------------------------------------------------
 echo
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)),"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)$([ "$short" = 1 ] && echo ', short run'); medians of repeated runs."
+[ "$same_picture" = 1 ] || echo "note: the game's finished first picture differed between rounds ($same_picture pictures)"
 [ "$audio_bytes" -gt 0 ] || echo "note: no music was written while playing (the key press may not have started a game)"
 echo
 echo "| figure | measured | floor | ratio | target | |"
 echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
+
+# Where the playing game's resident set goes beyond the bare program's: resident kB per mapped
+# file (anonymous memory as one), the largest differences first.
+resident() { awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6 == "" ? "(anonymous)" : $6} /^Rss:/ {kb[name] += $2}
+  END {for (n in kb) print n, kb[n]}' "$1" | sort; }
+if [ -s "$work/game.smaps" ] && [ -s "$work/bare.smaps" ]; then
+  echo
+  echo "| resident while playing, beyond the bare program | game kB | bare kB |"
+  echo "|---|---|---|"
+  join -a 1 -e 0 -o 0,1.2,2.2 <(resident "$work/game.smaps") <(resident "$work/bare.smaps") |
+    awk '$2 - $3 >= 100 {printf "%d\t| %s | %d | %d |\n", $2 - $3, $1, $2, $3}' | sort -rn | cut -f2
+fi

@@ -93,6 +93,13 @@ struct CSdlWindowSystem::CJoystickHolder {
 CSdlWindowSystem::CSdlWindowSystem()
     : uiThread(std::this_thread::get_id())
 {
+    // Every start of an SDL subsystem connects to the session's message bus. Where the session
+    // has none, the bus library would start one for the display (a child process and some
+    // milliseconds before the first picture) only for SDL to tell a screen saver over it, which
+    // X11 is told directly as well; nothing of ours uses the bus. Set before any thread starts.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
     // The event queue works without a display, so posting and timers do too.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         postedEventType = SDL_RegisterEvents(1);
