@@ -16,8 +16,9 @@ build=$out/build
 tree=$out/tree
 stage=$tree/debian/$name
 maintainer=${VK_MAINTAINER:-The Varnel Kodrax developers <varnel-kodrax@users.noreply.invalid>}
-# Packages the program finds at run time, which dpkg-shlibdeps cannot see.
-runtime_depends="fonts-liberation2, timgm6mb-soundfont"
+# Packages the program finds at run time, which dpkg-shlibdeps cannot see: the data, and the
+# synthesiser library, which is loaded when music is first made.
+runtime_depends="libfluidsynth3 (>= 2.2.0), fonts-liberation2, timgm6mb-soundfont"
 # File times and the changelog's date: the last commit's, so that a rebuild gives the same package.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 
