@@ -1,7 +1,7 @@
 #include "game/CellPainter.h"
 
-#include "platform/Brush.h"
-#include "platform/Pen.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Pen.h"
 
 using platform::CBrush;
 using platform::CDrawContext;

@@ -1,7 +1,7 @@
 #include "game/Entry.h"
 
 #include "game/GameMain.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 constexpr int WindowFailedExitCode = -1;

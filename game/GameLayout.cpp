@@ -8,10 +8,10 @@
 #include "game/GameTitles.h"
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
-#include "platform/LogicalResolution.h"
-#include "platform/MulDiv.h"
-#include "platform/WindowStyles.h"
-#include "platform/WindowSystem.h"
+#include "platform/text/LogicalResolution.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/WindowSettings.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The program: the game on the SDL window system. The command line is not used.
 #include "game/Entry.h"
-#include "platform/DebugOutput.h"
-#include "platform/WindowStyles.h"
-#include "platform/WindowSystem.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 int main() {

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "persist/ParamTextReader.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/FileSystem.h"
 
 namespace {
 

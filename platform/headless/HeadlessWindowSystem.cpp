@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 namespace platform::headless {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
-#include "platform/WindowSystem.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/WindowSystem.h"
 
 // A complete window system that lives in memory: scripted screen, work area
 // and frame metrics, a log of the calls made to it, a framebuffer per window

@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlMessageBox.h"
 
-#include "platform/DrawContext.h"
-#include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ScreenInfo.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 

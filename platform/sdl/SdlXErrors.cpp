@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlXErrors.h"
 
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "diag/DebugOverlay.h"
 #include "diag/ProgramVersion.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "shell/AppWindow.h"
 #include "tests/game/RenderTestSupport.h"

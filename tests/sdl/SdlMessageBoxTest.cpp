@@ -3,8 +3,8 @@
 
 #include "SdlFixture.h"
 
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <algorithm>
 
