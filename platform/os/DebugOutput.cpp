@@ -1,18 +1,13 @@
 #include "platform/os/DebugOutput.h"
 
-#include <cerrno>
-#include <iconv.h>
-#include <unistd.h>
+#include "platform/os/DebugSink.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-constexpr int debugDescriptor = STDERR_FILENO;
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 // One lock serialises the sinks, so that messages from different threads never
 // interleave and a scope can be swapped while another thread logs.
@@ -28,81 +23,7 @@ CDebugSinkScope*& currentScope()
     return scope;
 }
 
-class CIconv {
-public:
-    CIconv() : descriptor(iconv_open("UTF-8", "CP932")) {}
-    ~CIconv()
-    {
-        if (valid()) {
-            iconv_close(descriptor);
-        }
-    }
-    CIconv(const CIconv&) = delete;
-    CIconv& operator=(const CIconv&) = delete;
-
-    bool valid() const { return descriptor != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return descriptor; }
-
-private:
-    iconv_t descriptor;
-};
-
-bool isAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Hands the whole buffer to the descriptor, going on after short writes and
-// signals. A failing standard error is not reported: there is nowhere to.
-void writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 } // namespace
-
-std::string decodeCp932(std::string_view bytes)
-{
-    if (isAscii(bytes)) {
-        return std::string(bytes);
-    }
-    CIconv converter;
-    if (!converter.valid()) {
-        // Without the converter the bytes go out as they are, rather than not at all.
-        return std::string(bytes);
-    }
-
-    std::string decoded;
-    decoded.reserve(bytes.size() * 3 / 2);
-    char* input = const_cast<char*>(bytes.data());
-    std::size_t inputLeft = bytes.size();
-    char buffer[4096];
-    while (inputLeft > 0) {
-        char* output = buffer;
-        std::size_t outputLeft = sizeof buffer;
-        std::size_t result = iconv(converter.get(), &input, &inputLeft, &output, &outputLeft);
-        decoded.append(buffer, static_cast<std::size_t>(output - buffer));
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid or truncated sequence: replace its first byte and go on
-            // with the next, so one bad byte never costs the rest of the message.
-            decoded += replacementCharacter;
-            ++input;
-            --inputLeft;
-            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    return decoded;
-}
 
 void outputDebugString(std::string_view message)
 {
@@ -111,11 +32,7 @@ void outputDebugString(std::string_view message)
         scope->sink(message);
         return;
     }
-    if (isAscii(message)) {
-        writeAll(debugDescriptor, message);
-    } else {
-        writeAll(debugDescriptor, decodeCp932(message));
-    }
+    writeDefaultDebugOutput(message);
 }
 
 CDebugSinkScope::CDebugSinkScope(Sink sink) : sink(std::move(sink))

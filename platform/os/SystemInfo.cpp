@@ -1,13 +1,7 @@
 #include "platform/os/SystemInfo.h"
 
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace platform {
@@ -46,18 +40,6 @@ std::optional<std::uint64_t> memInfoField(std::string_view text, std::string_vie
     return std::nullopt;
 }
 
-bool memoryFromSysinfo(CMemoryStatus& status) {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) {
-        return false;
-    }
-    const std::uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;
-    status.totalPhysical = static_cast<std::uint64_t>(info.totalram) * unit;
-    status.availablePhysical =
-        (static_cast<std::uint64_t>(info.freeram) + static_cast<std::uint64_t>(info.bufferram)) * unit;
-    return true;
-}
-
 } // namespace
 
 bool parseMemInfo(std::string_view text, CMemoryStatus& status) {
@@ -77,17 +59,6 @@ bool parseMemInfo(std::string_view text, CMemoryStatus& status) {
     status.totalPhysical = *total;
     status.availablePhysical = available;
     return true;
-}
-
-bool memoryStatus(CMemoryStatus& status) {
-    std::ifstream in("/proc/meminfo");
-    if (in) {
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (parseMemInfo(text, status)) {
-            return true;
-        }
-    }
-    return memoryFromSysinfo(status);
 }
 
 std::uint32_t processorTypeFromMachine(std::string_view machine) {
@@ -113,19 +84,6 @@ std::uint32_t processorTypeFromMachine(std::string_view machine) {
     return ProcessorUnknown;
 }
 
-CProcessorInfo processorInfo() {
-    CProcessorInfo info;
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (online > 0) {
-        info.numberOfProcessors = static_cast<std::uint32_t>(online);
-    }
-    struct utsname names {};
-    if (uname(&names) == 0) {
-        info.processorType = processorTypeFromMachine(names.machine);
-    }
-    return info;
-}
-
 CVersionNumbers parseReleaseVersion(std::string_view release) {
     std::array<std::uint32_t, 3> parts{};
     const char* pos = release.data();
@@ -146,20 +104,6 @@ CVersionNumbers parseReleaseVersion(std::string_view release) {
         pos = next;
     }
     return CVersionNumbers{parts[0], parts[1], parts[2]};
-}
-
-bool osVersion(COsVersion& version) {
-    struct utsname names {};
-    if (uname(&names) != 0) {
-        return false;
-    }
-    const CVersionNumbers numbers = parseReleaseVersion(names.release);
-    version.platformId = PlatformPosix;
-    version.majorVersion = numbers.major;
-    version.minorVersion = numbers.minor;
-    version.buildNumber = numbers.build;
-    version.systemName = names.sysname;
-    return true;
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,33 +21,46 @@ namespace platform {
 // hinted and rendered in one fixed mode (light, vertical-only hinting, 8-bit anti-aliasing),
 // which keeps widths equal to the face's advances rounded to whole pixels.
 //
-// Fonts of one face share its FreeType face, so all fonts are used from one thread (the UI
-// thread).
+// Fonts are used from one thread (the UI thread).
+// Renders the glyphs of one face at one size; each backend has its own.
+class CGlyphRenderer {
+public:
+    virtual ~CGlyphRenderer() = default;
+    virtual Glyph render(unsigned char code) = 0;
+};
+
+// What a backend finds out when it makes a font.
+struct FontFace {
+    LogFont description;
+    std::string family;
+    int emPixels = 0;
+    TextMetrics metrics;
+    std::unique_ptr<CGlyphRenderer> renderer;
+};
+
 class CFont {
 public:
     // The font, or null when no installed face serves the record's face name or the face
-    // cannot be loaded at that size.
+    // cannot be loaded at that size. Given by the backend of the system the program runs on.
     static std::unique_ptr<CFont> create(const LogFont& description);
 
-    ~CFont();
+    explicit CFont(FontFace face);
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
 
-    const LogFont& description() const;
+    const LogFont& description() const { return face.description; }
     // The installed family that serves the face name, e.g. "Liberation Serif".
-    const std::string& familyName() const;
-    int emPixels() const;
-    const TextMetrics& metrics() const;
+    const std::string& familyName() const { return face.family; }
+    int emPixels() const { return face.emPixels; }
+    const TextMetrics& metrics() const { return face.metrics; }
 
     TextExtent extent(std::string_view text) const;
     // The rendered glyph of one byte of text, made on first use and kept.
     const Glyph& glyph(unsigned char code) const;
 
 private:
-    struct Impl;
-    explicit CFont(std::unique_ptr<Impl> impl);
-
-    std::unique_ptr<Impl> impl;
+    FontFace face;
+    mutable std::array<std::optional<Glyph>, 256> glyphs;
 };
 
 } // namespace platform

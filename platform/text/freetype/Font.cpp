@@ -25,7 +25,6 @@ constexpr int DefaultCellHeight = 16;
 // The one hinting mode every glyph is loaded and rendered with.
 constexpr FT_Int32 GlyphLoadFlags = FT_LOAD_TARGET_LIGHT;
 constexpr FT_Render_Mode GlyphRenderMode = FT_RENDER_MODE_LIGHT;
-constexpr int GlyphCount = 256;
 constexpr int LargestEmPixels = 0xFFFF;
 
 struct FaceCloser {
@@ -140,82 +139,57 @@ Glyph renderGlyph(FT_Face face, unsigned char code) {
 
 } // namespace
 
-struct CFont::Impl {
-    std::shared_ptr<CFreeTypeLibrary> library;
-    FT_Face face = nullptr; // shared with other fonts of the same file
-    SizeHandle size;        // this font's size on it, made current before each glyph is loaded
-    LogFont description;
-    std::string family;
-    int emPixels = 0;
-    TextMetrics metrics;
-    std::array<std::optional<Glyph>, GlyphCount> glyphs;
+namespace {
+
+// One font's size on a face shared with the other fonts of the same file; the size is made
+// current before each glyph is loaded.
+class CFreeTypeGlyphs : public CGlyphRenderer {
+public:
+    CFreeTypeGlyphs(std::shared_ptr<CFreeTypeLibrary> library, FT_Face face, SizeHandle size)
+        : library(std::move(library)), face(face), size(std::move(size)) {}
+
+    Glyph render(unsigned char code) override {
+        FT_Activate_Size(size.get());
+        return renderGlyph(face, code);
+    }
+
+private:
+    std::shared_ptr<CFreeTypeLibrary> library; // keeps the face alive
+    FT_Face face;
+    SizeHandle size;
 };
+
+} // namespace
 
 std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     const auto file = locateFont(description.faceName, description.weight, description.italic != 0);
     if (!file)
         return nullptr;
 
-    auto impl = std::make_unique<Impl>();
-    impl->library = CFreeTypeLibrary::shared();
-    FT_Face face = impl->library->face(*file);
+    auto library = CFreeTypeLibrary::shared();
+    FT_Face face = library->face(*file);
     if (!face || !FT_IS_SCALABLE(face) || face->units_per_EM == 0)
         return nullptr;
-    impl->face = face;
-    FT_Size size = nullptr;
-    if (FT_New_Size(face, &size) != 0)
+    FT_Size rawSize = nullptr;
+    if (FT_New_Size(face, &rawSize) != 0)
         return nullptr;
-    impl->size.reset(size);
-    if (FT_Activate_Size(size) != 0)
+    SizeHandle size(rawSize);
+    if (FT_Activate_Size(rawSize) != 0)
         return nullptr;
 
+    FontFace made;
     const WinExtents extents = winExtents(face);
-    impl->emPixels = emPixelsFor(description.height, face, extents);
-    if (impl->emPixels > LargestEmPixels || FT_Set_Pixel_Sizes(face, 0, impl->emPixels) != 0)
+    made.emPixels = emPixelsFor(description.height, face, extents);
+    if (made.emPixels > LargestEmPixels || FT_Set_Pixel_Sizes(face, 0, made.emPixels) != 0)
         return nullptr;
 
-    impl->description = description;
-    impl->family = file->family;
-    impl->metrics.ascent = scaledRounded(extents.ascent, impl->emPixels, face->units_per_EM);
-    impl->metrics.descent = scaledRounded(extents.descent, impl->emPixels, face->units_per_EM);
-    impl->metrics.height = impl->metrics.ascent + impl->metrics.descent;
-    return std::unique_ptr<CFont>(new CFont(std::move(impl)));
-}
-
-CFont::CFont(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
-
-CFont::~CFont() = default;
-
-const LogFont& CFont::description() const {
-    return impl->description;
-}
-
-const std::string& CFont::familyName() const {
-    return impl->family;
-}
-
-int CFont::emPixels() const {
-    return impl->emPixels;
-}
-
-const TextMetrics& CFont::metrics() const {
-    return impl->metrics;
-}
-
-TextExtent CFont::extent(std::string_view text) const {
-    int width = 0;
-    for (const char character : text)
-        width += glyph(static_cast<unsigned char>(character)).advance;
-    return {width, impl->metrics.height};
-}
-
-const Glyph& CFont::glyph(unsigned char code) const {
-    auto& cached = impl->glyphs[code];
-    if (!cached) {
-        FT_Activate_Size(impl->size.get());
-        cached = renderGlyph(impl->face, code);
-    }
-    return *cached;
+    made.description = description;
+    made.family = file->family;
+    made.metrics.ascent = scaledRounded(extents.ascent, made.emPixels, face->units_per_EM);
+    made.metrics.descent = scaledRounded(extents.descent, made.emPixels, face->units_per_EM);
+    made.metrics.height = made.metrics.ascent + made.metrics.descent;
+    made.renderer = std::make_unique<CFreeTypeGlyphs>(std::move(library), face, std::move(size));
+    return std::make_unique<CFont>(std::move(made));
 }
 
 } // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Where a debug message goes when no sink scope is installed. Each operating system's backend
+// gives its own (standard error on POSIX, the debugger's output on Windows). Called with the
+// output lock held, one whole message at a time.
+void writeDefaultDebugOutput(std::string_view message);
+
+} // namespace platform

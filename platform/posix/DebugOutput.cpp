@@ -1,0 +1,104 @@
+// The debug output's default sink on a POSIX system: standard error, with code page 932 decoded
+// to UTF-8 through iconv.
+#include "platform/os/DebugOutput.h"
+#include "platform/os/DebugSink.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr int debugDescriptor = STDERR_FILENO;
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
+class CIconv {
+public:
+    CIconv() : descriptor(iconv_open("UTF-8", "CP932")) {}
+    ~CIconv()
+    {
+        if (valid()) {
+            iconv_close(descriptor);
+        }
+    }
+    CIconv(const CIconv&) = delete;
+    CIconv& operator=(const CIconv&) = delete;
+
+    bool valid() const { return descriptor != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return descriptor; }
+
+private:
+    iconv_t descriptor;
+};
+
+bool isAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Hands the whole buffer to the descriptor, going on after short writes and
+// signals. A failing standard error is not reported: there is nowhere to.
+void writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+} // namespace
+
+std::string decodeCp932(std::string_view bytes)
+{
+    if (isAscii(bytes)) {
+        return std::string(bytes);
+    }
+    CIconv converter;
+    if (!converter.valid()) {
+        // Without the converter the bytes go out as they are, rather than not at all.
+        return std::string(bytes);
+    }
+
+    std::string decoded;
+    decoded.reserve(bytes.size() * 3 / 2);
+    char* input = const_cast<char*>(bytes.data());
+    std::size_t inputLeft = bytes.size();
+    char buffer[4096];
+    while (inputLeft > 0) {
+        char* output = buffer;
+        std::size_t outputLeft = sizeof buffer;
+        std::size_t result = iconv(converter.get(), &input, &inputLeft, &output, &outputLeft);
+        decoded.append(buffer, static_cast<std::size_t>(output - buffer));
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // An invalid or truncated sequence: replace its first byte and go on
+            // with the next, so one bad byte never costs the rest of the message.
+            decoded += replacementCharacter;
+            ++input;
+            --inputLeft;
+            iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return decoded;
+}
+
+void writeDefaultDebugOutput(std::string_view message)
+{
+    if (isAscii(message)) {
+        writeAll(debugDescriptor, message);
+    } else {
+        writeAll(debugDescriptor, decodeCp932(message));
+    }
+}
+
+} // namespace platform
