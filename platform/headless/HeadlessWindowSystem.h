@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/draw/Surface.h"
+#include "platform/window/DefaultWindowProc.h"
 #include "platform/window/WindowSystem.h"
 
 // A complete window system that lives in memory: scripted screen, work area
@@ -55,7 +56,7 @@ struct CMessageBoxRecord {
     std::uint32_t flags = 0;
 };
 
-class CHeadlessWindowSystem : public CWindowSystem {
+class CHeadlessWindowSystem : public CWindowSystem, private CDefaultWindowActions {
 public:
     explicit CHeadlessWindowSystem(CHeadlessConfig config = {});
     ~CHeadlessWindowSystem() override;
@@ -204,6 +205,12 @@ public:
     WindowHandle lastWindow() const;
 
 private:
+    // The window-manager side of the default window procedure.
+    void markPainted(WindowHandle window) override;
+    void minimiseWindow(WindowHandle window) override;
+    void maximiseWindow(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+
     struct CWindow;
     struct CTimer {
         WindowHandle window = nullptr;

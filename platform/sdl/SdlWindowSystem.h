@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/window/DefaultWindowProc.h"
 #include "platform/window/ScreenInfo.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlTimerList.h"
@@ -35,7 +36,7 @@ namespace platform::sdl {
 class CSdlWindow;
 class CSdlMessageBox;
 
-class CSdlWindowSystem : public CWindowSystem {
+class CSdlWindowSystem : public CWindowSystem, private CDefaultWindowActions {
 public:
     CSdlWindowSystem();
     ~CSdlWindowSystem() override;
@@ -114,6 +115,12 @@ public:
     JoystickResult getJoystickPosition(std::uint32_t id, CJoystickState& state) override;
 
 private:
+    // The window-manager side of the default window procedure.
+    void markPainted(WindowHandle window) override;
+    void minimiseWindow(WindowHandle window) override;
+    void maximiseWindow(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+
     friend class CSdlMessageBox;
 
     struct CIcon;
