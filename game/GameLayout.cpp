@@ -105,8 +105,8 @@ void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::P
                        platform::Size* clientSize) {
     cellWidth = truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding);
     cellHeight = truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding);
-    std::int32_t width = 10 * cellWidth;
-    const std::int32_t height = 20 * cellHeight;
+    std::int32_t width = CPlayField::VisibleCols * cellWidth;
+    const std::int32_t height = CPlayField::VisibleRows * cellHeight;
     if (width < minClientWidth) {
         cellWidth = minCellWidth;
         width = minClientWidth;
@@ -168,7 +168,7 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
     if (real.width() != stored.width && stored.width < MinimumSearchWidth) {
         cellWidth += 1;
         minCellWidth = cellWidth;
-        minClientWidth = 10 * cellWidth;
+        minClientWidth = CPlayField::VisibleCols * cellWidth;
         appWindow->setClientSize(minClientWidth, stored.height);
     }
 }
@@ -179,7 +179,9 @@ bool CGameMain::onMaximize(CAppWindow* appWindow) {
     const std::int32_t avail = appWindow->getScreenHeight() -
                                truncated(caption * static_cast<double>(CaptionReserve)) -
                                appWindow->getTaskbarHeight() - caption;
-    appWindow->setClientSize(10 * ((avail / 2) / 10), 20 * (avail / 20));
+    constexpr std::int32_t Cols = CPlayField::VisibleCols;
+    constexpr std::int32_t Rows = CPlayField::VisibleRows;
+    appWindow->setClientSize(Cols * ((avail / 2) / Cols), Rows * (avail / Rows));
     appWindow->setWindowPosition(CAppWindow::PositionCentre, CAppWindow::PositionCentre);
     platform::windowSystem().showWindow(appWindow->getWindowHandle(), platform::SW_SHOWNORMAL);
     return false;
