@@ -16,6 +16,8 @@ PACKAGES=(
   libpng-dev
   # end-to-end tests
   xvfb openbox xdotool x11-utils imagemagick desktop-file-utils
+  # the Windows build, its tests under Wine, and its zip
+  g++-mingw-w64-x86-64-posix wine wine64 zip
 )
 
 missing=()

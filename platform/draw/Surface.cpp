@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+// Hot loops are built for the wider vector stores too where the processor has them; picking the
+// clone at load time needs the ELF loader's indirect functions.
+#if defined(__ELF__)
+#define VK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VK_VECTOR_CLONES
+#endif
+
 namespace platform {
 
 namespace {
@@ -30,7 +38,7 @@ inline Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
 
 // Rows of a mask, count coverage values each, blended into the rows of pixels from target on;
 // no branch per pixel, so that each row goes out as vector operations.
-__attribute__((target_clones("avx2", "default"))) void blendRows(Pixel* target, std::ptrdiff_t stride,
+VK_VECTOR_CLONES void blendRows(Pixel* target, std::ptrdiff_t stride,
                                                                  const std::uint8_t* coverage,
                                                                  std::ptrdiff_t maskWidth, std::size_t rows,
                                                                  std::size_t count, Pixel source) {
@@ -143,11 +151,11 @@ template <bool Prefetch> inline void storeRows(const CRectRows& rect) {
 
 // The rectangle's rows, without and with asking for their lines ahead; each built for the wider
 // stores as well where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void storeRect(const CRectRows& rect) {
+VK_VECTOR_CLONES void storeRect(const CRectRows& rect) {
     storeRows<false>(rect);
 }
 
-__attribute__((target_clones("avx2", "default"))) void storeRectAhead(const CRectRows& rect) {
+VK_VECTOR_CLONES void storeRectAhead(const CRectRows& rect) {
     storeRows<true>(rect);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,7 @@ private:
 
     std::string targetPath;
     std::string temporaryPath;
-    int descriptor = -1;
+    std::intptr_t descriptor = -1; // the open temporary file: a descriptor or a handle; -1 for none
     ReplaceResult state = ReplaceResult::Ok;
 };
 

@@ -1,0 +1,58 @@
+// The debug output's default sink on Windows: each message goes whole to the debugger through
+// OutputDebugStringA, in its own bytes (code page 932 where it has Japanese text). When the
+// program has a standard error (started from a console or with it redirected), the message is
+// written there too, decoded to UTF-8.
+#include "platform/os/DebugOutput.h"
+#include "platform/os/DebugSink.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr UINT ShiftJisCodePage = 932;
+
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+std::string decodeCp932(std::string_view bytes) {
+    if (isAscii(bytes) || bytes.size() > 0x7FFFFFFF)
+        return std::string(bytes);
+    const int size = static_cast<int>(bytes.size());
+    // Without MB_ERR_INVALID_CHARS an invalid byte becomes U+FFFD and decoding goes on.
+    const int wide = MultiByteToWideChar(ShiftJisCodePage, 0, bytes.data(), size, nullptr, 0);
+    if (wide <= 0)
+        return std::string(bytes);
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(ShiftJisCodePage, 0, bytes.data(), size, text.data(), wide);
+    const int narrow = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0)
+        return std::string(bytes);
+    std::string decoded(static_cast<std::size_t>(narrow), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, decoded.data(), narrow, nullptr, nullptr);
+    return decoded;
+}
+
+void writeDefaultDebugOutput(std::string_view message) {
+    const std::string text(message);
+    OutputDebugStringA(text.c_str());
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE)
+        return;
+    const std::string decoded = decodeCp932(message);
+    std::string_view rest = decoded;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        if (WriteFile(error, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) == 0 || written == 0)
+            return;
+        rest.remove_prefix(written);
+    }
+}
+
+} // namespace platform
