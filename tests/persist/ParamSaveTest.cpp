@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +106,7 @@ TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone)
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
+#if !defined(_WIN32)
 // A full disk, made with a file size limit that holds for root too. The save
 // runs in a child so that the limit stays there; the child reports through its
 // exit code whether the messages were the expected ones.
@@ -133,6 +136,7 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(readBytes(file), "old=1/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
+#endif
 
 TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes)
 {
