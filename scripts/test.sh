@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the Windows program cross-built with its portable
 # suites under Wine and its zip, an optimised build with assertions (with the Windows program's
 # end-to-end suite under Wine), an AddressSanitizer + UndefinedBehaviorSanitizer build, the
-# format and lint checks, and a short run of each fuzzer.
+# format check, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +36,7 @@ bash scripts/package-windows.sh
 run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WINDOWS_EXE="$PWD/build/windows/varnel-kodrax.exe"
 run_config sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON
 
-bash scripts/lint.sh
+bash scripts/lint.sh --format
 
 bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
 

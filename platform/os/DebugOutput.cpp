@@ -2,6 +2,7 @@
 
 #include "platform/os/DebugSink.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -24,6 +25,11 @@ CDebugSinkScope*& currentScope()
 }
 
 } // namespace
+
+bool isAsciiText(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 void outputDebugString(std::string_view message)
 {

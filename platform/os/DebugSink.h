@@ -9,4 +9,7 @@ namespace platform {
 // output lock held, one whole message at a time.
 void writeDefaultDebugOutput(std::string_view message);
 
+// Whether every byte is 7-bit ASCII, which needs no decoding.
+bool isAsciiText(std::string_view bytes);
+
 } // namespace platform

@@ -7,7 +7,6 @@
 #include <iconv.h>
 #include <unistd.h>
 
-#include <algorithm>
 
 namespace platform {
 
@@ -35,12 +34,6 @@ private:
     iconv_t descriptor;
 };
 
-bool isAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Hands the whole buffer to the descriptor, going on after short writes and
 // signals. A failing standard error is not reported: there is nowhere to.
 void writeAll(int descriptor, std::string_view bytes)
@@ -61,7 +54,7 @@ void writeAll(int descriptor, std::string_view bytes)
 
 std::string decodeCp932(std::string_view bytes)
 {
-    if (isAscii(bytes)) {
+    if (isAsciiText(bytes)) {
         return std::string(bytes);
     }
     CIconv converter;
@@ -94,7 +87,7 @@ std::string decodeCp932(std::string_view bytes)
 
 void writeDefaultDebugOutput(std::string_view message)
 {
-    if (isAscii(message)) {
+    if (isAsciiText(message)) {
         writeAll(debugDescriptor, message);
     } else {
         writeAll(debugDescriptor, decodeCp932(message));

@@ -1,11 +1,11 @@
 #include "platform/os/FileSystem.h"
+#include "platform/os/TemporaryName.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <random>
 #include <utility>
 
 namespace platform {
@@ -15,9 +15,6 @@ namespace {
 constexpr mode_t newFileMode = 0644; // the umask still applies at open
 constexpr mode_t permissionBits = 07777;
 constexpr int createAttempts = 100;
-constexpr std::string_view suffixAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t suffixLength = 6;
 
 class CDescriptor {
 public:
@@ -38,23 +35,12 @@ private:
     int descriptor;
 };
 
-std::string randomSuffix()
-{
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, suffixAlphabet.size() - 1);
-    std::string suffix(suffixLength, ' ');
-    for (char& c : suffix) {
-        c = suffixAlphabet[pick(generator)];
-    }
-    return suffix;
-}
-
 // Like mkstemp, but opened with a mode so that the umask shapes the
 // permissions just as for a plain create.
 int createUnique(const std::string& target, std::string& createdPath)
 {
     for (int attempt = 0; attempt < createAttempts; ++attempt) {
-        std::string candidate = target + "." + randomSuffix();
+        std::string candidate = target + "." + temporarySuffix();
         int descriptor =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (descriptor >= 0) {
@@ -202,19 +188,6 @@ ReplaceResult CAtomicReplace::commit()
     temporaryPath.clear();
     flushDirectory(targetPath);
     return ReplaceResult::Ok;
-}
-
-ReplaceResult replaceFileAtomically(const std::string& path, std::string_view contents)
-{
-    CAtomicReplace replace(path);
-    ReplaceResult result = replace.create();
-    if (result == ReplaceResult::Ok) {
-        result = replace.write(contents);
-    }
-    if (result == ReplaceResult::Ok) {
-        result = replace.commit();
-    }
-    return result;
 }
 
 } // namespace platform

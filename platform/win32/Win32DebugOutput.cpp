@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 
 namespace platform {
 
@@ -15,14 +14,10 @@ namespace {
 
 constexpr UINT ShiftJisCodePage = 932;
 
-bool isAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 std::string decodeCp932(std::string_view bytes) {
-    if (isAscii(bytes) || bytes.size() > 0x7FFFFFFF)
+    if (isAsciiText(bytes) || bytes.size() > 0x7FFFFFFF)
         return std::string(bytes);
     const int size = static_cast<int>(bytes.size());
     // Without MB_ERR_INVALID_CHARS an invalid byte becomes U+FFFD and decoding goes on.

@@ -2,10 +2,10 @@
 // next to the target, flushes it and moves it over the target with MoveFileEx (replace
 // existing, write through), so the path holds the old file or the whole new one.
 #include "platform/os/FileSystem.h"
+#include "platform/os/TemporaryName.h"
 
 #include <windows.h>
 
-#include <random>
 #include <utility>
 
 namespace platform {
@@ -13,8 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int CreateAttempts = 100;
-constexpr std::string_view SuffixAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t SuffixLength = 6;
 
 HANDLE handleOf(std::intptr_t value) {
     return reinterpret_cast<HANDLE>(value);
@@ -24,19 +22,10 @@ std::intptr_t valueOf(HANDLE handle) {
     return reinterpret_cast<std::intptr_t>(handle);
 }
 
-std::string randomSuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, SuffixAlphabet.size() - 1);
-    std::string suffix(SuffixLength, ' ');
-    for (char& c : suffix)
-        c = SuffixAlphabet[pick(generator)];
-    return suffix;
-}
-
 // A new file no one else may open while it is being written.
 HANDLE createUnique(const std::string& target, std::string& createdPath) {
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        std::string candidate = target + "." + randomSuffix();
+        std::string candidate = target + "." + temporarySuffix();
         HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr);
         if (file != INVALID_HANDLE_VALUE) {
@@ -139,16 +128,6 @@ ReplaceResult CAtomicReplace::commit() {
     }
     temporaryPath.clear();
     return ReplaceResult::Ok;
-}
-
-ReplaceResult replaceFileAtomically(const std::string& path, std::string_view contents) {
-    CAtomicReplace replace(path);
-    ReplaceResult result = replace.create();
-    if (result == ReplaceResult::Ok)
-        result = replace.write(contents);
-    if (result == ReplaceResult::Ok)
-        result = replace.commit();
-    return result;
 }
 
 } // namespace platform
