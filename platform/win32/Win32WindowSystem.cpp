@@ -50,6 +50,7 @@ struct CWin32WindowSystem::State {
     std::map<std::string, WindowProc, CaselessLess> procedures;
     std::map<std::string, HICON> icons; // made from pixel art, by resource name
     std::map<HWND, PAINTSTRUCT> paints; // windows between beginPaint and endPaint
+    std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
     // the system's own record it stands for, so that the default procedure gets that one.
     struct Creation {
@@ -124,6 +125,9 @@ struct WindowProcThunk {
             result = record->procedure(handleOf(hwnd), message, wParam, lParam);
         }
         if (message == WM_NCDESTROY) {
+            // The system ends a window's timers with it.
+            auto& timers = record->state->timerProcs;
+            timers.erase(timers.lower_bound({hwnd, 0}), timers.upper_bound({hwnd, ~UINT_PTR{0}}));
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
             delete record;
         }
@@ -360,7 +364,7 @@ MSG systemMessage(const Message& message) {
     m.hwnd = hwndOf(message.window);
     m.message = message.message;
     m.wParam = message.wParam;
-    m.lParam = message.timerProc != nullptr ? reinterpret_cast<LPARAM>(message.timerProc) : message.lParam;
+    m.lParam = message.lParam;
     m.time = message.time;
     m.pt = POINT{message.cursor.x, message.cursor.y};
     return m;
@@ -382,10 +386,12 @@ bool CWin32WindowSystem::getMessage(Message& out) {
     out.lParam = m.lParam;
     out.time = m.time;
     out.cursor = Point{m.pt.x, m.pt.y};
-    // A timer with a procedure carries it in lParam; the procedure types agree in layout and
-    // calling convention.
-    if (m.message == WM_TIMER && m.lParam != 0)
-        out.timerProc = reinterpret_cast<TimerProc>(m.lParam);
+    // The system hands a timer's procedure on in a form of its own; the message carries ours.
+    if (m.message == WM_TIMER && m.lParam != 0) {
+        const auto timer = state->timerProcs.find({m.hwnd, m.wParam});
+        if (timer != state->timerProcs.end())
+            out.timerProc = timer->second;
+    }
     return result != 0;
 }
 
@@ -395,6 +401,10 @@ bool CWin32WindowSystem::translateMessage(const Message& message) {
 }
 
 LResult CWin32WindowSystem::dispatchMessage(const Message& message) {
+    if (message.message == WM_TIMER && message.timerProc != nullptr) {
+        message.timerProc(message.window, WM_TIMER, message.wParam, GetTickCount());
+        return 0;
+    }
     const MSG m = systemMessage(message);
     return DispatchMessageA(&m);
 }
@@ -413,10 +423,19 @@ void CWin32WindowSystem::postQuitMessage(std::int32_t exitCode) {
 
 std::uintptr_t CWin32WindowSystem::setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t intervalMs,
                                             TimerProc procedure) {
-    return SetTimer(hwndOf(window), id, intervalMs, reinterpret_cast<TIMERPROC>(procedure));
+    // The procedure types agree in layout and calling convention.
+    const UINT_PTR made = SetTimer(hwndOf(window), id, intervalMs, reinterpret_cast<TIMERPROC>(procedure));
+    if (made != 0) {
+        if (procedure != nullptr)
+            state->timerProcs[{hwndOf(window), made}] = procedure;
+        else
+            state->timerProcs.erase({hwndOf(window), made});
+    }
+    return made;
 }
 
 bool CWin32WindowSystem::killTimer(WindowHandle window, std::uintptr_t id) {
+    state->timerProcs.erase({hwndOf(window), id});
     return KillTimer(hwndOf(window), id) != 0;
 }
 
