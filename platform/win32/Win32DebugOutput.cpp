@@ -1,7 +1,7 @@
 // The debug output's default sink on Windows: each message goes whole to the debugger through
-// OutputDebugStringA, in its own bytes (code page 932 where it has Japanese text). When the
-// program has a standard error (started from a console or with it redirected), the message is
-// written there too, decoded to UTF-8.
+// OutputDebugStringA, in its own bytes (code page 932 where it has Japanese text). With the
+// debug switch on (VARNEL_KODRAX_DEBUG=1 in the environment) and a standard error to write to,
+// the message goes there too, decoded to UTF-8.
 #include "platform/os/DebugOutput.h"
 #include "platform/os/DebugSink.h"
 
@@ -13,6 +13,11 @@ namespace platform {
 namespace {
 
 constexpr UINT ShiftJisCodePage = 932;
+
+bool debugSwitchOn() {
+    char value[2] = {};
+    return GetEnvironmentVariableA("VARNEL_KODRAX_DEBUG", value, sizeof value) == 1 && value[0] == '1';
+}
 
 } // namespace
 
@@ -37,6 +42,9 @@ std::string decodeCp932(std::string_view bytes) {
 void writeDefaultDebugOutput(std::string_view message) {
     const std::string text(message);
     OutputDebugStringA(text.c_str());
+    static const bool toStandardError = debugSwitchOn();
+    if (!toStandardError)
+        return;
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error == nullptr || error == INVALID_HANDLE_VALUE)
         return;
