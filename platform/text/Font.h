@@ -12,16 +12,6 @@
 
 namespace platform {
 
-// A font made from a logical font record: one face at one size, with its metrics and a cache of
-// its rendered glyphs. Texts are byte strings in the ANSI code page.
-//
-// Metrics follow the face's OS/2 table: ascent and descent are usWinAscent and usWinDescent
-// scaled to the em size and rounded, so that the cell height is the one the game's layout was
-// made for. Widths are the sum of the characters' hinted advances, without kerning. Glyphs are
-// hinted and rendered in one fixed mode (light, vertical-only hinting, 8-bit anti-aliasing),
-// which keeps widths equal to the face's advances rounded to whole pixels.
-//
-// Fonts are used from one thread (the UI thread).
 // Renders the glyphs of one face at one size; each backend has its own.
 class CGlyphRenderer {
 public:
@@ -38,6 +28,17 @@ struct FontFace {
     std::unique_ptr<CGlyphRenderer> renderer;
 };
 
+// A font made from a logical font record: one face at one size, with its metrics and a cache of
+// its rendered glyphs. Texts are byte strings in the ANSI code page.
+//
+// Metrics follow the face's OS/2 table: ascent and descent are usWinAscent and usWinDescent
+// scaled to the em size and rounded, so that the cell height is the one the game's layout was
+// made for. Widths are the sum of the characters' advances, without kerning. The FreeType
+// backend hints and renders glyphs in one fixed mode (light, vertical-only hinting, 8-bit
+// anti-aliasing), which keeps widths equal to the face's advances rounded to whole pixels; the
+// Windows backend takes GDI's glyphs and advances.
+//
+// Fonts are used from one thread (the UI thread).
 class CFont {
 public:
     // The font, or null when no installed face serves the record's face name or the face
