@@ -6,6 +6,7 @@
 #include "platform/audio/MidiPlayer.h"
 
 #include <windows.h>
+// (after windows.h, which it needs)
 #include <mmsystem.h>
 
 #include "platform/audio/MciNoticeOrder.h"

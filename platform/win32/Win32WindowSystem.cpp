@@ -1,6 +1,7 @@
 #include "platform/win32/Win32WindowSystem.h"
 
 #include <windows.h>
+// (after windows.h, which it needs)
 #include <mmsystem.h>
 
 #include <algorithm>
