@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/draw/Surface.h"
 #include "platform/window/WindowMessages.h"

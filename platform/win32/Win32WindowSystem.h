@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/window/ScreenInfo.h"
 #include "platform/window/WindowSystem.h"
 
 struct HINSTANCE__;
 
-// The window system over the Windows API, where the design's calls come from.
+// The window system over the Windows API.
 //
 // Implemented: window classes and windows through user32 (the procedure sees our creation
 // record in WM_NCCREATE and WM_CREATE), the message loop, timers with and without
