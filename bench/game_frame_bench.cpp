@@ -13,13 +13,13 @@
 
 #include "bench/SilentMusic.h"
 #include "game/GameMain.h"
-#include "platform/Font.h"
-#include "platform/LogFont.h"
-#include "platform/LogicalResolution.h"
-#include "platform/MulDiv.h"
-#include "platform/Surface.h"
-#include "platform/VirtualKeys.h"
-#include "platform/WindowStyles.h"
+#include "platform/text/Font.h"
+#include "platform/text/LogFont.h"
+#include "platform/text/LogicalResolution.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 namespace {

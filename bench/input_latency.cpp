@@ -27,9 +27,9 @@
 
 #include "bench/SilentMusic.h"
 #include "game/GameMain.h"
-#include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 

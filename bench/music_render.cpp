@@ -9,8 +9,8 @@
 // valgrind --tool=callgrind the instruction count of a run compares settings exactly.
 //
 // Prints one line: "seconds=<n> frames=<n> paced=<0|1> load_ms=<f> render_cpu_pct=<f>".
-#include "platform/MidiSynth.h"
-#include "platform/SoundFontPath.h"
+#include "platform/audio/fluidsynth/MidiSynth.h"
+#include "platform/audio/fluidsynth/SoundFontPath.h"
 
 #include <cstdio>
 #include <cstdlib>

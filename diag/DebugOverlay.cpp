@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/WindowStyles.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/AppWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "diag/SystemFacts.h"
-#include "platform/DrawContext.h"
+#include "platform/draw/DrawContext.h"
 
 class CAppWindow;
 

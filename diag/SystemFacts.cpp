@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "diag/ProgramVersion.h"
-#include "platform/ScreenInfo.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/AppWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SystemInfo.h"
+#include "platform/os/SystemInfo.h"
 
 class CAppWindow;
 

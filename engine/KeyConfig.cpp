@@ -1,89 +1,82 @@
 #include "engine/KeyConfig.h"
 
-#include <initializer_list>
+#include "engine/InputBindings.h"
 
-namespace {
-
-using Keys = std::initializer_list<std::uint32_t>;
-
-bool hasModifier(std::uint32_t modifier) {
-    return modifier == KeyModifier::Shift || modifier == KeyModifier::Control;
-}
-
-// Whether key is in the list for the modifier state: plain keys without, modified keys with one.
-bool bound(std::uint32_t key, std::uint32_t modifier, Keys plain, Keys modified) {
-    for (const std::uint32_t k : hasModifier(modifier) ? modified : plain) {
-        if (k == key) {
-            return true;
+bool isBoundTo(InputAction action, std::uint32_t key, std::uint32_t modifier) {
+    const bool held = modifier == KeyModifier::Shift || modifier == KeyModifier::Control;
+    for (const KeyBinding& binding : InputBindingTable::Keys) {
+        if (binding.action != action) {
+            continue;
+        }
+        for (const std::uint32_t k : held ? binding.modified : binding.plain) {
+            if (k != 0 && k == key) {
+                return true;
+            }
         }
     }
     return false;
 }
 
-} // namespace
-
-using namespace KeyCode;
-
 bool CKeyConfig::isMoveLeft(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Left, Digit4}, {});
+    return isBoundTo(InputAction::MoveLeft, key, modifier);
 }
 
 bool CKeyConfig::isMoveRight(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Right, Digit5}, {});
+    return isBoundTo(InputAction::MoveRight, key, modifier);
 }
 
 bool CKeyConfig::isSoftDrop(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Down, Digit9}, {});
+    return isBoundTo(InputAction::SoftDrop, key, modifier);
 }
 
 bool CKeyConfig::isRotateLeft(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Z, Enter, Digit1}, {});
+    return isBoundTo(InputAction::RotateLeft, key, modifier);
 }
 
 bool CKeyConfig::isRotateRight(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {X, Space, Digit2}, {});
+    return isBoundTo(InputAction::RotateRight, key, modifier);
 }
 
 bool CKeyConfig::isSlideLeft(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {A, Digit7}, {Left});
+    return isBoundTo(InputAction::SlideLeft, key, modifier);
 }
 
 bool CKeyConfig::isSlideRight(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {S, Digit8}, {Right});
+    return isBoundTo(InputAction::SlideRight, key, modifier);
 }
 
 bool CKeyConfig::isHardDrop(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Up, D, C, Digit6}, {Up, Down, Space});
+    return isBoundTo(InputAction::HardDrop, key, modifier);
 }
 
 bool CKeyConfig::isPause(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {Escape, Backspace, Digit3}, {});
+    return isBoundTo(InputAction::Pause, key, modifier);
 }
 
 bool CKeyConfig::isCycleNextMode(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {T}, {Digit6});
+    return isBoundTo(InputAction::CycleNextMode, key, modifier);
 }
 
 bool CKeyConfig::isCycleCellStyle(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {E, Delete}, {Digit4});
+    return isBoundTo(InputAction::CycleCellStyle, key, modifier);
 }
 
 bool CKeyConfig::isCycleShadowMode(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {R, Insert}, {Digit5});
+    return isBoundTo(InputAction::CycleShadowMode, key, modifier);
 }
 
 bool CKeyConfig::isClearBest(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {O}, {Digit9});
+    return isBoundTo(InputAction::ClearBest, key, modifier);
 }
 
 bool CKeyConfig::isQuit(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {}, {Digit7, Q});
+    return isBoundTo(InputAction::Quit, key, modifier);
 }
 
 bool CKeyConfig::isToggleKeyLog(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {}, {Digit8, P});
+    return isBoundTo(InputAction::ToggleKeyLog, key, modifier);
 }
 
 bool CKeyConfig::isToggleSysInfo(std::uint32_t key, std::uint32_t modifier) const {
-    return bound(key, modifier, {}, {Digit3});
+    return isBoundTo(InputAction::ToggleSysInfo, key, modifier);
 }

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "persist/ParamIO.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/SoundFontSubset.h"
+#include "platform/audio/fluidsynth/SoundFontSubset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

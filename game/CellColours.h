@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/Cell.h"
-#include "platform/Colour.h"
+#include "platform/draw/Colour.h"
 
 // The colours of the well: the base colour of each colour index, the scaling that derives fill,
 // outline and bevel colours from it, and the choice of a cell's look from its colour, kind and the

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Brush.h"
-#include "platform/Pen.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Pen.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Pen.h"
 
 using platform::CBrush;
 using platform::CDrawContext;

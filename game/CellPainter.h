@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/CellColours.h"
-#include "platform/DrawContext.h"
+#include "platform/draw/DrawContext.h"
 
 // Painting one well cell with the context's primitives. Each call makes its own pens and brush,
 // selects them, and puts the previous pen and brush back when it is done; the pens and brushes

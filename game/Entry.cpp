@@ -1,8 +1,9 @@
 #include "game/Entry.h"
 
 #include "game/GameMain.h"
-#include "platform/PlayerNotice.h"
-#include "platform/WindowSystem.h"
+#include "platform/os/PlayerNotice.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 constexpr int WindowFailedExitCode = -1;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 // The program's entry on whatever window system is installed: builds the game, runs the message
 // loop while it lives and returns the exit code; -1 when the window could not be created.

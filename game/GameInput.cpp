@@ -2,15 +2,13 @@
 #include <cstdlib>
 
 #include "diag/DebugOverlay.h"
+#include "engine/InputBindings.h"
 #include "engine/KeyCodes.h"
 #include "game/GameMain.h"
 
 namespace {
-// Joystick buttons as bits of the record's mask: button n is bit n - 1.
-constexpr std::uint32_t joyButton(int n) {
-    return 1U << (n - 1);
-}
-constexpr std::uint32_t PauseButtons = joyButton(9) | joyButton(10);
+using JoystickButton::bit;
+constexpr std::uint32_t PauseButtons = bit(JoystickButton::Pause) | bit(JoystickButton::PauseToo);
 
 // Stick positions outside the dead zone 16384..49150 count as pushed.
 constexpr std::uint32_t PushedLow = 16384;  // below: left or up
@@ -20,6 +18,24 @@ constexpr std::uint32_t RepeatDelayPolls = 5;
 
 // A press and release closer than this (in |dx| + |dy| pixels) is a click.
 constexpr std::int32_t ClickDistance = 6;
+
+// Drag gestures, as shares of the client size with a least number of pixels: a flick is one
+// stroke between two mouse moves, a step is travel summed over the drag.
+constexpr std::int32_t FlickXDivisor = 10;
+constexpr std::int32_t FlickXLeast = 3;
+constexpr std::int32_t FlickDownDivisor = 40;
+constexpr std::int32_t FlickDownLeast = 2;
+constexpr std::int32_t FlickUpDivisor = 90;
+constexpr std::int32_t FlickUpLeast = 3;
+constexpr std::int32_t StepXDivisor = 30;
+constexpr std::int32_t StepYDivisor = 40;
+constexpr std::int32_t StepLeast = 1;
+
+// Clicks: the well's columns split into a left part, a middle band and a right part, and its
+// rows into an upper and a lower half.
+constexpr double MiddleBandLeft = 3.5;  // columns
+constexpr double MiddleBandRight = 6.5; // columns
+constexpr std::int32_t UpperHalfRows = CPlayField::VisibleRows / 2;
 
 bool modifierHeld(std::int32_t modifier) {
     return modifier == static_cast<std::int32_t>(KeyModifier::Shift) ||
@@ -57,7 +73,7 @@ void CGameMain::onKeyDown(CAppWindow* app, std::int32_t virtualKey, std::int32_t
     if (keys->isToggleSysInfo(key, mod) && overlay != nullptr) {
         overlay->showInfo = !overlay->showInfo;
     }
-    if (key == KeyCode::Tab) {
+    if (isBoundTo(InputAction::CycleFrameStyle, key, mod)) {
         app->cycleFrameStyle();
         return;
     }
@@ -158,11 +174,11 @@ void CGameMain::onMouseMove(CAppWindow* app, platform::Point* point, platform::W
     dragAccY += dy;
 
     const platform::Size client = app->getClientSize();
-    const std::int32_t flickX = std::max(client.width / 10, 3);
-    const std::int32_t flickDown = std::max(client.height / 40, 2);
-    const std::int32_t flickUp = std::max(client.height / 90, 3);
-    const std::int32_t stepX = std::max(client.width / 30, 1);
-    const std::int32_t stepY = std::max(client.height / 40, 1);
+    const std::int32_t flickX = std::max(client.width / FlickXDivisor, FlickXLeast);
+    const std::int32_t flickDown = std::max(client.height / FlickDownDivisor, FlickDownLeast);
+    const std::int32_t flickUp = std::max(client.height / FlickUpDivisor, FlickUpLeast);
+    const std::int32_t stepX = std::max(client.width / StepXDivisor, StepLeast);
+    const std::int32_t stepY = std::max(client.height / StepYDivisor, StepLeast);
 
     bool hasCommand = true;
     FieldCommand command = FieldCommand::None;
@@ -222,19 +238,19 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
     if (click) {
         const double x = point->x;
         const double cw = cellWidth;
-        const bool middleBand = x >= 3.5 * cw && x < 6.5 * cw;
-        const bool upperHalf = point->y >= 0 && point->y < 10 * cellHeight;
+        const bool middleBand = x >= MiddleBandLeft * cw && x < MiddleBandRight * cw;
+        const bool upperHalf = point->y >= 0 && point->y < UpperHalfRows * cellHeight;
         if (button == 1) {
             bool hasCommand = true;
             FieldCommand command = FieldCommand::None;
-            if (x >= 0 && x < 3.5 * cw) {
+            if (x >= 0 && x < MiddleBandLeft * cw) {
                 command = FieldCommand::MoveLeft;
             } else if (middleBand && upperHalf) {
                 command = FieldCommand::RotateLeft;
                 hasCommand = !gestureUsed;
             } else if (middleBand) {
                 command = FieldCommand::SoftDrop;
-            } else if (x >= 6.5 * cw && x < 10 * cw) {
+            } else if (x >= MiddleBandRight * cw && x < CPlayField::VisibleCols * cw) {
                 command = FieldCommand::MoveRight;
             } else {
                 hasCommand = false;
@@ -281,30 +297,30 @@ void CGameMain::onJoystick(CAppWindow* app, std::int32_t /*active*/, platform::C
         const bool right = x > PushedHigh;
         const bool up = y < PushedLow;
         const bool down = y > PushedHigh;
-        const auto isPressed = [pressed](int n) { return (pressed & joyButton(n)) != 0; };
-        const bool slideHeld = (held & joyButton(4)) != 0;
+        const auto isPressed = [pressed](int button) { return (pressed & bit(button)) != 0; };
+        const bool slideHeld = (held & bit(JoystickButton::Slide)) != 0;
 
         // A setting cycled here is written at the next save, not at once.
         FieldCommand command = FieldCommand::None;
-        if (isPressed(8)) {
+        if (isPressed(JoystickButton::CycleNextMode)) {
             cycleSetting(nextMode);
-        } else if (isPressed(3)) {
+        } else if (isPressed(JoystickButton::CycleCellStyle)) {
             cycleSetting(cellStyle);
-        } else if (isPressed(7)) {
+        } else if (isPressed(JoystickButton::CycleShadowMode)) {
             cycleSetting(shadowMode);
-        } else if (isPressed(1)) {
+        } else if (isPressed(JoystickButton::RotateLeft)) {
             command = FieldCommand::RotateLeft;
-        } else if (isPressed(2)) {
+        } else if (isPressed(JoystickButton::RotateRight)) {
             command = FieldCommand::RotateRight;
-        } else if (isPressed(5)) {
+        } else if (isPressed(JoystickButton::SlideLeft)) {
             command = FieldCommand::SlideLeft;
         } else if (slideHeld && left) {
             command = FieldCommand::SlideLeft;
-        } else if (isPressed(6)) {
+        } else if (isPressed(JoystickButton::SlideRight)) {
             command = FieldCommand::SlideRight;
         } else if (slideHeld && right) {
             command = FieldCommand::SlideRight;
-        } else if (isPressed(4) && down) {
+        } else if (isPressed(JoystickButton::Slide) && down) {
             command = FieldCommand::HardDrop;
         } else if (left) {
             command = FieldCommand::MoveLeft;

@@ -9,11 +9,15 @@
 #include "game/GameTitles.h"
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
-#include "platform/FontLocator.h"
-#include "platform/LogicalResolution.h"
-#include "platform/MulDiv.h"
-#include "platform/WindowStyles.h"
-#include "platform/WindowSystem.h"
+#include "platform/text/freetype/FontLocator.h"
+#include "platform/text/LogicalResolution.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowSystem.h"
+#include "platform/text/LogicalResolution.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/WindowSettings.h"
 
 namespace {
@@ -117,8 +121,8 @@ void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::P
         std::max(1, truncated(clientSize->width * static_cast<double>(CellsPerPixelX) + CellRounding));
     cellHeight =
         std::max(1, truncated(clientSize->height * static_cast<double>(CellsPerPixelY) + CellRounding));
-    std::int32_t width = 10 * cellWidth;
-    const std::int32_t height = 20 * cellHeight;
+    std::int32_t width = CPlayField::VisibleCols * cellWidth;
+    const std::int32_t height = CPlayField::VisibleRows * cellHeight;
     if (width < minClientWidth) {
         cellWidth = minCellWidth;
         width = minClientWidth;
@@ -184,7 +188,7 @@ void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t h
     if (real.width() > stored.width && real.height() == stored.height && stored.width < MinimumSearchWidth) {
         cellWidth += 1;
         minCellWidth = cellWidth;
-        minClientWidth = 10 * cellWidth;
+        minClientWidth = CPlayField::VisibleCols * cellWidth;
         appWindow->setClientSize(minClientWidth, stored.height);
         return;
     }
@@ -205,7 +209,9 @@ bool CGameMain::onMaximize(CAppWindow* appWindow) {
     const platform::Rect work = ws.monitorFromWindow(appWindow->getWindowHandle()).work;
     const platform::Rect frame = ws.getFrameExtents(appWindow->getWindowHandle());
     const std::int32_t avail = work.height() - frame.top - frame.bottom;
-    const platform::Size maximised{10 * ((avail / 2) / 10), 20 * (avail / 20)};
+    constexpr std::int32_t Cols = CPlayField::VisibleCols;
+    constexpr std::int32_t Rows = CPlayField::VisibleRows;
+    const platform::Size maximised{Cols * ((avail / 2) / Cols), Rows * (avail / Rows)};
     if (appWindow->getClientSize() == maximised && beforeMaximise) {
         const CPlacement previous = *beforeMaximise;
         beforeMaximise.reset();

@@ -1,10 +1,11 @@
 #include "game/GameMain.h"
 
 #include "diag/DebugOverlay.h"
-#include "platform/Clock.h"
-#include "platform/WindowSystem.h"
+#include "platform/os/Clock.h"
+#include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include "platform/os/Clock.h"
 
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine)
     : CGameMain(instance, showCommand, commandLine, makeDefaultMusicDevice()) {}

@@ -1,5 +1,5 @@
 #include "game/GameMain.h"
-#include "platform/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 // The music starts from its beginning and reports the end of the play to the window.
 void CGameMain::restartMusic(CAppWindow* app) {

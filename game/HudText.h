@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/text/Font.h"
 
 // The head-up texts: the title or "PAUSE" across visible row 6 and the two counter lines at the
 // top left, in the HUD font, transparent, in one grey.

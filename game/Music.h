@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/MidiPlayer.h"
-#include "platform/WindowTypes.h"
+#include "platform/audio/MidiPlayer.h"
+#include "platform/window/WindowTypes.h"
 
 // The game's background music device: one MIDI file, opened once, played from its start with a
 // notice (MM_MCINOTIFY) to a window when a play ends, stopped, closed. Every failure leaves the

@@ -1,8 +1,8 @@
 #include "game/NextPiecePreview.h"
 
 #include "game/CellColours.h"
-#include "platform/Brush.h"
-#include "platform/Pen.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Pen.h"
 
 using platform::ColourRef;
 using platform::rgb;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/PieceTable.h"
-#include "platform/DrawContext.h"
+#include "platform/draw/DrawContext.h"
 
 // The miniature of the next piece inside the well's top-right cell (column 9, row 0).
 

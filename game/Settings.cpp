@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/GameMain.h"
-#include "platform/FileSystem.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/PlayerNotice.h"
 #include "shell/WindowSettings.h"
 
 namespace {

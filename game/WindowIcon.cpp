@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/WindowSystem.h"
+#include "platform/window/WindowSystem.h"
 
 using platform::CSurface;
 using platform::Pixel;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 // The program's two icon pictures: a dark grey square with a thin mid-grey frame line, a pink
 // T piece standing upright with its stem to the right at the top left, and a stair of four

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "persist/ParamTextReader.h"
-#include "platform/DebugOutput.h"
-#include "platform/FileSystem.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/FileSystem.h"
 
 namespace {
 

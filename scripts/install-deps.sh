@@ -20,6 +20,8 @@ PACKAGES=(
   dpkg-dev lintian appstream man-db groff-base
   # desktops: two monitors (Xorg with the dummy driver, placed by xrandr), font resolution (xrdb), compositing
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
+  # the Windows build, its tests under Wine, and its zip
+  g++-mingw-w64-x86-64-posix wine wine64 zip
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: an optimised build with assertions, an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and a short run of each fuzzer.
+# Builds everything and runs every test: the Windows program cross-built with its portable
+# suites under Wine and its zip, an optimised build with assertions (with the Windows program's
+# end-to-end suite under Wine), an AddressSanitizer + UndefinedBehaviorSanitizer build, the
+# format check, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +15,11 @@ run_config() {
   local name=$1; shift
   bash scripts/configure.sh "build/$name" -DVK_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "build/$name" -j "$jobs"
+  run_tests "$name"
+}
+
+run_tests() {
+  local name=$1
   local log="build/$name/ctest.log"
   if ! ctest --test-dir "build/$name" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
     echo "tests failed in the $name build" >&2
@@ -23,13 +30,18 @@ run_config() {
   summary+=("$name: $(grep 'tests passed' "$log")")
 }
 
-run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+VK_JOBS=$jobs bash scripts/build-windows.sh
+run_tests windows
+bash scripts/package-windows.sh
+run_config release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WINDOWS_EXE="$PWD/build/windows/varnel-kodrax.exe"
 run_config sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON
 
 # The Debian package, unpacked and checked with lintian and appstreamcli.
 deb=$(bash scripts/package-deb.sh | tail -n 1)
 bash tests/install/package_test.sh "$deb" .
 summary+=("package: checked")
+
+bash scripts/lint.sh --format
 
 bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
 

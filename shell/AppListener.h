@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/DrawContext.h"
-#include "platform/Joystick.h"
-#include "platform/WindowTypes.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/WindowTypes.h"
 
 class CAppWindow;
 class CWindowSettings;

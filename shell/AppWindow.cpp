@@ -1,6 +1,6 @@
 #include "shell/AppWindow.h"
 
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/DrawContext.h"
-#include "platform/Joystick.h"
-#include "platform/Surface.h"
-#include "platform/WindowSystem.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/window/Joystick.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/WindowSystem.h"
 #include "shell/AppListener.h"
 #include "shell/WindowSettings.h"
 

@@ -1,7 +1,7 @@
 // Keys, joystick 1 and the mouse, and dragging the window by its client area.
 #include "shell/AppWindow.h"
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 // which is copied to the window in one block.
 #include "shell/AppWindow.h"
 
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 // The window's configuration. The window reads the fields directly; the
 // application writes them through the setters (it receives the record in

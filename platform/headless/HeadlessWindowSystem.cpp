@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/VirtualKeys.h"
 
 namespace platform::headless {
 
@@ -305,82 +306,79 @@ bool CHeadlessWindowSystem::destroyWindow(WindowHandle window) {
 }
 
 LResult CHeadlessWindowSystem::defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
-                                             LParam) {
-    CWindow* w = find(window);
-    if (w == nullptr) {
+                                             LParam lParam) {
+    if (find(window) == nullptr) {
         return 0;
     }
-    switch (message) {
-    case WM_NCCREATE:
-        return 1;
-    case WM_CLOSE:
-        destroyWindow(window);
-        return 0;
-    case WM_PAINT:
+    return defaultWindowProc(*this, *this, window, message, wParam, lParam);
+}
+
+void CHeadlessWindowSystem::markPainted(WindowHandle window) {
+    if (CWindow* w = find(window)) {
         w->needsPaint = false;
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == static_cast<WParam>(VK_F4) && isKeyDown(VK_MENU)) {
-            w->procedure(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            w->procedure(window, WM_CLOSE, 0, 0);
-            return 0;
-        case SC_MINIMIZE:
-            if (!w->minimized) {
-                log("minimize", "");
-                w->minimized = true;
-                if (focusWindow == window) {
-                    setFocus(nullptr);
-                }
-                if (CWindow* still = find(window)) {
-                    still->procedure(window, WM_SIZE, SIZE_MINIMIZED, 0);
-                }
-            }
-            return 0;
-        case SC_MAXIMIZE:
-            if (!w->maximized) {
-                log("maximize", "");
-                MinMaxInfo limits{};
-                limits.maxSize = {config.workArea.width() + 2 * w->insets.width,
-                                  config.workArea.height() + 2 * w->insets.width + w->insets.height};
-                limits.maxPosition = {-w->insets.width, -w->insets.width};
-                limits.maxTrackSize = {config.screenWidth + 2 * w->insets.width,
-                                       config.screenHeight + 2 * w->insets.width};
-                w->procedure(window, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
-                if (CWindow* still = find(window)) {
-                    still->restoreRect = still->outer;
-                    still->maximized = true;
-                    const std::int32_t left = config.workArea.left + limits.maxPosition.x;
-                    const std::int32_t top = config.workArea.top + limits.maxPosition.y;
-                    placeWindow(*still, {left, top, left + limits.maxSize.x, top + limits.maxSize.y}, false);
-                }
-            }
-            return 0;
-        case SC_RESTORE:
-            if (w->minimized) {
-                log("restore", "");
-                w->minimized = false;
-                const Size client = w->clientSize();
-                w->needsPaint = true;
-                w->procedure(window, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                             makeLParam(client.width, client.height));
-            } else if (w->maximized) {
-                log("restore", "");
-                w->maximized = false;
-                placeWindow(*w, w->restoreRect, false);
-            }
-            return 0;
-        default:
-            return 0;
-        }
-    default:
-        return 0;
     }
 }
+
+void CHeadlessWindowSystem::minimiseWindow(WindowHandle window) {
+    CWindow* w = find(window);
+    if (w == nullptr) {
+        return;
+    }
+    if (!w->minimized) {
+        log("minimize", "");
+        w->minimized = true;
+        if (focusWindow == window) {
+            setFocus(nullptr);
+        }
+        if (CWindow* still = find(window)) {
+            still->procedure(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        }
+    }
+}
+
+void CHeadlessWindowSystem::maximiseWindow(WindowHandle window) {
+    CWindow* w = find(window);
+    if (w == nullptr) {
+        return;
+    }
+    if (!w->maximized) {
+        log("maximize", "");
+        MinMaxInfo limits{};
+        limits.maxSize = {config.workArea.width() + 2 * w->insets.width,
+                          config.workArea.height() + 2 * w->insets.width + w->insets.height};
+        limits.maxPosition = {-w->insets.width, -w->insets.width};
+        limits.maxTrackSize = {config.screenWidth + 2 * w->insets.width,
+                               config.screenHeight + 2 * w->insets.width};
+        w->procedure(window, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
+        if (CWindow* still = find(window)) {
+            still->restoreRect = still->outer;
+            still->maximized = true;
+            const std::int32_t left = config.workArea.left + limits.maxPosition.x;
+            const std::int32_t top = config.workArea.top + limits.maxPosition.y;
+            placeWindow(*still, {left, top, left + limits.maxSize.x, top + limits.maxSize.y}, false);
+        }
+    }
+}
+
+void CHeadlessWindowSystem::restoreWindow(WindowHandle window) {
+    CWindow* w = find(window);
+    if (w == nullptr) {
+        return;
+    }
+    if (w->minimized) {
+        log("restore", "");
+        w->minimized = false;
+        const Size client = w->clientSize();
+        w->needsPaint = true;
+        w->procedure(window, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                     makeLParam(client.width, client.height));
+    } else if (w->maximized) {
+        log("restore", "");
+        w->maximized = false;
+        placeWindow(*w, w->restoreRect, false);
+    }
+}
+
 
 bool CHeadlessWindowSystem::setProp(WindowHandle window, std::string_view name, void* value) {
     log("setProp", "\"" + std::string(name) + "\"");
@@ -955,7 +953,11 @@ LResult CHeadlessWindowSystem::sendKey(WindowHandle window, std::int32_t virtual
     const bool system = isKeyDown(VK_MENU) || virtualKey == VK_F10;
     const std::uint32_t message =
         system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    const LParam lParam = down ? 1 : static_cast<LParam>(0xC0000001u);
+    // Repeat count 1; bit 29 says Alt was held, bits 30 and 31 mark a release.
+    LParam lParam = down ? 1 : static_cast<LParam>(0xC0000001u);
+    if (isKeyDown(VK_MENU)) {
+        lParam |= LParam{1} << 29;
+    }
     return w->procedure(window, message, static_cast<WParam>(virtualKey), lParam);
 }
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
-#include "platform/WindowSystem.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/WindowSystem.h"
 
 // A complete window system that lives in memory: scripted screen, work area
 // and frame metrics, a log of the calls made to it, a framebuffer per window
@@ -59,7 +60,7 @@ struct CMessageBoxRecord {
     std::uint32_t flags = 0;
 };
 
-class CHeadlessWindowSystem : public CWindowSystem {
+class CHeadlessWindowSystem : public CWindowSystem, private CDefaultWindowActions {
 public:
     explicit CHeadlessWindowSystem(CHeadlessConfig config = {});
     ~CHeadlessWindowSystem() override;
@@ -217,6 +218,12 @@ public:
     WindowHandle lastWindow() const;
 
 private:
+    // The window-manager side of the default window procedure.
+    void markPainted(WindowHandle window) override;
+    void minimiseWindow(WindowHandle window) override;
+    void maximiseWindow(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+
     struct CWindow;
     struct CTimer {
         WindowHandle window = nullptr;

@@ -2,8 +2,8 @@
 // messages, paints and timer ticks are made when nothing else is queued, and
 // the loop sleeps in SDL until an event comes or the next timer is due.
 
-#include "platform/Clock.h"
-#include "platform/VirtualKeys.h"
+#include "platform/os/Clock.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"

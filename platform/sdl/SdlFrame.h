@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowStyles.h"
 
 #include <SDL2/SDL.h>
 

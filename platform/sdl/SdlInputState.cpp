@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlInputState.h"
 
-#include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
 
 #include <SDL2/SDL.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Surface.h"
-#include "platform/WindowTypes.h"
+#include "platform/text/Font.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/WindowTypes.h"
 
 // The message box of the SDL window system: a small modal window of our own,
 // drawn with the 2-D surface, and a dialog of its owner for the window

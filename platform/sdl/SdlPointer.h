@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 // Where the pointer is on the screen now. SDL's own answer is kept from the
 // last raw pointer event, which X servers without raw events never send, so

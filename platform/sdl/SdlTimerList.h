@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 #include <cstdint>
 #include <optional>

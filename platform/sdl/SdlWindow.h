@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 #include <SDL2/SDL.h>
 

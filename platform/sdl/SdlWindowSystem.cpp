@@ -1,10 +1,11 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
-#include "platform/AnsiCodePage.h"
-#include "platform/Clock.h"
-#include "platform/Joystick.h"
-#include "platform/Surface.h"
-#include "platform/VirtualKeys.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/os/Clock.h"
+#include "platform/window/Joystick.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlFrame.h"
@@ -422,49 +423,35 @@ LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t messag
 
 LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam)
 {
+    if (find(handle) == nullptr) return 0;
+    return defaultWindowProc(*this, *this, handle, message, wParam, lParam);
+}
+
+void CSdlWindowSystem::markPainted(WindowHandle handle)
+{
+    if (CSdlWindow* window = find(handle)) window->needsPaint = false;
+}
+
+void CSdlWindowSystem::minimiseWindow(WindowHandle handle)
+{
     CSdlWindow* window = find(handle);
-    if (window == nullptr) {
-        return 0;
-    }
-    switch (message) {
-    case WM_NCCREATE:
-        return 1;
-    case WM_CLOSE:
-        destroyWindow(handle);
-        return 0;
-    case WM_PAINT:
-        window->needsPaint = false;
-        return 0;
-    case WM_ERASEBKGND:
-        return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 asks to close the window, as the frame's close box does.
-        if (wParam == static_cast<WParam>(VK_F1 + 3) && (lParam & (LParam{1} << 29)) != 0) {
-            sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            sendMessage(handle, WM_CLOSE, 0, 0);
-            return 0;
-        case SC_MAXIMIZE:
-            window->maximiseAllowed = true;
-            if (window->sdl && !window->maximised) SDL_MaximizeWindow(window->sdl.get());
-            return 0;
-        case SC_MINIMIZE:
-            window->minimiseAllowed = true;
-            if (window->sdl && !window->minimised) SDL_MinimizeWindow(window->sdl.get());
-            return 0;
-        case SC_RESTORE:
-            if (window->sdl) SDL_RestoreWindow(window->sdl.get());
-            return 0;
-        default:
-            return 0;
-        }
-    default:
-        return 0;
-    }
+    if (window == nullptr) return;
+    window->minimiseAllowed = true;
+    if (window->sdl && !window->minimised) SDL_MinimizeWindow(window->sdl.get());
+}
+
+void CSdlWindowSystem::maximiseWindow(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window == nullptr) return;
+    window->maximiseAllowed = true;
+    if (window->sdl && !window->maximised) SDL_MaximizeWindow(window->sdl.get());
+}
+
+void CSdlWindowSystem::restoreWindow(WindowHandle handle)
+{
+    CSdlWindow* window = find(handle);
+    if (window && window->sdl) SDL_RestoreWindow(window->sdl.get());
 }
 
 // ---------------------------------------------------------------------------

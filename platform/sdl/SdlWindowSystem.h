@@ -10,10 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ScreenInfo.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 
@@ -49,7 +52,7 @@ class CSdlWindow;
 class CSdlMessageBox;
 struct CConfigureNotice;
 
-class CSdlWindowSystem : public CWindowSystem {
+class CSdlWindowSystem : public CWindowSystem, private CDefaultWindowActions {
 public:
     CSdlWindowSystem();
     ~CSdlWindowSystem() override;
@@ -133,6 +136,12 @@ public:
     JoystickResult getJoystickPosition(std::uint32_t id, CJoystickState& state) override;
 
 private:
+    // The window-manager side of the default window procedure.
+    void markPainted(WindowHandle window) override;
+    void minimiseWindow(WindowHandle window) override;
+    void maximiseWindow(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+
     friend class CSdlMessageBox;
 
     struct CIcon;

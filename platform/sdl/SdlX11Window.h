@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/WindowTypes.h"
+#include "platform/window/WindowTypes.h"
 
 // What the X server itself says of an SDL window, where SDL's own figures can
 // be wrong: a window manager that keeps another size than the one asked (a

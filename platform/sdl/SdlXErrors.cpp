@@ -1,7 +1,8 @@
 #include "platform/sdl/SdlXErrors.h"
 
-#include "platform/DebugOutput.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
 
 #include <unistd.h>
 

@@ -20,8 +20,8 @@
 #include <random>
 
 #include "FaultSupport.h"
-#include "platform/DebugOutput.h"
-#include "platform/VirtualKeys.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/window/VirtualKeys.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -23,10 +23,10 @@
 
 #include "game/GameMain.h"
 #include "game/Music.h"
-#include "platform/DebugOutput.h"
-#include "platform/MidiPlayer.h"
-#include "platform/VirtualKeys.h"
-#include "platform/WindowStyles.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/audio/MidiPlayer.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "persist/ParamIO.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 const std::vector<std::string> gameKeys = {"hi-lines", "hi-quads", "st-df", "st-ds", "st-dn",
                                            "st-cw",    "st-ch",    "st-wx", "st-wy", "st-fs"};

@@ -3,7 +3,7 @@
 
 #include "GameFixture.h"
 #include "game/Entry.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/PlayerNotice.h"
 
 using namespace platform;
 

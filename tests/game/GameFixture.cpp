@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "tests/platform/UniqueDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -8,12 +9,11 @@
 using namespace platform;
 
 CScratchDirectory::CScratchDirectory() : previous(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vk-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    directory = makeUniqueDirectory("vk-game");
+    if (directory.empty()) {
         ADD_FAILURE() << "no scratch directory";
         return;
     }
-    directory = pattern;
     std::filesystem::current_path(directory);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/GameMain.h"
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 // A music device that only writes down what it was asked to do.

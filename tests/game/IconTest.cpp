@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/WindowIcon.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 namespace {

@@ -2,7 +2,9 @@
 // every layout, the narrowest window, maximising and minimising.
 #include "GameFixture.h"
 #include "diag/DebugOverlay.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/window/WindowStyles.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // When the game talks to its music device: open at start-up, from the start at each new game
 // and at each end of the song, stop when a game is lost, stop and close at shut-down.
 #include "GameFixture.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/PlayerNotice.h"
 
 using namespace platform;
 

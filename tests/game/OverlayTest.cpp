@@ -5,7 +5,7 @@
 
 #include "diag/DebugOverlay.h"
 #include "diag/ProgramVersion.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "shell/AppWindow.h"
 #include "tests/game/RenderTestSupport.h"
@@ -195,7 +195,13 @@ TEST_F(OverlayTest, GatheredLinesDescribeThisSystemAndTheWindow) {
     EXPECT_EQ(overlay.infoLines[2], "Screen Size = 1024 , 768");
     EXPECT_EQ(overlay.infoLines[4], "Client Size = 260 , 520");
     EXPECT_EQ(overlay.infoLines[5], "Caption / Border / TaskBar = 23 / 5 / 40");
-    EXPECT_EQ(overlay.infoLines[7].rfind("OS / Ver / Build = UNKNOWN / ", 0), 0u) << overlay.infoLines[7];
+    // Windows reports its NT family; a POSIX system is none of the Windows families.
+#if defined(_WIN32)
+    const std::string family = "WinNT";
+#else
+    const std::string family = "UNKNOWN";
+#endif
+    EXPECT_EQ(overlay.infoLines[7].rfind("OS / Ver / Build = " + family + " / ", 0), 0u) << overlay.infoLines[7];
     EXPECT_EQ(overlay.infoLines[8], "Prog Ver = Varnel Kodrax Win32(Native) 1.0.6");
 
     // Used plus free is the total.

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "GameFixture.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/PlayerNotice.h"
 
 using namespace platform;
 

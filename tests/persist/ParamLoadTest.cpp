@@ -12,7 +12,7 @@
 
 #include "persist/ParamIO.h"
 #include "persist/ParamTextReader.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 #include "tests/persist/ExpectedMessages.h"
 #include "tests/persist/ParamTestSupport.h"
 

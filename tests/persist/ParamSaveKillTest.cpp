@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "persist/ParamIO.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 #include "tests/persist/ParamTestSupport.h"
 
 namespace {

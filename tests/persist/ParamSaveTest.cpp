@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -14,8 +16,9 @@
 #include <vector>
 
 #include "persist/ParamIO.h"
-#include "platform/DebugOutput.h"
-#include "platform/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/PlayerNotice.h"
+#include "platform/os/DebugOutput.h"
 #include "tests/persist/ExpectedMessages.h"
 #include "tests/persist/ParamTestSupport.h"
 
@@ -126,6 +129,7 @@ TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason)
     EXPECT_EQ(readBytes(good), "a=1/");
 }
 
+#if !defined(_WIN32)
 // A full disk, made with a file size limit that holds for root too. The save
 // runs in a child so that the limit stays there; the child reports through its
 // exit code whether the messages were the expected ones.
@@ -157,6 +161,7 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(readBytes(file), "old=1/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
+#endif
 
 TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "persist/ParamIO.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 #include "tests/persist/ExpectedMessages.h"
 #include "tests/persist/ParamTestSupport.h"
 

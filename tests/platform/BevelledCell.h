@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Brush.h"
-#include "platform/Colour.h"
-#include "platform/DrawContext.h"
-#include "platform/Pen.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/Pen.h"
 
 // A cell drawn the way the game draws its well: with its own pens and brush, selected and put
 // back around the drawing. Shared by the surface tests and the frame benchmark.

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/DrawContext.h"
-#include "platform/Surface.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/Surface.h"
 #include "tests/platform/BevelledCell.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

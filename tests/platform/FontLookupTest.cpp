@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/FontLocator.h"
+#include "platform/text/freetype/FontLocator.h"
 
 using platform::FontFile;
 using platform::locateFont;

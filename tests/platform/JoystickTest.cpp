@@ -1,4 +1,4 @@
-#include "platform/Joystick.h"
+#include "platform/window/Joystick.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

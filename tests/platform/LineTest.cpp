@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/Colour.h"
-#include "platform/DrawContext.h"
-#include "platform/Pen.h"
-#include "platform/Surface.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/Pen.h"
+#include "platform/draw/Surface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/LogicalResolution.h"
+#include "platform/text/LogicalResolution.h"
 
 namespace {
 

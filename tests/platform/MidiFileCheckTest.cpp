@@ -1,4 +1,4 @@
-#include "platform/MidiFileCheck.h"
+#include "platform/audio/MidiFileCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/MidiPlayer.h"
-#include "platform/SoundFontPath.h"
+#include "platform/audio/MidiPlayer.h"
+#include "platform/audio/fluidsynth/SoundFontPath.h"
 
 #include "MidiBytes.h"
 #include "ScratchDirectory.h"

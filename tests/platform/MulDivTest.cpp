@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/MulDiv.h"
+#include "platform/draw/MulDiv.h"
 
 namespace {
 

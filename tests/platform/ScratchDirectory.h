@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include "tests/platform/UniqueDirectory.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,18 +12,11 @@
 #include <string>
 #include <vector>
 
+
 // A fresh directory for one test, removed with everything in it afterwards.
 class CScratchDirectory {
 public:
-    CScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "vk-test-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) != nullptr) {
-            root = buffer.data();
-        }
-    }
+    CScratchDirectory() : root(makeUniqueDirectory("vk-test")) {}
     ~CScratchDirectory()
     {
         std::error_code ignored;

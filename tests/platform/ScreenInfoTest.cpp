@@ -1,4 +1,4 @@
-#include "platform/ScreenInfo.h"
+#include "platform/window/ScreenInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/FluidHandles.h"
-#include "platform/MappedFile.h"
-#include "platform/MemorySoundFont.h"
-#include "platform/SoundFontPath.h"
-#include "platform/SoundFontSubset.h"
+#include "platform/audio/fluidsynth/FluidHandles.h"
+#include "platform/audio/fluidsynth/MappedFile.h"
+#include "platform/audio/fluidsynth/MemorySoundFont.h"
+#include "platform/audio/fluidsynth/SoundFontPath.h"
+#include "platform/audio/fluidsynth/SoundFontSubset.h"
 
 #include "MidiBytes.h"
 

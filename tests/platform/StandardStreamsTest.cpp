@@ -1,6 +1,6 @@
-#include "platform/StandardStreams.h"
+#include "platform/os/StandardStreams.h"
 
-#include "platform/PlayerNotice.h"
+#include "platform/os/PlayerNotice.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Brush.h"
-#include "platform/Colour.h"
-#include "platform/DrawContext.h"
-#include "platform/Pen.h"
-#include "platform/Surface.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/Pen.h"
+#include "platform/draw/Surface.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
-#include "platform/LogFont.h"
-#include "platform/Surface.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/LogFont.h"
+#include "platform/draw/Surface.h"
 
 namespace {
 

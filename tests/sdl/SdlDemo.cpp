@@ -6,12 +6,12 @@
 // Keys: Tab cycles the frame style, M shows a message box, Shift+Q or Escape
 // closes, J (with --virtual-joystick) pushes a virtual stick right while held.
 
-#include "platform/DebugOutput.h"
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
-#include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/text/Font.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "shell/AppListener.h"
 #include "shell/AppWindow.h"

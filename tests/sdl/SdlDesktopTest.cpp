@@ -5,8 +5,8 @@
 #include "XTools.h"
 #include "XorgServer.h"
 
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <gtest/gtest.h>

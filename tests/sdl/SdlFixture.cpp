@@ -1,6 +1,6 @@
 #include "SdlFixture.h"
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <chrono>
 #include <thread>

@@ -10,7 +10,7 @@
 
 #include "XServer.h"
 #include "XTools.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 // A message as a test window received it, with the key and button state that

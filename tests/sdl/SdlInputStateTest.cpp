@@ -8,7 +8,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 using namespace platform;
 using namespace platform::sdl;

@@ -3,9 +3,9 @@
 
 #include "SdlFixture.h"
 
-#include "platform/VirtualKeys.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <chrono>
 #include <thread>

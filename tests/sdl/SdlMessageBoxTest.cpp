@@ -4,9 +4,11 @@
 #include "SdlFixture.h"
 #include "SentEvents.h"
 
-#include "platform/Font.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/text/Font.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <algorithm>
 #include <chrono>

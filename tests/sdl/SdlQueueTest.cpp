@@ -3,9 +3,9 @@
 
 #include "SdlFixture.h"
 
-#include "platform/Clock.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/os/Clock.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,10 +3,10 @@
 
 #include "SdlFixture.h"
 
-#include "platform/ScreenInfo.h"
-#include "platform/Surface.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/draw/Surface.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 
 #include "SdlFixture.h"
 
-#include "platform/DebugOutput.h"
-#include "platform/WindowStyles.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/window/WindowStyles.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -90,4 +90,22 @@ TEST_F(CCloseTest, AltF4ClosesThroughTheSameSequence) {
     EXPECT_EQ(listener.eventsStartingWith("shutdown").size(), 1u);
 }
 
+// The default procedure reads Alt from the key message itself (bit 29), not from the key state
+// asked later, which may already have changed.
+TEST_F(CCloseTest, DefaultProcedureClosesOnlyOnF4WithTheMessagesOwnAlt) {
+    constexpr LParam AltHeld = LParam{1} << 29;
+    struct Case {
+        std::int32_t key;
+        LParam lParam;
+        bool closes;
+    };
+    // The closing case comes last: the window is gone after it.
+    for (const Case& c : {Case{VK_F4, 1, false}, Case{VK_F10, 1 | AltHeld, false}, Case{VK_F4, 1 | AltHeld, true}}) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " lParam " << c.lParam);
+        ws.setKeyDown(VK_MENU, false);
+        ws.defWindowProc(handle(), WM_SYSKEYDOWN, static_cast<WParam>(c.key), c.lParam);
+        EXPECT_EQ(!ws.isWindow(handle()), c.closes);
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "ShellFixture.h"
-#include "platform/DebugOutput.h"
+#include "platform/os/DebugOutput.h"
 
 using namespace platform;
 using ::testing::Contains;

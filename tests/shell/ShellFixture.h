@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "shell/AppWindow.h"
 

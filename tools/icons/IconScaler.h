@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 // Scales a picture to size x size pixels by nearest neighbour: every target pixel takes the
 // source pixel under its centre, so pixel art stays sharp and whole-number factors repeat each

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Surface.h"
+#include "platform/draw/Surface.h"
 
 // Writes a picture as an 8-bit RGBA PNG file. Pixels are read as the icon pictures hold them:
 // 0xAARRGGBB, the opacity in the top byte. False, with error saying why, when the file cannot

@@ -1,0 +1,60 @@
+#include "platform/audio/MidiFileCheck.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t ChunkHeaderSize = 8; // four-letter type, 32-bit length
+constexpr std::size_t HeaderDataSize = 6;  // format, track count, division
+
+std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        value = (value << 8) | bytes[at + i];
+    }
+    return value;
+}
+
+bool chunkTypeIs(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view type) {
+    return std::equal(type.begin(), type.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+} // namespace
+
+std::string midiFileProblem(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return "is empty";
+    }
+    if (bytes.size() < ChunkHeaderSize || !chunkTypeIs(bytes, 0, "MThd")) {
+        return "is not a MIDI file";
+    }
+    const std::uint32_t headerLength = bigEndian(bytes, 4, 4);
+    if (headerLength < HeaderDataSize || headerLength > bytes.size() - ChunkHeaderSize) {
+        return "is damaged: its header is cut short";
+    }
+    const std::uint32_t tracks = bigEndian(bytes, ChunkHeaderSize + 2, 2);
+    if (tracks == 0) {
+        return "is damaged: it has no tracks";
+    }
+    // Chunks of other types are skipped, as readers of the format must.
+    std::uint32_t found = 0;
+    std::size_t at = ChunkHeaderSize + headerLength;
+    while (found < tracks) {
+        if (bytes.size() - at < ChunkHeaderSize) {
+            return "is damaged: it has fewer tracks than its header names";
+        }
+        const std::uint32_t length = bigEndian(bytes, at + 4, 4);
+        if (length > bytes.size() - at - ChunkHeaderSize) {
+            return "is damaged: it ends inside a track";
+        }
+        found += chunkTypeIs(bytes, at, "MTrk") ? 1 : 0;
+        at += ChunkHeaderSize + length;
+    }
+    return {};
+}
+
+} // namespace platform

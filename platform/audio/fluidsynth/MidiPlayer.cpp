@@ -1,0 +1,228 @@
+#include "platform/audio/MidiPlayer.h"
+
+#include "platform/audio/fluidsynth/AudioDevice.h"
+#include "platform/audio/MidiFileCheck.h"
+#include "platform/audio/fluidsynth/MidiSynth.h"
+#include "platform/audio/fluidsynth/SoundFontPath.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+std::atomic<LParam> nextDeviceId{1};
+
+// The whole file, or why it cannot be had: "cannot read <path>: <reason>" or "<path> is ...".
+std::string readMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return path + " is a folder, not a MIDI file";
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    }
+    const std::string problem = midiFileProblem(bytes);
+    return problem.empty() ? std::string() : path + " " + problem;
+}
+
+} // namespace
+
+struct CMidiPlayer::Impl {
+    MciNotifySink sink;
+    std::vector<std::string> soundFonts;
+    std::vector<std::uint8_t> song;
+    std::string fileProblem;
+    LParam deviceId = 0;
+
+    // Declared before the output so that it outlives the audio thread.
+    std::unique_ptr<CMidiSynth> synth;
+    std::thread loader;
+    CAudioDevice output;
+
+    // Both guarded by the output's lock, both read on the audio thread.
+    bool synthReady = false; // the loader has finished, the synth renders
+    bool playing = false;    // a play is on whose notice is still due
+
+    void startLoading();
+    void finishLoading();
+    void notify(WParam outcome);
+
+    static void onRender(void* self, std::int16_t* samples, int frameCount);
+    static void onSongEnd(void* self);
+};
+
+void CMidiPlayer::Impl::startLoading() {
+    // The instruments take about 100 ms to load; they are first needed at
+    // the first play, so they load while the game starts up.
+    const int sampleRate = output.sampleRate();
+    auto load = [this, sampleRate] {
+        if (synth->create(sampleRate)) {
+            synth->loadSoundFont(findSoundFont(soundFonts), song);
+        }
+    };
+    try {
+        loader = std::thread(load);
+    } catch (const std::system_error&) {
+        load();
+    }
+}
+
+void CMidiPlayer::Impl::finishLoading() {
+    if (!loader.joinable()) {
+        return;
+    }
+    loader.join();
+    CAudioLock lock(output);
+    synthReady = synth->isCreated();
+}
+
+void CMidiPlayer::Impl::notify(WParam outcome) {
+    if (sink) {
+        sink(MM_MCINOTIFY, outcome, deviceId);
+    }
+}
+
+void CMidiPlayer::Impl::onRender(void* self, std::int16_t* samples, int frameCount) {
+    auto* impl = static_cast<Impl*>(self);
+    if (!impl->synthReady) {
+        std::memset(samples, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frameCount));
+        return;
+    }
+    impl->synth->render(samples, frameCount);
+}
+
+void CMidiPlayer::Impl::onSongEnd(void* self) {
+    // On the audio thread, inside onRender.
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->playing) {
+        impl->playing = false;
+        impl->notify(MCI_NOTIFY_SUCCESSFUL);
+    }
+}
+
+CMidiPlayer::CMidiPlayer(MciNotifySink sink) : CMidiPlayer(std::move(sink), defaultSoundFontPaths()) {}
+
+CMidiPlayer::CMidiPlayer(MciNotifySink sink, std::vector<std::string> soundFonts)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->sink = std::move(sink);
+    impl_->soundFonts = std::move(soundFonts);
+}
+
+CMidiPlayer::~CMidiPlayer() {
+    close();
+}
+
+void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
+    CAudioLock lock(impl_->output);
+    impl_->sink = std::move(sink);
+}
+
+bool CMidiPlayer::open(const std::string& path) {
+    close();
+    impl_->fileProblem = readMidiFile(path, impl_->song);
+    if (!impl_->fileProblem.empty()) {
+        impl_->song.clear();
+        return false;
+    }
+    impl_->synth = std::make_unique<CMidiSynth>();
+    if (!impl_->output.open(&Impl::onRender, impl_.get())) {
+        impl_->synth.reset();
+        impl_->song.clear();
+        return false;
+    }
+    impl_->deviceId = nextDeviceId++;
+    impl_->startLoading();
+    return true;
+}
+
+void CMidiPlayer::playFromStart() {
+    if (!isOpen()) {
+        return;
+    }
+    impl_->finishLoading();
+    bool started = false;
+    {
+        CAudioLock lock(impl_->output);
+        if (impl_->playing) {
+            impl_->playing = false;
+            impl_->notify(MCI_NOTIFY_SUPERSEDED);
+        }
+        started = impl_->synthReady && impl_->synth->startSong(impl_->song, &Impl::onSongEnd, impl_.get());
+        impl_->playing = started;
+    }
+    if (!started) {
+        impl_->output.suspend();
+    } else if (!impl_->output.resume()) {
+        // No output opens any more: nothing renders, so no end can come.
+        // No device is open, so the audio thread is gone.
+        impl_->playing = false;
+    }
+}
+
+void CMidiPlayer::stop() {
+    if (!isOpen()) {
+        return;
+    }
+    {
+        CAudioLock lock(impl_->output);
+        if (impl_->synthReady) {
+            impl_->synth->stopSong();
+        }
+        if (impl_->playing) {
+            impl_->playing = false;
+            impl_->notify(MCI_NOTIFY_ABORTED);
+        }
+    }
+    // A stopped player renders nothing: the output is released, so an idle
+    // game has no audio thread waking to write silence.
+    impl_->output.suspend();
+}
+
+void CMidiPlayer::close() {
+    if (!isOpen()) {
+        return;
+    }
+    if (impl_->loader.joinable()) {
+        impl_->loader.join();
+    }
+    {
+        CAudioLock lock(impl_->output);
+        if (impl_->playing) {
+            impl_->playing = false;
+            impl_->notify(MCI_NOTIFY_ABORTED);
+        }
+    }
+    impl_->output.close();
+    impl_->synthReady = false;
+    impl_->synth.reset();
+    impl_->song.clear();
+    impl_->deviceId = 0;
+}
+
+const std::string& CMidiPlayer::fileProblem() const {
+    return impl_->fileProblem;
+}
+
+bool CMidiPlayer::isOpen() const {
+    return impl_->deviceId != 0;
+}
+
+LParam CMidiPlayer::deviceId() const {
+    return impl_->deviceId;
+}
+
+} // namespace platform

@@ -1,0 +1,133 @@
+// The file operations over the Windows API. The replace writes an exclusive temporary file
+// next to the target, flushes it and moves it over the target with MoveFileEx (replace
+// existing, write through), so the path holds the old file or the whole new one.
+#include "platform/os/FileSystem.h"
+#include "platform/os/TemporaryName.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr int CreateAttempts = 100;
+
+HANDLE handleOf(std::intptr_t value) {
+    return reinterpret_cast<HANDLE>(value);
+}
+
+std::intptr_t valueOf(HANDLE handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// A new file no one else may open while it is being written.
+HANDLE createUnique(const std::string& target, std::string& createdPath) {
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        std::string candidate = target + "." + temporarySuffix();
+        HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            createdPath = std::move(candidate);
+            return file;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0 || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool fileReadable(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // Only a file on disk counts, not a device or a pipe.
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return regular && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool deleteFile(const std::string& path) {
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+CAtomicReplace::CAtomicReplace(std::string path) : targetPath(std::move(path)) {}
+
+CAtomicReplace::~CAtomicReplace() {
+    discard();
+}
+
+void CAtomicReplace::discard() {
+    if (descriptor != -1) {
+        CloseHandle(handleOf(descriptor));
+        descriptor = -1;
+    }
+    if (!temporaryPath.empty()) {
+        DeleteFileA(temporaryPath.c_str());
+        temporaryPath.clear();
+    }
+}
+
+ReplaceResult CAtomicReplace::create() {
+    if (state != ReplaceResult::Ok || descriptor != -1)
+        return state;
+    // A read-only file is not replaced behind its back: the move would ignore the attribute.
+    const DWORD attributes = GetFileAttributesA(targetPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return state = ReplaceResult::CreateFailed;
+    HANDLE file = createUnique(targetPath, temporaryPath);
+    if (file == INVALID_HANDLE_VALUE)
+        return state = ReplaceResult::CreateFailed;
+    descriptor = valueOf(file);
+    return ReplaceResult::Ok;
+}
+
+ReplaceResult CAtomicReplace::write(std::string_view bytes) {
+    if (state != ReplaceResult::Ok)
+        return state;
+    if (descriptor == -1 || !writeAll(handleOf(descriptor), bytes)) {
+        discard();
+        return state = ReplaceResult::WriteFailed;
+    }
+    return ReplaceResult::Ok;
+}
+
+ReplaceResult CAtomicReplace::commit() {
+    if (state != ReplaceResult::Ok)
+        return state;
+    if (descriptor == -1)
+        return state = ReplaceResult::FlushFailed;
+    bool flushed = FlushFileBuffers(handleOf(descriptor)) != 0;
+    flushed = CloseHandle(handleOf(descriptor)) != 0 && flushed;
+    descriptor = -1;
+    if (!flushed) {
+        discard();
+        return state = ReplaceResult::FlushFailed;
+    }
+    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
+        0) {
+        discard();
+        return state = ReplaceResult::RenameFailed;
+    }
+    temporaryPath.clear();
+    return ReplaceResult::Ok;
+}
+
+} // namespace platform

@@ -1,0 +1,128 @@
+// Music through the MCI sequencer: the MIDI file is opened as a sequencer element and played
+// with notification. The device posts its notice to a message-only window of the player's
+// own, on the UI thread; the player hands it on to the sink only when it belongs to the play
+// that is running (see CMciNoticeOrder). Plays the player cuts short are reported at once.
+// Soundfonts are not used: the system's MIDI output plays the song.
+#include "platform/audio/MidiPlayer.h"
+
+#include <windows.h>
+// (after windows.h, which it needs)
+#include <mmsystem.h>
+
+#include "platform/audio/MciNoticeOrder.h"
+
+namespace platform {
+
+namespace {
+constexpr const char* NoticeWindowClass = "VarnelKodraxMusicNotices";
+}
+
+struct CMidiPlayer::Impl {
+    MciNotifySink sink;
+    MCIDEVICEID device = 0;
+    HWND noticeWindow = nullptr;
+    CMciNoticeOrder order;
+
+    static LRESULT CALLBACK noticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == MM_MCINOTIFY && self != nullptr) {
+            if (self->order.deviceNotice(wParam) && self->sink)
+                self->sink(MM_MCINOTIFY, wParam, static_cast<LParam>(self->device));
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    bool makeNoticeWindow() {
+        HINSTANCE module = GetModuleHandleA(nullptr);
+        WNDCLASSA description{};
+        description.lpfnWndProc = &Impl::noticeProc;
+        description.hInstance = module;
+        description.lpszClassName = NoticeWindowClass;
+        RegisterClassA(&description); // fails harmlessly when another player registered it
+        noticeWindow = CreateWindowExA(0, NoticeWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+        if (noticeWindow == nullptr)
+            return false;
+        SetWindowLongPtrA(noticeWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        return true;
+    }
+
+    // Reports the running play as ended by the caller, once.
+    void cut(WParam outcome) {
+        if (order.cut() && sink)
+            sink(MM_MCINOTIFY, outcome, static_cast<LParam>(device));
+    }
+};
+
+CMidiPlayer::CMidiPlayer(MciNotifySink sink) : impl_(std::make_unique<Impl>()) {
+    impl_->sink = std::move(sink);
+}
+
+CMidiPlayer::CMidiPlayer(MciNotifySink sink, std::vector<std::string>) : CMidiPlayer(std::move(sink)) {}
+
+CMidiPlayer::~CMidiPlayer() {
+    close();
+}
+
+void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
+    impl_->sink = std::move(sink);
+}
+
+bool CMidiPlayer::open(const std::string& path) {
+    close();
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    MCI_OPEN_PARMSA request{};
+    request.lpstrDeviceType = "sequencer";
+    request.lpstrElementName = path.c_str();
+    if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT,
+                        reinterpret_cast<DWORD_PTR>(&request)) != 0)
+        return false;
+    impl_->device = request.wDeviceID;
+    if (!impl_->makeNoticeWindow()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void CMidiPlayer::playFromStart() {
+    if (!isOpen())
+        return;
+    impl_->cut(MCI_NOTIFY_SUPERSEDED);
+    mciSendCommandA(impl_->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, 0);
+    MCI_PLAY_PARMS request{};
+    request.dwCallback = reinterpret_cast<DWORD_PTR>(impl_->noticeWindow);
+    if (mciSendCommandA(impl_->device, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&request)) == 0)
+        impl_->order.started();
+}
+
+void CMidiPlayer::stop() {
+    if (!isOpen())
+        return;
+    impl_->cut(MCI_NOTIFY_ABORTED);
+    mciSendCommandA(impl_->device, MCI_STOP, MCI_WAIT, 0);
+}
+
+void CMidiPlayer::close() {
+    if (impl_->device != 0) {
+        impl_->cut(MCI_NOTIFY_ABORTED);
+        mciSendCommandA(impl_->device, MCI_CLOSE, MCI_WAIT, 0);
+        impl_->device = 0;
+    }
+    if (impl_->noticeWindow != nullptr) {
+        DestroyWindow(impl_->noticeWindow);
+        impl_->noticeWindow = nullptr;
+    }
+    impl_->order.clear();
+}
+
+bool CMidiPlayer::isOpen() const {
+    return impl_->device != 0;
+}
+
+LParam CMidiPlayer::deviceId() const {
+    return static_cast<LParam>(impl_->device);
+}
+
+} // namespace platform

@@ -1,0 +1,622 @@
+#include "platform/win32/Win32WindowSystem.h"
+
+#include <windows.h>
+// (after windows.h, which it needs)
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/draw/Surface.h"
+#include "platform/window/WindowMessages.h"
+
+namespace platform::win32 {
+
+namespace {
+
+HWND hwndOf(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+WindowHandle handleOf(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+RECT toRect(const Rect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+Rect fromRect(const RECT& r) {
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+// Class names compare without regard to case, as the system's do.
+struct CaselessLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    }
+};
+
+std::string resourceKey(const ResourceName& name) {
+    return name.isNumber() ? "#" + std::to_string(name.number) : name.text;
+}
+
+} // namespace
+
+struct CWin32WindowSystem::State {
+    HINSTANCE module = nullptr;
+    std::map<std::string, WindowProc, CaselessLess> procedures;
+    std::map<std::string, HICON> icons; // made from pixel art, by resource name
+    std::map<HWND, PAINTSTRUCT> paints; // windows between beginPaint and endPaint
+    std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
+    // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
+    // the system's own record it stands for, so that the default procedure gets that one.
+    struct Creation {
+        const CreateRecord* ours;
+        LPARAM system;
+    };
+    std::vector<Creation> creations;
+    DWORD lastError = 0;
+
+    class CScreenSource : public CScreenInfoSource {
+    public:
+        CScreenInfo screenInfo() const override {
+            CScreenInfo info;
+            info.width = GetSystemMetrics(SM_CXSCREEN);
+            info.height = GetSystemMetrics(SM_CYSCREEN);
+            if (HDC screen = GetDC(nullptr)) {
+                info.bitsPerPixel = GetDeviceCaps(screen, BITSPIXEL);
+                ReleaseDC(nullptr, screen);
+            }
+            return info;
+        }
+    } screenSource;
+    CScreenInfoRegistration screenRegistration{screenSource};
+};
+
+// What a window of one of our classes carries in its user data: the procedure of its class
+// and the backend's state.
+struct WindowRecord {
+    CWin32WindowSystem::State* state;
+    WindowProc procedure;
+};
+
+namespace {
+
+// The record of the window being created on this thread, until its first message takes it.
+WindowRecord*& pendingRecord() {
+    thread_local WindowRecord* record = nullptr;
+    return record;
+}
+
+} // namespace
+
+// Every message of our classes' windows comes here first: it finds the window's procedure and
+// turns the system's creation record into ours.
+struct WindowProcThunk {
+    static LRESULT CALLBACK call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (record == nullptr) {
+            record = std::exchange(pendingRecord(), nullptr);
+            if (record == nullptr)
+                return DefWindowProcA(hwnd, message, wParam, lParam);
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+        }
+        LRESULT result = 0;
+        if (message == WM_NCCREATE || message == WM_CREATE) {
+            const auto* system = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            const CreateRecord ours{system->lpCreateParams,
+                                    reinterpret_cast<InstanceHandle>(system->hInstance),
+                                    handleOf(system->hwndParent),
+                                    system->cy,
+                                    system->cx,
+                                    system->y,
+                                    system->x,
+                                    static_cast<std::uint32_t>(system->style),
+                                    system->lpszName,
+                                    system->lpszClass,
+                                    system->dwExStyle};
+            record->state->creations.push_back({&ours, lParam});
+            result = record->procedure(handleOf(hwnd), message, wParam, lParamFromPointer(&ours));
+            record->state->creations.pop_back();
+        } else {
+            result = record->procedure(handleOf(hwnd), message, wParam, lParam);
+        }
+        if (message == WM_NCDESTROY) {
+            // The system ends a window's timers with it.
+            auto& timers = record->state->timerProcs;
+            timers.erase(timers.lower_bound({hwnd, 0}), timers.upper_bound({hwnd, ~UINT_PTR{0}}));
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            delete record;
+        }
+        return result;
+    }
+};
+
+CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_unique<State>()) {
+    state->module = module != nullptr ? module : GetModuleHandleA(nullptr);
+}
+
+CWin32WindowSystem::~CWin32WindowSystem() {
+    for (const auto& [name, icon] : state->icons)
+        DestroyIcon(icon);
+}
+
+// ---------------------------------------------------------------------------
+// Classes and windows
+
+bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
+    if (windowClass.procedure == nullptr || state->procedures.count(windowClass.className) != 0) {
+        state->lastError = ERROR_CLASS_ALREADY_EXISTS;
+        return false;
+    }
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof description;
+    description.style = windowClass.style;
+    description.lpfnWndProc = &WindowProcThunk::call;
+    description.hInstance = windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance)
+                                                            : state->module;
+    description.hIcon = reinterpret_cast<HICON>(windowClass.icon);
+    description.hIconSm = reinterpret_cast<HICON>(windowClass.smallIcon);
+    description.hCursor = windowClass.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
+    description.hbrBackground = windowClass.eraseBackground ? reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1) : nullptr;
+    description.lpszClassName = windowClass.className.c_str();
+    if (RegisterClassExA(&description) == 0) {
+        state->lastError = GetLastError();
+        return false;
+    }
+    state->procedures[windowClass.className] = windowClass.procedure;
+    return true;
+}
+
+IconHandle CWin32WindowSystem::loadIcon(InstanceHandle instance, const ResourceName& name) {
+    const auto made = state->icons.find(resourceKey(name));
+    if (made != state->icons.end())
+        return reinterpret_cast<IconHandle>(made->second);
+    if (!name.isNumber() && name.text.empty())
+        return nullptr;
+    HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
+    const char* resource = name.isNumber() ? MAKEINTRESOURCEA(name.number) : name.text.c_str();
+    // Size 0 x 0: the icon as large as the resource draws it.
+    return reinterpret_cast<IconHandle>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+}
+
+WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
+                                              const std::string& title, std::uint32_t style, std::int32_t x,
+                                              std::int32_t y, std::int32_t width, std::int32_t height,
+                                              WindowHandle parent, InstanceHandle instance, void* createParam) {
+    const auto procedure = state->procedures.find(className);
+    if (procedure == state->procedures.end()) {
+        state->lastError = ERROR_CANNOT_FIND_WND_CLASS;
+        return nullptr;
+    }
+    auto* record = new WindowRecord{state.get(), procedure->second};
+    pendingRecord() = record;
+    HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
+    HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
+                                  hwndOf(parent), nullptr, module, createParam);
+    if (window == nullptr) {
+        state->lastError = GetLastError();
+        // A window that never got a message leaves its record here; one that did frees it at
+        // WM_NCDESTROY.
+        if (pendingRecord() == record) {
+            pendingRecord() = nullptr;
+            delete record;
+        }
+    }
+    return handleOf(window);
+}
+
+bool CWin32WindowSystem::destroyWindow(WindowHandle window) {
+    return DestroyWindow(hwndOf(window)) != 0;
+}
+
+LResult CWin32WindowSystem::defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
+                                          LParam lParam) {
+    LPARAM system = lParam;
+    if ((message == WM_NCCREATE || message == WM_CREATE) && !state->creations.empty() &&
+        lParamFromPointer(state->creations.back().ours) == lParam)
+        system = state->creations.back().system;
+    return DefWindowProcA(hwndOf(window), message, wParam, system);
+}
+
+// ---------------------------------------------------------------------------
+// Properties, visibility, placement
+
+bool CWin32WindowSystem::setProp(WindowHandle window, std::string_view name, void* value) {
+    return SetPropA(hwndOf(window), std::string(name).c_str(), value) != 0;
+}
+
+void* CWin32WindowSystem::getProp(WindowHandle window, std::string_view name) {
+    return GetPropA(hwndOf(window), std::string(name).c_str());
+}
+
+void* CWin32WindowSystem::removeProp(WindowHandle window, std::string_view name) {
+    return RemovePropA(hwndOf(window), std::string(name).c_str());
+}
+
+bool CWin32WindowSystem::showWindow(WindowHandle window, std::int32_t command) {
+    return ShowWindow(hwndOf(window), command) != 0;
+}
+
+void CWin32WindowSystem::updateWindow(WindowHandle window) {
+    UpdateWindow(hwndOf(window));
+}
+
+bool CWin32WindowSystem::setWindowText(WindowHandle window, const std::string& text) {
+    return SetWindowTextA(hwndOf(window), text.c_str()) != 0;
+}
+
+bool CWin32WindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
+                                      std::int32_t y, std::int32_t width, std::int32_t height,
+                                      std::uint32_t flags) {
+    return SetWindowPos(hwndOf(window), hwndOf(insertAfter), x, y, width, height, flags) != 0;
+}
+
+Rect CWin32WindowSystem::getWindowRect(WindowHandle window) {
+    RECT r{};
+    GetWindowRect(hwndOf(window), &r);
+    return fromRect(r);
+}
+
+Rect CWin32WindowSystem::getClientRect(WindowHandle window) {
+    RECT r{};
+    GetClientRect(hwndOf(window), &r);
+    return fromRect(r);
+}
+
+Rect CWin32WindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu,
+                                          std::uint32_t exStyle) {
+    RECT r = toRect(client);
+    AdjustWindowRectEx(&r, style, hasMenu ? TRUE : FALSE, exStyle);
+    return fromRect(r);
+}
+
+std::uint32_t CWin32WindowSystem::getWindowStyle(WindowHandle window) {
+    return static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_STYLE));
+}
+
+std::uint32_t CWin32WindowSystem::setWindowStyle(WindowHandle window, std::uint32_t style) {
+    return static_cast<std::uint32_t>(SetWindowLongA(hwndOf(window), GWL_STYLE, static_cast<LONG>(style)));
+}
+
+std::uint32_t CWin32WindowSystem::getWindowExStyle(WindowHandle window) {
+    return static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_EXSTYLE));
+}
+
+std::uint32_t CWin32WindowSystem::setWindowExStyle(WindowHandle window, std::uint32_t exStyle) {
+    return static_cast<std::uint32_t>(SetWindowLongA(hwndOf(window), GWL_EXSTYLE, static_cast<LONG>(exStyle)));
+}
+
+bool CWin32WindowSystem::setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) {
+    if (!region)
+        return SetWindowRgn(hwndOf(window), nullptr, redraw ? TRUE : FALSE) != 0;
+    HRGN shape = CreateRectRgn(region->left, region->top, region->right, region->bottom);
+    if (shape == nullptr)
+        return false;
+    // The system owns the region once it is set.
+    if (SetWindowRgn(hwndOf(window), shape, redraw ? TRUE : FALSE) == 0) {
+        DeleteObject(shape);
+        return false;
+    }
+    return true;
+}
+
+bool CWin32WindowSystem::layeredAttributesSupported() {
+    return true;
+}
+
+bool CWin32WindowSystem::setLayeredAttributes(WindowHandle window, std::uint32_t colourKey, std::uint8_t alpha,
+                                              std::uint32_t flags) {
+    return SetLayeredWindowAttributes(hwndOf(window), colourKey, alpha, flags) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Input state and the screen
+
+WindowHandle CWin32WindowSystem::setCapture(WindowHandle window) {
+    return handleOf(SetCapture(hwndOf(window)));
+}
+
+bool CWin32WindowSystem::releaseCapture() {
+    return ReleaseCapture() != 0;
+}
+
+WindowHandle CWin32WindowSystem::getCapture() {
+    return handleOf(GetCapture());
+}
+
+bool CWin32WindowSystem::isKeyDown(std::int32_t virtualKey) {
+    // The state as of the message being handled, not the device's state now.
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+Point CWin32WindowSystem::getCursorPos() {
+    const DWORD position = GetMessagePos();
+    return Point{static_cast<std::int16_t>(LOWORD(position)), static_cast<std::int16_t>(HIWORD(position))};
+}
+
+std::int32_t CWin32WindowSystem::systemMetric(SystemMetric index) {
+    return GetSystemMetrics(static_cast<int>(index));
+}
+
+Rect CWin32WindowSystem::getWorkArea() {
+    RECT r{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0) == 0)
+        return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return fromRect(r);
+}
+
+std::int32_t CWin32WindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                                            std::uint32_t flags) {
+    return MessageBoxA(hwndOf(owner), text.c_str(), caption.c_str(), flags);
+}
+
+// ---------------------------------------------------------------------------
+// The message queue and timers
+
+namespace {
+
+MSG systemMessage(const Message& message) {
+    MSG m{};
+    m.hwnd = hwndOf(message.window);
+    m.message = message.message;
+    m.wParam = message.wParam;
+    m.lParam = message.lParam;
+    m.time = message.time;
+    m.pt = POINT{message.cursor.x, message.cursor.y};
+    return m;
+}
+
+} // namespace
+
+bool CWin32WindowSystem::getMessage(Message& out) {
+    MSG m{};
+    const BOOL result = GetMessageA(&m, nullptr, 0, 0);
+    out = Message{};
+    if (result == -1) {
+        out.message = WM_QUIT;
+        return false;
+    }
+    out.window = handleOf(m.hwnd);
+    out.message = m.message;
+    out.wParam = m.wParam;
+    out.lParam = m.lParam;
+    out.time = m.time;
+    out.cursor = Point{m.pt.x, m.pt.y};
+    // The system hands a timer's procedure on in a form of its own; the message carries ours.
+    if (m.message == WM_TIMER && m.lParam != 0) {
+        const auto timer = state->timerProcs.find({m.hwnd, m.wParam});
+        if (timer != state->timerProcs.end())
+            out.timerProc = timer->second;
+    }
+    return result != 0;
+}
+
+bool CWin32WindowSystem::translateMessage(const Message& message) {
+    const MSG m = systemMessage(message);
+    return TranslateMessage(&m) != 0;
+}
+
+LResult CWin32WindowSystem::dispatchMessage(const Message& message) {
+    if (message.message == WM_TIMER && message.timerProc != nullptr) {
+        message.timerProc(message.window, WM_TIMER, message.wParam, GetTickCount());
+        return 0;
+    }
+    const MSG m = systemMessage(message);
+    return DispatchMessageA(&m);
+}
+
+bool CWin32WindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    return PostMessageA(hwndOf(window), message, wParam, lParam) != 0;
+}
+
+LResult CWin32WindowSystem::sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    return SendMessageA(hwndOf(window), message, wParam, lParam);
+}
+
+void CWin32WindowSystem::postQuitMessage(std::int32_t exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+std::uintptr_t CWin32WindowSystem::setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t intervalMs,
+                                            TimerProc procedure) {
+    // The procedure types agree in layout and calling convention.
+    const UINT_PTR made = SetTimer(hwndOf(window), id, intervalMs, reinterpret_cast<TIMERPROC>(procedure));
+    if (made != 0) {
+        if (procedure != nullptr)
+            state->timerProcs[{hwndOf(window), made}] = procedure;
+        else
+            state->timerProcs.erase({hwndOf(window), made});
+    }
+    return made;
+}
+
+bool CWin32WindowSystem::killTimer(WindowHandle window, std::uintptr_t id) {
+    state->timerProcs.erase({hwndOf(window), id});
+    return KillTimer(hwndOf(window), id) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CWin32WindowSystem::beginPaint(WindowHandle window, PaintInfo& paint) {
+    PAINTSTRUCT record{};
+    paint = PaintInfo{};
+    if (BeginPaint(hwndOf(window), &record) == nullptr)
+        return;
+    state->paints[hwndOf(window)] = record;
+    paint.paintArea = fromRect(record.rcPaint);
+    paint.erase = record.fErase != 0;
+}
+
+void CWin32WindowSystem::endPaint(WindowHandle window, const PaintInfo&) {
+    const auto found = state->paints.find(hwndOf(window));
+    if (found == state->paints.end())
+        return;
+    EndPaint(hwndOf(window), &found->second);
+    state->paints.erase(found);
+}
+
+void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                      std::int32_t height, const CSurface& source, std::int32_t sourceX,
+                                      std::int32_t sourceY) {
+    // Clip to the source; the device context clips to the client area.
+    if (sourceX < 0) {
+        x -= sourceX;
+        width += sourceX;
+        sourceX = 0;
+    }
+    if (sourceY < 0) {
+        y -= sourceY;
+        height += sourceY;
+        sourceY = 0;
+    }
+    width = std::min(width, source.width() - sourceX);
+    height = std::min(height, source.height() - sourceY);
+    if (width <= 0 || height <= 0)
+        return;
+
+    HWND target = hwndOf(window);
+    const auto painting = state->paints.find(target);
+    HDC dc = painting != state->paints.end() ? painting->second.hdc : GetDC(target);
+    if (dc == nullptr)
+        return;
+    // The copied rows as a top-down DIB of their own, so that the first row is the first line
+    // whatever the system's rule for the source origin of top-down bitmaps.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = source.stride();
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    const Pixel* rows = source.pixels() + static_cast<std::ptrdiff_t>(sourceY) * source.stride();
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), sourceX, 0, 0,
+                      static_cast<UINT>(height), rows, &format, DIB_RGB_COLORS);
+    if (painting == state->paints.end())
+        ReleaseDC(target, dc);
+}
+
+// ---------------------------------------------------------------------------
+// Icons
+
+bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return false;
+
+    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
+    // icon is transparent, rows padded to 16 bits.
+    BITMAPV5HEADER format{};
+    format.bV5Size = sizeof format;
+    format.bV5Width = width;
+    format.bV5Height = -height;
+    format.bV5Planes = 1;
+    format.bV5BitCount = 32;
+    format.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits,
+                                      nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr)
+        return false;
+    const int maskStride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Pixel pixel = image.pixels()[row * image.stride() + column];
+            const bool opaque = (pixel >> 24) != 0;
+            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
+            if (!opaque)
+                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
+                    static_cast<BYTE>(0x80 >> (column % 8));
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmMask = mask;
+    parts.hbmColor = colour;
+    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    if (icon == nullptr)
+        return false;
+    HICON& slot = state->icons[resourceKey(name)];
+    if (slot != nullptr)
+        DestroyIcon(slot);
+    slot = icon;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Joystick
+
+std::uint32_t CWin32WindowSystem::joystickDeviceCount() {
+    // The device count counts slots, attached or not: ask each one.
+    const UINT slots = joyGetNumDevs();
+    std::uint32_t attached = 0;
+    for (UINT id = 0; id < slots; ++id) {
+        JOYINFO info{};
+        if (joyGetPos(id, &info) == JOYERR_NOERROR)
+            ++attached;
+    }
+    return attached;
+}
+
+JoystickResult CWin32WindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& out) {
+    JOYINFOEX info{};
+    info.dwSize = sizeof info;
+    info.dwFlags = JOY_RETURNALL;
+    const MMRESULT result = joyGetPosEx(id, &info);
+    switch (result) {
+    case JOYERR_NOERROR:
+        break;
+    case JOYERR_PARMS:
+        return JoystickResult::InvalidParam;
+    case MMSYSERR_NODRIVER:
+        return JoystickResult::NoDriver;
+    default:
+        return JoystickResult::Unplugged;
+    }
+    out.xPos = info.dwXpos;
+    out.yPos = info.dwYpos;
+    out.zPos = info.dwZpos;
+    out.rPos = info.dwRpos;
+    out.uPos = info.dwUpos;
+    out.vPos = info.dwVpos;
+    out.buttons = info.dwButtons;
+    out.buttonNumber = info.dwButtonNumber;
+    out.pov = info.dwPOV;
+    out.reserved1 = info.dwReserved1;
+    out.reserved2 = info.dwReserved2;
+    return JoystickResult::NoError;
+}
+
+std::string CWin32WindowSystem::lastErrorText() {
+    if (state->lastError == 0)
+        return {};
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, state->lastError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = length != 0 && text != nullptr ? std::string(text, length)
+                                                         : "error " + std::to_string(state->lastError);
+    if (text != nullptr)
+        LocalFree(text);
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+        result.pop_back();
+    return result;
+}
+
+} // namespace platform::win32

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Packs the Windows program for players: build/windows/varnel-kodrax-<version>-windows.zip
+# with varnel-kodrax.exe, bgm.mid and a short README, in one folder. Run
+# scripts/build-windows.sh first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/windows
+exe=$build/varnel-kodrax.exe
+[[ -f $exe ]] || { echo "package-windows: $exe is missing; run scripts/build-windows.sh" >&2; exit 1; }
+version=$(sed -n 's/^project(VarnelKodrax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=varnel-kodrax-$version-windows
+stage=$build/package/$name
+rm -rf "$build/package"
+mkdir -p "$stage"
+cp "$exe" bgm.mid "$stage/"
+# Windows players read text files with CR LF line ends.
+sed 's/$/\r/' packaging/windows/README.txt > "$stage/README.txt"
+x86_64-w64-mingw32-strip "$stage/varnel-kodrax.exe"
+rm -f "$build/$name.zip"
+(cd "$build/package" && zip -q -r -X "../$name.zip" "$name")
+echo "packed $build/$name.zip"

@@ -1,0 +1,178 @@
+// The Windows backend's own behaviour, under Wine: the creation record and the default
+// procedure, timers with procedures, the file replace and the GDI fonts. Windows here are
+// message-only windows, which need no display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/os/FileSystem.h"
+#include "platform/text/Font.h"
+#include "platform/win32/Win32WindowSystem.h"
+#include "platform/window/WindowMessages.h"
+#include "tests/platform/UniqueDirectory.h"
+
+// After our own headers: the system's headers define the same names as macros.
+#include <windows.h>
+
+using namespace platform;
+
+namespace {
+
+const WindowHandle MessageOnlyParent = reinterpret_cast<WindowHandle>(HWND_MESSAGE);
+
+struct CreationSeen {
+    int calls = 0;
+    void* createParam = nullptr;
+    std::string title;
+    std::string className;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+win32::CWin32WindowSystem* backend = nullptr;
+CreationSeen* seen = nullptr;
+
+LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    if ((message == WM_NCCREATE || message == WM_CREATE) && seen != nullptr) {
+        const auto* record = pointerFromLParam<CreateRecord>(lParam);
+        ++seen->calls;
+        seen->createParam = record->createParam;
+        seen->title = record->title;
+        seen->className = record->className;
+        seen->width = record->width;
+        seen->height = record->height;
+    }
+    return backend->defWindowProc(window, message, wParam, lParam);
+}
+
+class Win32Backend : public ::testing::Test {
+protected:
+    void SetUp() override { backend = &system; }
+    void TearDown() override { backend = nullptr; }
+
+    WindowHandle makeWindow(const std::string& className, void* param) {
+        WindowClass description;
+        description.procedure = &recordingProc;
+        description.className = className;
+        if (!system.registerClass(description))
+            return nullptr;
+        return system.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, MessageOnlyParent, nullptr,
+                                   param);
+    }
+
+    win32::CWin32WindowSystem system{nullptr};
+};
+
+// The procedure sees our record in both creation messages, and the system's default
+// procedure gets its own record back: creation goes on and the title is the one asked for.
+TEST_F(Win32Backend, CreationMessagesCarryOurRecordAndTheDefaultProcedureTheSystems) {
+    CreationSeen creation;
+    seen = &creation;
+    int marker = 0;
+    const WindowHandle window = makeWindow("VkCreationTest", &marker);
+    seen = nullptr;
+    ASSERT_NE(window, nullptr) << system.lastErrorText();
+    EXPECT_EQ(creation.calls, 2);
+    EXPECT_EQ(creation.createParam, &marker);
+    EXPECT_EQ(creation.title, "Varnel Kodrax");
+    EXPECT_EQ(creation.className, "VkCreationTest");
+    EXPECT_EQ(creation.width, 250);
+    EXPECT_EQ(creation.height, 500);
+    char title[64] = {};
+    GetWindowTextA(reinterpret_cast<HWND>(window), title, sizeof title);
+    EXPECT_STREQ(title, "Varnel Kodrax");
+    EXPECT_TRUE(system.setProp(window, "WINDOW_INSTANCE", &marker));
+    EXPECT_EQ(system.getProp(window, "WINDOW_INSTANCE"), &marker);
+    EXPECT_EQ(system.removeProp(window, "WINDOW_INSTANCE"), &marker);
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_FALSE(system.registerClass(WindowClass{0, &recordingProc, nullptr, nullptr, nullptr, true, false,
+                                                  "vkcreationtest"}))
+        << "class names compare without case";
+}
+
+int timerTicks = 0;
+void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
+    if (message == WM_TIMER)
+        ++timerTicks;
+}
+
+// A timer's procedure travels with its WM_TIMER through getMessage and is called by
+// dispatchMessage; a posted message comes out of the same queue with its parameters.
+TEST_F(Win32Backend, TimerProceduresAndPostedMessagesGoThroughTheLoop) {
+    const WindowHandle window = makeWindow("VkTimerTest", nullptr);
+    ASSERT_NE(window, nullptr);
+    timerTicks = 0;
+    ASSERT_EQ(system.setTimer(window, 7, 10, &countingTimer), 7u);
+    ASSERT_TRUE(system.postMessage(window, WM_USER + 1, 42, -5));
+    bool posted = false;
+    Message message;
+    for (int n = 0; n < 200 && (timerTicks < 2 || !posted) && system.getMessage(message); ++n) {
+        if (message.message == WM_USER + 1) {
+            posted = message.window == window && message.wParam == 42 && message.lParam == -5;
+            continue;
+        }
+        if (message.message == WM_TIMER)
+            EXPECT_EQ(message.timerProc, &countingTimer);
+        system.dispatchMessage(message);
+    }
+    EXPECT_TRUE(posted);
+    EXPECT_GE(timerTicks, 2);
+    EXPECT_TRUE(system.killTimer(window, 7));
+    system.destroyWindow(window);
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The replace leaves the whole new file and nothing else; a read-only file is left alone.
+TEST(Win32Files, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
+    const std::filesystem::path dir = makeUniqueDirectory("vk-win32-files");
+    ASSERT_FALSE(dir.empty());
+    const std::string target = (dir / "hi-score.dat").string();
+    std::ofstream(target, std::ios::binary) << "old=1/";
+
+    EXPECT_EQ(replaceFileAtomically(target, "hi-lines=3/"), ReplaceResult::Ok);
+    EXPECT_EQ(contents(target), "hi-lines=3/");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(fileReadable(target));
+    EXPECT_FALSE(fileReadable(dir.string())) << "a folder is not a readable file";
+
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(replaceFileAtomically(target, "new=2/"), ReplaceResult::CreateFailed);
+    EXPECT_EQ(contents(target), "hi-lines=3/");
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_TRUE(deleteFile(target));
+    EXPECT_FALSE(deleteFile(target));
+    std::filesystem::remove_all(dir);
+}
+
+// GDI makes the face asked for (Wine serves "Times New Roman" with Liberation Serif under the
+// requested name); a face that is not installed gives no font, as on the other systems.
+TEST(Win32Fonts, TheRequestedFaceIsMadeAndAnUnknownOneIsNot) {
+    LogFont request;
+    request.height = -12;
+    request.faceName = "Times New Roman";
+    const auto font = CFont::create(request);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->familyName(), "Times New Roman");
+    EXPECT_EQ(font->emPixels(), 12);
+    EXPECT_EQ(font->metrics().height, font->metrics().ascent + font->metrics().descent);
+    const Glyph& q = font->glyph('Q');
+    EXPECT_GT(q.advance, 0);
+    EXPECT_FALSE(q.coverage.empty());
+    EXPECT_EQ(q.coverage.size(), static_cast<std::size_t>(q.width * q.rows));
+    EXPECT_TRUE(font->glyph(' ').coverage.empty());
+    EXPECT_EQ(font->extent("QQ").cx, 2 * q.advance);
+
+    request.faceName = "No Such Face Anywhere";
+    EXPECT_EQ(CFont::create(request), nullptr);
+}
+
+} // namespace

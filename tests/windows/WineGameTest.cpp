@@ -1,0 +1,255 @@
+// The Windows program end to end under Wine, as a player on Windows meets it: a private X
+// server with openbox (Wine needs a window manager: without one every hidden window costs it
+// two seconds), a Wine prefix of the test's own, and the game driven with xdotool. The title
+// screen is compared pixel for pixel with the Linux program's on the same server.
+
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "XServer.h"
+#include "XTools.h"
+#include "tests/platform/UniqueDirectory.h"
+
+namespace {
+
+constexpr const char* ProgramTitle = "Varnel Kodrax";
+constexpr int ClientWidth = 250;
+constexpr int ClientHeight = 500;
+// The title text stands in the well's seventh row; its cell is 25 pixels high at this size.
+constexpr int TitleRowTop = 6 * 25;
+constexpr int TitleRowBottom = 7 * 25;
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+    }
+    return done();
+}
+
+// One program run in a scratch directory that holds our bgm.mid; standard output and error
+// go to a file there. Killed by its id if it still runs when the object goes.
+class CRun {
+public:
+    explicit CRun(std::vector<std::string> command) : argv(std::move(command)) {
+        dir = makeUniqueDirectory("vk-wine-run");
+        if (!dir.empty())
+            std::filesystem::copy_file(VK_BGM_PATH, dir / "bgm.mid");
+    }
+    ~CRun() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    CRun(const CRun&) = delete;
+    CRun& operator=(const CRun&) = delete;
+
+    bool start() {
+        if (dir.empty())
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (chdir(dir.c_str()) != 0)
+                _exit(126);
+            if (!freopen("/dev/null", "r", stdin) || !freopen("output.txt", "w", stdout) ||
+                dup2(fileno(stdout), STDERR_FILENO) < 0)
+                _exit(126);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::vector<char*> args;
+            for (std::string& a : argv)
+                args.push_back(a.data());
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        return pid > 0;
+    }
+
+    std::optional<int> waitExit(int timeoutMs) {
+        std::optional<int> code;
+        waitUntil(
+            [&] {
+                int status = 0;
+                if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = -1;
+                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+                }
+                return code.has_value();
+            },
+            timeoutMs, 50);
+        return code;
+    }
+
+    std::string file(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::vector<std::string> argv;
+    std::filesystem::path dir;
+    pid_t pid = -1;
+};
+
+// A Wine prefix of the test's own, made by the project's Wine runner on first use, and its
+// wine server stopped and the prefix removed when the object goes.
+class CWinePrefix {
+public:
+    CWinePrefix() : dir(makeUniqueDirectory("vk-wine-prefix")) {
+        if (!dir.empty())
+            setenv("VK_WINEPREFIX", (dir / "prefix").c_str(), 1);
+    }
+    ~CWinePrefix() {
+        if (dir.empty())
+            return;
+        runCommand("WINEPREFIX='" + (dir / "prefix").string() + "' wineserver -k 2>/dev/null");
+        unsetenv("VK_WINEPREFIX");
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    CWinePrefix(const CWinePrefix&) = delete;
+    CWinePrefix& operator=(const CWinePrefix&) = delete;
+
+    bool made() {
+        return !dir.empty() && std::system((std::string(VK_WINE_RUN) + " --init").c_str()) == 0;
+    }
+
+private:
+    std::filesystem::path dir;
+};
+
+class WineGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(VK_WINDOWS_EXE))
+            << VK_WINDOWS_EXE << " is missing: build it with scripts/build-windows.sh";
+        ASSERT_TRUE(server.start(true)) << server.reason();
+        ASSERT_TRUE(prefix.made()) << "no Wine prefix";
+        game = std::make_unique<CRun>(std::vector<std::string>{VK_WINE_RUN, VK_WINDOWS_EXE});
+        ASSERT_TRUE(game->start());
+        window = waitForWindow(ProgramTitle, 60000);
+        ASSERT_NE(window, 0u) << "no window \"" << ProgramTitle << "\":\n" << game->file("output.txt");
+        runCommand("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null");
+    }
+
+    void TearDown() override {
+        if (HasFailure() && game)
+            std::printf("output of the program:\n%s\n", game->file("output.txt").substr(0, 4000).c_str());
+        game.reset();
+    }
+
+    static unsigned long waitForWindow(const std::string& title, int timeoutMs) {
+        unsigned long found = 0;
+        waitUntil(
+            [&] {
+                std::istringstream in(runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+                in >> found;
+                return found != 0;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    static void key(const std::string& keys) { runCommand("xdotool key --delay 60 " + keys); }
+
+    CXServer server;
+    CWinePrefix prefix;
+    std::unique_ptr<CRun> game;
+    unsigned long window = 0;
+};
+
+TEST_F(WineGame, TitleScreenIsTheLinuxProgramsOutsideTheText) {
+    const CXGeometry geometry = settledWindowGeometry(window);
+    EXPECT_EQ(geometry.width, ClientWidth);
+    EXPECT_EQ(geometry.height, ClientHeight);
+
+    std::optional<CPicture> windows;
+    ASSERT_TRUE(waitUntil([&] { return (windows = windowPicture(window)).has_value(); }, 5000));
+
+    // The Linux program on the same server, after the Windows one has gone.
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(20000), std::optional<int>(0));
+    CRun linux({VK_GAME_PATH});
+    ASSERT_TRUE(linux.start());
+    const unsigned long linuxWindow = waitForWindow(ProgramTitle, 10000);
+    ASSERT_NE(linuxWindow, 0u) << linux.file("output.txt");
+    settledWindowGeometry(linuxWindow);
+    std::optional<CPicture> native;
+    ASSERT_TRUE(waitUntil([&] { return (native = windowPicture(linuxWindow)).has_value(); }, 5000));
+
+    ASSERT_EQ(windows->width, native->width);
+    ASSERT_EQ(windows->height, native->height);
+    int differentOutside = 0;
+    int differentInText = 0;
+    for (int y = 0; y < native->height; ++y) {
+        for (int x = 0; x < native->width; ++x) {
+            if (windows->at(x, y) == native->at(x, y))
+                continue;
+            if (y >= TitleRowTop && y < TitleRowBottom) {
+                ++differentInText;
+            } else if (++differentOutside <= 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): Windows " << std::hex << windows->at(x, y)
+                              << ", Linux " << native->at(x, y);
+            }
+        }
+    }
+    EXPECT_EQ(differentOutside, 0);
+    // Both show the title in their row (the faces render a little differently).
+    std::printf("pixels that differ in the title row: %d\n", differentInText);
+}
+
+TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
+    key("space");
+    // Hard drops until the well is full and the result box comes.
+    unsigned long box = 0;
+    waitUntil(
+        [&] {
+            key("Up Up Up Up");
+            box = waitForWindow("Finish", 0);
+            return box != 0;
+        },
+        60000, 0);
+    ASSERT_NE(box, 0u) << "no \"Finish\" box";
+    runCommand("xdotool windowactivate --sync " + std::to_string(box) + " 2>/dev/null");
+    key("Return");
+    ASSERT_TRUE(waitUntil([&] { return waitForWindow("Finish", 0) == 0; }, 10000)) << "the box stayed";
+
+    runCommand("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null");
+    key("shift+q");
+    runCommand("xdotool keyup shift q");
+    EXPECT_EQ(game->waitExit(20000), std::optional<int>(0));
+
+    // The ten keys of the parameter file, in their order.
+    const std::string saved = game->file("hi-score.dat");
+    std::vector<std::string> keys;
+    std::istringstream records(saved);
+    for (std::string record; std::getline(records, record, '/');)
+        keys.push_back(record.substr(0, record.find('=')));
+    EXPECT_EQ(keys, (std::vector<std::string>{"hi-lines", "hi-quads", "st-df", "st-ds", "st-dn", "st-cw", "st-ch",
+                                              "st-wx", "st-wy", "st-fs"}))
+        << saved;
+}
+
+} // namespace
