@@ -4,8 +4,6 @@
 
 #include "platform/draw/Brush.h"
 #include "platform/draw/Pen.h"
-#include "platform/draw/Brush.h"
-#include "platform/draw/Pen.h"
 
 using platform::CBrush;
 using platform::CDrawContext;

@@ -3,7 +3,6 @@
 #include "game/GameMain.h"
 #include "platform/os/PlayerNotice.h"
 #include "platform/window/WindowSystem.h"
-#include "platform/window/WindowSystem.h"
 
 namespace {
 constexpr int WindowFailedExitCode = -1;

@@ -9,11 +9,6 @@
 #include "game/GameTitles.h"
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
-#include "platform/text/freetype/FontLocator.h"
-#include "platform/text/LogicalResolution.h"
-#include "platform/draw/MulDiv.h"
-#include "platform/window/WindowStyles.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/text/LogicalResolution.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/window/WindowStyles.h"
@@ -69,7 +64,10 @@ std::int32_t CGameMain::verticalResolution() {
 
 // The HUD font's face is looked up while the display is opened and the window made.
 void CGameMain::prepareFonts() {
-    platform::prepareFontLookup(HudFaceName, platform::FontWeightNormal, false);
+    platform::LogFont hud;
+    hud.faceName = HudFaceName;
+    hud.weight = platform::FontWeightNormal;
+    platform::CFont::prepare(hud);
 }
 
 // A font that cannot be made leaves hudFont null; texts then go out in the context's own font.

@@ -5,7 +5,6 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
-#include "platform/os/Clock.h"
 
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine)
     : CGameMain(instance, showCommand, commandLine, makeDefaultMusicDevice()) {}

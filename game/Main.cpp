@@ -7,9 +7,6 @@
 #include "platform/os/StandardStreams.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowSystem.h"
-#include "platform/os/DebugOutput.h"
-#include "platform/window/WindowStyles.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 
 #include "platform/os/PlayerNotice.h"
 #include "platform/window/WindowSystem.h"
-#include "platform/window/WindowSystem.h"
 
 // The player calls the sink from its audio thread (the end of a song) or from the thread that
 // stopped it; either way the notice only goes into the window's queue.

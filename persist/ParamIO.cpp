@@ -9,8 +9,6 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PlayerNotice.h"
-#include "platform/os/DebugOutput.h"
-#include "platform/os/FileSystem.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with MinGW-w64: build/windows/varnel-kodrax.exe, a GUI
 # program linked statically to the C and C++ runtimes, importing only Windows system DLLs;
-# the test programs are built too and run under Wine by CTest (scripts/test-windows.sh).
+# the test programs are built too and run under Wine by CTest (ctest --test-dir build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build/windows
 scripts/wine-run.sh --init
-cmake -S . -B "$build" -G Ninja \
+bash scripts/configure.sh "$build" -DVK_BUILD_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"

@@ -1,6 +1,12 @@
 #include "platform/audio/MidiFileCheck.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <string_view>
 
 namespace platform {
@@ -55,6 +61,24 @@ std::string midiFileProblem(std::span<const std::uint8_t> bytes) {
         at += ChunkHeaderSize + length;
     }
     return {};
+}
+
+std::string readMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return path + " is a folder, not a MIDI file";
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    }
+    const std::string problem = midiFileProblem(bytes);
+    return problem.empty() ? std::string() : path + " " + problem;
 }
 
 } // namespace platform

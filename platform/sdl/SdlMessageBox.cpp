@@ -6,10 +6,6 @@
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlDialogHints.h"
-#include "platform/draw/DrawContext.h"
-#include "platform/window/VirtualKeys.h"
-#include "platform/window/WindowMessages.h"
-#include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 

@@ -15,8 +15,6 @@
 #include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
 #include "platform/window/DefaultWindowProc.h"
-#include "platform/window/ScreenInfo.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 

@@ -2,7 +2,6 @@
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/PlayerNotice.h"
-#include "platform/os/DebugOutput.h"
 
 #include <unistd.h>
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -49,6 +51,30 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The errno that stands closest to the system's last error, for the reason told to the player.
+int errnoOfLastError() {
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+// Opened for reading by others too, as the standard library would.
+HANDLE openForReading(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 } // namespace
 
 bool fileReadable(const std::string& path) {
@@ -67,10 +93,60 @@ bool deleteFile(const std::string& path) {
     return DeleteFileA(path.c_str()) != 0;
 }
 
+bool renameFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::optional<std::uint64_t> regularFileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0 ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+    HANDLE file = openForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return ReadResult::Unreadable;
+    LARGE_INTEGER size{};
+    ReadResult result = ReadResult::Ok;
+    if (GetFileType(file) != FILE_TYPE_DISK || GetFileSizeEx(file, &size) == 0) {
+        result = ReadResult::Unreadable;
+    } else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+        result = ReadResult::TooLarge;
+    } else {
+        // Never past one byte over the limit: a file that grew since it was measured is caught too.
+        std::string bytes(maxBytes + 1, '\0');
+        std::size_t filled = 0;
+        DWORD got = 0;
+        while (filled < bytes.size() &&
+               ReadFile(file, bytes.data() + filled, static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30)),
+                        &got, nullptr) != 0 &&
+               got > 0)
+            filled += got;
+        if (filled > maxBytes) {
+            result = ReadResult::TooLarge;
+        } else {
+            bytes.resize(filled);
+            contents = std::move(bytes);
+        }
+    }
+    CloseHandle(file);
+    return result;
+}
+
 CAtomicReplace::CAtomicReplace(std::string path) : targetPath(std::move(path)) {}
 
 CAtomicReplace::~CAtomicReplace() {
     discard();
+}
+
+// Notes the step and the reason, then removes what the save had made so far.
+ReplaceResult CAtomicReplace::fail(ReplaceResult step) {
+    failureError = errnoOfLastError();
+    discard();
+    return state = step;
 }
 
 void CAtomicReplace::discard() {
@@ -90,11 +166,13 @@ ReplaceResult CAtomicReplace::create() {
     // A read-only file is not replaced behind its back: the move would ignore the attribute.
     const DWORD attributes = GetFileAttributesA(targetPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        return state = ReplaceResult::CreateFailed;
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return fail(ReplaceResult::CreateFailed);
+    }
     HANDLE file = createUnique(targetPath, temporaryPath);
     if (file == INVALID_HANDLE_VALUE)
-        return state = ReplaceResult::CreateFailed;
+        return fail(ReplaceResult::CreateFailed);
     descriptor = valueOf(file);
     return ReplaceResult::Ok;
 }
@@ -102,10 +180,8 @@ ReplaceResult CAtomicReplace::create() {
 ReplaceResult CAtomicReplace::write(std::string_view bytes) {
     if (state != ReplaceResult::Ok)
         return state;
-    if (descriptor == -1 || !writeAll(handleOf(descriptor), bytes)) {
-        discard();
-        return state = ReplaceResult::WriteFailed;
-    }
+    if (descriptor == -1 || !writeAll(handleOf(descriptor), bytes))
+        return fail(ReplaceResult::WriteFailed);
     return ReplaceResult::Ok;
 }
 
@@ -113,19 +189,14 @@ ReplaceResult CAtomicReplace::commit() {
     if (state != ReplaceResult::Ok)
         return state;
     if (descriptor == -1)
-        return state = ReplaceResult::FlushFailed;
+        return fail(ReplaceResult::FlushFailed);
     bool flushed = FlushFileBuffers(handleOf(descriptor)) != 0;
     flushed = CloseHandle(handleOf(descriptor)) != 0 && flushed;
     descriptor = -1;
-    if (!flushed) {
-        discard();
-        return state = ReplaceResult::FlushFailed;
-    }
-    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
-        0) {
-        discard();
-        return state = ReplaceResult::RenameFailed;
-    }
+    if (!flushed)
+        return fail(ReplaceResult::FlushFailed);
+    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        return fail(ReplaceResult::RenameFailed);
     temporaryPath.clear();
     return ReplaceResult::Ok;
 }

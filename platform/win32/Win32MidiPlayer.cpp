@@ -4,6 +4,7 @@
 // that is running (see CMciNoticeOrder). Plays the player cuts short are reported at once.
 // Soundfonts are not used: the system's MIDI output plays the song.
 #include "platform/audio/MidiPlayer.h"
+#include "platform/audio/MidiFileCheck.h"
 
 #include <windows.h>
 // (after windows.h, which it needs)
@@ -21,6 +22,7 @@ struct CMidiPlayer::Impl {
     MciNotifySink sink;
     MCIDEVICEID device = 0;
     HWND noticeWindow = nullptr;
+    std::string fileProblem;
     CMciNoticeOrder order;
 
     static LRESULT CALLBACK noticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,7 +72,10 @@ void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
 
 bool CMidiPlayer::open(const std::string& path) {
     close();
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    // The sequencer is handed only a whole MIDI file, so that what is wrong with one can be told.
+    std::vector<std::uint8_t> song;
+    impl_->fileProblem = readMidiFile(path, song);
+    if (!impl_->fileProblem.empty())
         return false;
     MCI_OPEN_PARMSA request{};
     request.lpstrDeviceType = "sequencer";
@@ -84,6 +89,10 @@ bool CMidiPlayer::open(const std::string& path) {
         return false;
     }
     return true;
+}
+
+const std::string& CMidiPlayer::fileProblem() const {
+    return impl_->fileProblem;
 }
 
 void CMidiPlayer::playFromStart() {

@@ -4,7 +4,6 @@
 #include "diag/DebugOverlay.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/draw/MulDiv.h"
-#include "platform/window/WindowStyles.h"
 
 using namespace platform;
 

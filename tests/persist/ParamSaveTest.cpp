@@ -18,7 +18,6 @@
 #include "persist/ParamIO.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/PlayerNotice.h"
-#include "platform/os/DebugOutput.h"
 #include "tests/persist/ExpectedMessages.h"
 #include "tests/persist/ParamTestSupport.h"
 
@@ -124,8 +123,13 @@ TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason)
         io.saveStateToFile(good);
         io.saveStateToFile(file);
     }
+#if defined(_WIN32)
+    const std::string folderReason = "Permission denied"; // the system's answer for a folder in the way
+#else
+    const std::string folderReason = "Is a directory";
+#endif
     EXPECT_THAT(notices.notices(), ElementsAre("cannot save " + inMissing + ": No such file or directory",
-                                               "cannot save " + file + ": Is a directory"));
+                                               "cannot save " + file + ": " + folderReason));
     EXPECT_EQ(readBytes(good), "a=1/");
 }
 

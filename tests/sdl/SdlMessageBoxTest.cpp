@@ -7,8 +7,6 @@
 #include "platform/text/Font.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/window/WindowMessages.h"
-#include "platform/window/WindowStyles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -115,8 +115,9 @@ TEST_F(Win32Backend, TimerProceduresAndPostedMessagesGoThroughTheLoop) {
             posted = message.window == window && message.wParam == 42 && message.lParam == -5;
             continue;
         }
-        if (message.message == WM_TIMER)
+        if (message.message == WM_TIMER) {
             EXPECT_EQ(message.timerProc, &countingTimer);
+        }
         system.dispatchMessage(message);
     }
     EXPECT_TRUE(posted);

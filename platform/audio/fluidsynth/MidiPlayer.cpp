@@ -6,12 +6,7 @@
 #include "platform/audio/fluidsynth/SoundFontPath.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -19,25 +14,6 @@ namespace platform {
 namespace {
 
 std::atomic<LParam> nextDeviceId{1};
-
-// The whole file, or why it cannot be had: "cannot read <path>: <reason>" or "<path> is ...".
-std::string readMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return path + " is a folder, not a MIDI file";
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
-    }
-    const std::string problem = midiFileProblem(bytes);
-    return problem.empty() ? std::string() : path + " " + problem;
-}
 
 } // namespace
 
