@@ -13,14 +13,14 @@
 
 #include "bench/SilentMusic.h"
 #include "game/GameMain.h"
+#include "platform/draw/MulDiv.h"
+#include "platform/draw/Surface.h"
+#include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/text/Font.h"
 #include "platform/text/LogFont.h"
 #include "platform/text/LogicalResolution.h"
-#include "platform/draw/MulDiv.h"
-#include "platform/draw/Surface.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ public:
             directory = pattern;
             std::filesystem::current_path(directory);
         }
-        game = std::make_unique<CGameMain>(nullptr, platform::SW_SHOWNORMAL, "", std::make_unique<CSilentMusic>());
+        game = std::make_unique<CGameMain>(nullptr, platform::SW_SHOWNORMAL, "",
+                                           std::make_unique<CSilentMusic>());
         if (game->windowCreated)
             game->window->setClientSize(width, height);
     }

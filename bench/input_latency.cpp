@@ -27,11 +27,11 @@
 
 #include "bench/SilentMusic.h"
 #include "game/GameMain.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/headless/HeadlessWindowSystem.h"
-#include "platform/sdl/SdlWindowSystem.h"
 
 namespace {
 

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
             path = argv[i];
     }
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> song((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> song((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
     if (seconds <= 0 || frames <= 0 || song.empty()) {
         std::fprintf(stderr, "usage: perf_music_render [--seconds S] [--frames N] [--paced] [MIDI-FILE]\n");
         return 2;
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
 
     platform::CMidiSynth synth;
     const double beforeLoad = threadSeconds();
-    if (!synth.create(Rate) || !synth.loadSoundFont(platform::findSoundFont(platform::defaultSoundFontPaths()))) {
+    if (!synth.create(Rate) ||
+        !synth.loadSoundFont(platform::findSoundFont(platform::defaultSoundFontPaths()))) {
         std::fprintf(stderr, "no synthesiser or no soundfont\n");
         return 1;
     }
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
             sleepFrames(frames);
     }
     const double audioSeconds = static_cast<double>(periods) * frames / Rate;
-    std::printf("seconds=%d frames=%d paced=%d load_ms=%.1f render_cpu_pct=%.3f\n", seconds, frames, paced ? 1 : 0,
-                loadMs, busy / audioSeconds * 100);
+    std::printf("seconds=%d frames=%d paced=%d load_ms=%.1f render_cpu_pct=%.3f\n", seconds, frames,
+                paced ? 1 : 0, loadMs, busy / audioSeconds * 100);
     return 0;
 }

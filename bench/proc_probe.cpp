@@ -68,7 +68,8 @@ long long cpuTicks(pid_t pid) {
 long long cpuNs(pid_t pid) {
     long long total = 0;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream in(task.path() / "schedstat");
         long long ns = 0;
         if (in >> ns)
@@ -135,7 +136,10 @@ int main(int argc, char** argv) {
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--settle-ms N] [--measure-ms M] [--then CMD] [--smaps FILE] -- PROGRAM [ARGS]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--settle-ms N] [--measure-ms M] [--then CMD] [--smaps FILE] -- PROGRAM [ARGS]\n",
+            argv[0]);
         return 2;
     }
 
@@ -216,7 +220,8 @@ int main(int argc, char** argv) {
 
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
     std::printf("startup_ms=%.2f cpu_pct=%.3f cpu_pct_ticks=%.3f hwm_kb=%lld anon_kb=%lld file_kb=%lld\n",
-                static_cast<double>(firstFrame - started) / 1e6, 100.0 * static_cast<double>(ns1 - ns0) / wall,
+                static_cast<double>(firstFrame - started) / 1e6,
+                100.0 * static_cast<double>(ns1 - ns0) / wall,
                 100.0 * static_cast<double>(ticks1 - ticks0) / tick / (wall / 1e9), peak, anon, file);
     return 0;
 }

@@ -26,8 +26,7 @@
 
 namespace {
 
-std::string scratchPath(const char* name)
-{
+std::string scratchPath(const char* name) {
     // Shared memory keeps the flushes of every save cheap.
     const char* directory = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     return std::string(directory) + "/vk-fuzz-paramfile-" + std::to_string(::getpid()) + "-" + name;
@@ -37,35 +36,30 @@ std::string scratchPath(const char* name)
 struct CScratchFiles {
     std::string input = scratchPath("input.dat");
     std::string saved = scratchPath("saved.dat");
-    ~CScratchFiles()
-    {
+    ~CScratchFiles() {
         std::remove(input.c_str());
         std::remove(saved.c_str());
     }
 };
 
-void require(bool condition)
-{
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool readsAsInteger(const std::string& text)
-{
+bool readsAsInteger(const std::string& text) {
     return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-');
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const CScratchFiles files;
     const std::string& input = files.input;
     const std::string& saved = files.saved;

@@ -5,9 +5,9 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/PlayerNotice.h"
 #include "platform/os/StandardStreams.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowSystem.h"
-#include "platform/sdl/SdlWindowSystem.h"
 
 #include <cstdio>
 #include <cstdlib>

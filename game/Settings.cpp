@@ -39,10 +39,10 @@ void CGameMain::loadSettings() {
     // reading it would only cost time and memory.
     if (CParamIO::fileTooLarge(ParamFileName)) {
         platform::tellPlayer(std::string(ParamFileName) + " is larger than " +
-                                 std::to_string(CParamIO::MaxFileBytes / 1024) +
-                                 " KiB, far more than the game ever writes, and is not loaded: the game "
-                                 "starts from the defaults and keeps that file as " +
-                                 TooLargeParamFileName + " from its first save on");
+                             std::to_string(CParamIO::MaxFileBytes / 1024) +
+                             " KiB, far more than the game ever writes, and is not loaded: the game "
+                             "starts from the defaults and keeps that file as " +
+                             TooLargeParamFileName + " from its first save on");
     } else {
         params.loadStateFromFile(ParamFileName);
     }
@@ -80,7 +80,7 @@ bool CGameMain::setTooLargeFileAside() {
         return true;
     }
     platform::tellPlayer(std::string(ParamFileName) + " is too large to load and cannot be renamed to " +
-                             TooLargeParamFileName + ": the settings and best values are not saved over it");
+                         TooLargeParamFileName + ": the settings and best values are not saved over it");
     return false;
 }
 

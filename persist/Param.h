@@ -10,9 +10,7 @@ class CParam {
 public:
     CParam() = default;
     CParam(std::string name, std::int32_t value, std::string text = {})
-        : str_param_name(std::move(name)), n_param_data(value), str_param_data(std::move(text))
-    {
-    }
+        : str_param_name(std::move(name)), n_param_data(value), str_param_data(std::move(text)) {}
 
     bool isText() const { return !str_param_data.empty(); }
 

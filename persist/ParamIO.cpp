@@ -75,8 +75,7 @@ constexpr std::string_view explainTooLarge = "\" "
 constexpr std::size_t traceTextLimit = 4096;
 constexpr std::string_view traceCutMark = "...";
 
-std::string& appendTraced(std::string& message, std::string_view text)
-{
+std::string& appendTraced(std::string& message, std::string_view text) {
     if (text.size() <= traceTextLimit) {
         return message.append(text);
     }
@@ -84,11 +83,10 @@ std::string& appendTraced(std::string& message, std::string_view text)
 }
 
 void sendFailure(std::string_view head, std::string_view locale, const std::string& path,
-                 std::string_view explanation)
-{
+                 std::string_view explanation) {
     std::string message;
-    message.reserve(head.size() + typeRecoverable.size() + locale.size() + infoOpen.size() +
-                    path.size() + explanation.size() + 1);
+    message.reserve(head.size() + typeRecoverable.size() + locale.size() + infoOpen.size() + path.size() +
+                    explanation.size() + 1);
     message.append(head)
         .append(typeRecoverable)
         .append(locale)
@@ -100,15 +98,13 @@ void sendFailure(std::string_view head, std::string_view locale, const std::stri
 }
 
 // The value as the file holds it: the text, or the integer in signed decimal.
-std::string valueText(const CParam& param)
-{
+std::string valueText(const CParam& param) {
     return param.isText() ? param.str_param_data : std::to_string(param.n_param_data);
 }
 
 // Joins the file's lines, up to the first empty line. Only a carriage return
 // just before a line feed is dropped; a lone one stays.
-std::string joinLines(std::string_view bytes)
-{
+std::string joinLines(std::string_view bytes) {
     std::string joined;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find(lineFeed);
@@ -126,15 +122,13 @@ std::string joinLines(std::string_view bytes)
     return joined;
 }
 
-void sendRest(std::string& message, std::string_view rest)
-{
+void sendRest(std::string& message, std::string_view rest) {
     constexpr std::string_view head = "---str_file_data = ";
     appendTraced(message.assign(head), rest).push_back(lineFeed);
     platform::outputDebugString(message);
 }
 
-void sendLoadedList(const std::list<CParam>& params)
-{
+void sendLoadedList(const std::list<CParam>& params) {
     std::string message;
     std::size_t index = 0;
     for (const CParam& param : params) {
@@ -154,24 +148,19 @@ void sendLoadedList(const std::list<CParam>& params)
 
 } // namespace
 
-CParamIO::CParamIO() : keySeparator(defaultKeySeparator), recordTerminator(defaultRecordTerminator)
-{
-}
+CParamIO::CParamIO() : keySeparator(defaultKeySeparator), recordTerminator(defaultRecordTerminator) {}
 
-std::list<CParam>::iterator CParamIO::find(std::string_view name)
-{
+std::list<CParam>::iterator CParamIO::find(std::string_view name) {
     return std::find_if(paramList.begin(), paramList.end(),
                         [name](const CParam& param) { return param.str_param_name == name; });
 }
 
-std::list<CParam>::const_iterator CParamIO::find(std::string_view name) const
-{
+std::list<CParam>::const_iterator CParamIO::find(std::string_view name) const {
     return std::find_if(paramList.begin(), paramList.end(),
                         [name](const CParam& param) { return param.str_param_name == name; });
 }
 
-void CParamIO::setParam(std::string_view name, std::int32_t value)
-{
+void CParamIO::setParam(std::string_view name, std::int32_t value) {
     platform::outputDebugString("setParam()dig\n");
     auto found = find(name);
     if (found == paramList.end()) {
@@ -182,14 +171,12 @@ void CParamIO::setParam(std::string_view name, std::int32_t value)
     found->str_param_data.clear();
 }
 
-CParam CParamIO::getParam(CParam defaultParam) const
-{
+CParam CParamIO::getParam(CParam defaultParam) const {
     auto found = find(defaultParam.str_param_name);
     return found == paramList.end() ? defaultParam : *found;
 }
 
-bool CParamIO::renameParam(std::string_view oldName, std::string_view newName)
-{
+bool CParamIO::renameParam(std::string_view oldName, std::string_view newName) {
     auto found = find(oldName);
     if (found == paramList.end()) {
         return false;
@@ -198,8 +185,7 @@ bool CParamIO::renameParam(std::string_view oldName, std::string_view newName)
     return true;
 }
 
-std::int32_t CParamIO::loadStateFromFile(const std::string& path)
-{
+std::int32_t CParamIO::loadStateFromFile(const std::string& path) {
     std::string bytes;
     switch (platform::readSmallFile(path, MaxFileBytes, bytes)) {
     case platform::ReadResult::Ok:
@@ -216,8 +202,7 @@ std::int32_t CParamIO::loadStateFromFile(const std::string& path)
     return count;
 }
 
-bool CParamIO::loadQuietly(const std::string& path)
-{
+bool CParamIO::loadQuietly(const std::string& path) {
     std::string bytes;
     if (platform::readSmallFile(path, MaxFileBytes, bytes) != platform::ReadResult::Ok) {
         return false;
@@ -226,8 +211,7 @@ bool CParamIO::loadQuietly(const std::string& path)
     return true;
 }
 
-std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced)
-{
+std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced) {
     // One buffer serves every message, so the trace of the remaining text after
     // each record costs a copy and no allocation.
     std::string message;
@@ -264,8 +248,7 @@ std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced)
     return count;
 }
 
-void CParamIO::saveStateToFile(const std::string& path) const
-{
+void CParamIO::saveStateToFile(const std::string& path) const {
     std::string data;
     std::string message;
     std::size_t index = 0;
@@ -317,27 +300,23 @@ void CParamIO::saveStateToFile(const std::string& path) const
 
 // What was not saved is lost at exit, so the player hears of it; the same failure again (every
 // save into a read-only folder) is not repeated.
-void CParamIO::tellSaveFailure(const std::string& path, int error) const
-{
+void CParamIO::tellSaveFailure(const std::string& path, int error) const {
     std::string text = "cannot save " + path + ": " + std::strerror(error);
     if (toldSaveFailures.insert(text).second) {
         platform::tellPlayer(text);
     }
 }
 
-bool CParamIO::fileExists(const std::string& path)
-{
+bool CParamIO::fileExists(const std::string& path) {
     return platform::fileReadable(path);
 }
 
-bool CParamIO::fileTooLarge(const std::string& path)
-{
+bool CParamIO::fileTooLarge(const std::string& path) {
     const std::optional<std::uint64_t> size = platform::regularFileSize(path);
     return size && *size > MaxFileBytes;
 }
 
-void CParamIO::deleateFile(const std::string& path)
-{
+void CParamIO::deleateFile(const std::string& path) {
     if (!platform::deleteFile(path)) {
         sendFailure(headDelete, localeDelete, path, explainDelete);
     }

@@ -6,8 +6,7 @@ namespace {
 
 constexpr char minusSign = '-';
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -15,12 +14,9 @@ bool isDigit(char c)
 
 CParamTextReader::CParamTextReader(std::string_view text, std::string_view separator,
                                    std::string_view terminator)
-    : text(text), separator(separator), terminator(terminator)
-{
-}
+    : text(text), separator(separator), terminator(terminator) {}
 
-bool CParamTextReader::nextName(std::string_view& name)
-{
+bool CParamTextReader::nextName(std::string_view& name) {
     std::size_t at = text.find(separator, offset);
     if (at == std::string_view::npos) {
         offset = text.size();
@@ -32,8 +28,7 @@ bool CParamTextReader::nextName(std::string_view& name)
     return true;
 }
 
-bool CParamTextReader::takeValue(CParam& record)
-{
+bool CParamTextReader::takeValue(CParam& record) {
     std::size_t end = text.find(terminator, valueStart);
     if (end == std::string_view::npos) {
         offset = text.size();
@@ -52,13 +47,11 @@ bool CParamTextReader::takeValue(CParam& record)
     return true;
 }
 
-bool startsParamInteger(char first)
-{
+bool startsParamInteger(char first) {
     return isDigit(first) || first == minusSign;
 }
 
-std::int32_t readParamInteger(std::string_view value)
-{
+std::int32_t readParamInteger(std::string_view value) {
     // The magnitude is gathered in 64 bits and stops growing once it passes
     // the 32-bit range, so any number of digits is read without overflow.
     constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();

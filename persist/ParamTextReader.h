@@ -11,8 +11,7 @@
 // what is left, so a large file is read in linear time.
 class CParamTextReader {
 public:
-    CParamTextReader(std::string_view text, std::string_view separator,
-                     std::string_view terminator);
+    CParamTextReader(std::string_view text, std::string_view separator, std::string_view terminator);
 
     // Finds the next separator and gives the text before it as the name.
     // False when no separator is left; the reader is then at its end.

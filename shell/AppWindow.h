@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/draw/DrawContext.h"
-#include "platform/window/Joystick.h"
 #include "platform/draw/Surface.h"
+#include "platform/window/Joystick.h"
 #include "platform/window/WindowSystem.h"
 #include "shell/AppListener.h"
 #include "shell/WindowSettings.h"

@@ -4,9 +4,9 @@
 
 #include "platform/draw/Brush.h"
 #include "platform/draw/Colour.h"
-#include "platform/text/Font.h"
 #include "platform/draw/Pen.h"
 #include "platform/draw/Surface.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextMetrics.h"
 
 namespace platform {

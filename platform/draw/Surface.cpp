@@ -38,10 +38,8 @@ inline Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
 
 // Rows of a mask, count coverage values each, blended into the rows of pixels from target on;
 // no branch per pixel, so that each row goes out as vector operations.
-VK_VECTOR_CLONES void blendRows(Pixel* target, std::ptrdiff_t stride,
-                                                                 const std::uint8_t* coverage,
-                                                                 std::ptrdiff_t maskWidth, std::size_t rows,
-                                                                 std::size_t count, Pixel source) {
+VK_VECTOR_CLONES void blendRows(Pixel* target, std::ptrdiff_t stride, const std::uint8_t* coverage,
+                                std::ptrdiff_t maskWidth, std::size_t rows, std::size_t count, Pixel source) {
     for (std::size_t row = 0; row < rows; ++row, target += stride, coverage += maskWidth) {
         for (std::size_t i = 0; i < count; ++i)
             target[i] = blendPixel(source, target[i], coverage[i]);
@@ -211,8 +209,8 @@ void CSurface::fillRect(long long left, long long top, long long right, long lon
             *row = value;
         return;
     }
-    storeClippedRect(CRectRows{row, stride, static_cast<std::size_t>(y1 - y0), span, value, value, false, false,
-                               false, false},
+    storeClippedRect(CRectRows{row, stride, static_cast<std::size_t>(y1 - y0), span, value, value, false,
+                               false, false, false},
                      buffer.size());
 }
 
@@ -230,8 +228,8 @@ void CSurface::frameRect(long long left, long long top, long long right, long lo
     // columns are the rectangle's own edges exactly when they were not clipped.
     const std::ptrdiff_t stride = surfaceWidth;
     storeClippedRect(CRectRows{buffer.data() + y0 * stride + x0, stride, static_cast<std::size_t>(y1 - y0),
-                               static_cast<std::size_t>(x1 - x0), edge, inside, top == y0, bottom == y1, left == x0,
-                               right == x1},
+                               static_cast<std::size_t>(x1 - x0), edge, inside, top == y0, bottom == y1,
+                               left == x0, right == x1},
                      buffer.size());
 }
 
@@ -243,8 +241,9 @@ void CSurface::blendMask(long long x, long long y, const std::uint8_t* mask, int
     const long long y1 = std::min(y + maskRows, static_cast<long long>(surfaceHeight));
     if (x0 >= x1 || y0 >= y1)
         return;
-    blendRows(buffer.data() + y0 * surfaceWidth + x0, surfaceWidth, mask + (y0 - y) * maskWidth + (x0 - x), maskWidth,
-              static_cast<std::size_t>(y1 - y0), static_cast<std::size_t>(x1 - x0), pixelOf(colour));
+    blendRows(buffer.data() + y0 * surfaceWidth + x0, surfaceWidth, mask + (y0 - y) * maskWidth + (x0 - x),
+              maskWidth, static_cast<std::size_t>(y1 - y0), static_cast<std::size_t>(x1 - x0),
+              pixelOf(colour));
 }
 
 } // namespace platform

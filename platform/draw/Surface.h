@@ -48,7 +48,8 @@ public:
     // Covers left <= x < right, top <= y < bottom: rows top and bottom - 1 and columns left and
     // right - 1 in edge, the rest in inside. The same pixels as five fillRects, stored in one
     // pass from the top row down, each row left to right.
-    void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge, Pixel inside);
+    void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge,
+                   Pixel inside);
     // Blends a coverage mask (0 keeps the pixel, 255 replaces it by the colour) with its top-left
     // corner at (x, y).
     void blendMask(long long x, long long y, const std::uint8_t* mask, int maskWidth, int maskRows,

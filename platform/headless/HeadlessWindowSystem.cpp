@@ -379,7 +379,6 @@ void CHeadlessWindowSystem::restoreWindow(WindowHandle window) {
     }
 }
 
-
 bool CHeadlessWindowSystem::setProp(WindowHandle window, std::string_view name, void* value) {
     log("setProp", "\"" + std::string(name) + "\"");
     CWindow* w = find(window);

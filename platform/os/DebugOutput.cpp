@@ -12,43 +12,37 @@ namespace {
 
 // One lock serialises the sinks, so that messages from different threads never
 // interleave and a scope can be swapped while another thread logs.
-std::mutex& sinkLock()
-{
+std::mutex& sinkLock() {
     static std::mutex lock;
     return lock;
 }
 
-CDebugSinkScope*& currentScope()
-{
+CDebugSinkScope*& currentScope() {
     static CDebugSinkScope* scope = nullptr;
     return scope;
 }
 
-std::atomic<bool>& defaultSinkEnabled()
-{
+std::atomic<bool>& defaultSinkEnabled() {
     static std::atomic<bool> enabled{false};
     return enabled;
 }
 
 } // namespace
 
-void setDebugOutputEnabled(bool enabled)
-{
+void setDebugOutputEnabled(bool enabled) {
     defaultSinkEnabled().store(enabled);
 }
 
-bool debugOutputEnabled()
-{
+bool debugOutputEnabled() {
     return defaultSinkEnabled().load();
 }
 
-bool isAsciiText(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+bool isAsciiText(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void outputDebugString(std::string_view message)
-{
+void outputDebugString(std::string_view message) {
     std::lock_guard guard(sinkLock());
     if (CDebugSinkScope* scope = currentScope()) {
         scope->sink(message);
@@ -57,14 +51,12 @@ void outputDebugString(std::string_view message)
     writeDefaultDebugOutput(message);
 }
 
-CDebugSinkScope::CDebugSinkScope(Sink sink) : sink(std::move(sink))
-{
+CDebugSinkScope::CDebugSinkScope(Sink sink) : sink(std::move(sink)) {
     std::lock_guard guard(sinkLock());
     previous = std::exchange(currentScope(), this);
 }
 
-CDebugSinkScope::~CDebugSinkScope()
-{
+CDebugSinkScope::~CDebugSinkScope() {
     std::lock_guard guard(sinkLock());
     currentScope() = previous;
 }
@@ -73,18 +65,14 @@ CDebugCapture::CDebugCapture()
     : scope([this](std::string_view message) {
           std::lock_guard guard(lock);
           collected.emplace_back(message);
-      })
-{
-}
+      }) {}
 
-std::vector<std::string> CDebugCapture::messages() const
-{
+std::vector<std::string> CDebugCapture::messages() const {
     std::lock_guard guard(lock);
     return collected;
 }
 
-std::string CDebugCapture::text() const
-{
+std::string CDebugCapture::text() const {
     std::lock_guard guard(lock);
     std::string joined;
     for (const std::string& message : collected) {
@@ -93,8 +81,7 @@ std::string CDebugCapture::text() const
     return joined;
 }
 
-void CDebugCapture::clear()
-{
+void CDebugCapture::clear() {
     std::lock_guard guard(lock);
     collected.clear();
 }

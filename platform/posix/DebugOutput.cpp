@@ -16,8 +16,7 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in U
 class CIconv {
 public:
     CIconv() : descriptor(iconv_open("UTF-8", "CP932")) {}
-    ~CIconv()
-    {
+    ~CIconv() {
         if (valid()) {
             iconv_close(descriptor);
         }
@@ -34,8 +33,7 @@ private:
 
 } // namespace
 
-std::string decodeCp932(std::string_view bytes)
-{
+std::string decodeCp932(std::string_view bytes) {
     if (isAsciiText(bytes)) {
         return std::string(bytes);
     }
@@ -68,8 +66,7 @@ std::string decodeCp932(std::string_view bytes)
 }
 
 // Standard error, with the debug switch on only.
-void writeDefaultDebugOutput(std::string_view message)
-{
+void writeDefaultDebugOutput(std::string_view message) {
     if (!debugOutputEnabled()) {
         return;
     }

@@ -14,20 +14,17 @@ namespace platform {
 
 namespace {
 
-CFileCalls& osCalls()
-{
+CFileCalls& osCalls() {
     static CFileCalls calls;
     return calls;
 }
 
-CFileCalls*& currentCalls()
-{
+CFileCalls*& currentCalls() {
     static CFileCalls* calls = &osCalls();
     return calls;
 }
 
-CFileCalls& calls()
-{
+CFileCalls& calls() {
     return *currentCalls();
 }
 
@@ -38,8 +35,7 @@ constexpr int createAttempts = 100;
 class CDescriptor {
 public:
     explicit CDescriptor(int descriptor) : descriptor(descriptor) {}
-    ~CDescriptor()
-    {
+    ~CDescriptor() {
         if (descriptor >= 0) {
             ::close(descriptor);
         }
@@ -56,8 +52,7 @@ private:
 
 // Like mkstemp, but opened with a mode so that the umask shapes the
 // permissions just as for a plain create.
-int createUnique(const std::string& target, std::string& createdPath)
-{
+int createUnique(const std::string& target, std::string& createdPath) {
     for (int attempt = 0; attempt < createAttempts; ++attempt) {
         std::string candidate = target + "." + temporarySuffix();
         int descriptor =
@@ -73,8 +68,7 @@ int createUnique(const std::string& target, std::string& createdPath)
     return -1;
 }
 
-bool writeAll(int descriptor, std::string_view bytes)
-{
+bool writeAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         long written = calls().write(descriptor, bytes.data(), bytes.size());
         if (written < 0) {
@@ -88,8 +82,7 @@ bool writeAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-std::string directoryOf(const std::string& path)
-{
+std::string directoryOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
         return ".";
@@ -102,8 +95,7 @@ std::string directoryOf(const std::string& path)
 
 // Makes the rename itself durable. Best effort: the new file is already in
 // place, and some file systems do not flush directories at all.
-void flushDirectory(const std::string& path)
-{
+void flushDirectory(const std::string& path) {
     int directory = calls().open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (directory >= 0) {
         calls().fsync(directory);
@@ -113,8 +105,7 @@ void flushDirectory(const std::string& path)
 
 } // namespace
 
-bool fileReadable(const std::string& path)
-{
+bool fileReadable(const std::string& path) {
     // Non-blocking, so that a named pipe at path cannot stall the caller. Only a
     // regular file counts: a directory opens for reading on POSIX, and a pipe or
     // a device (a link to /dev/zero) would block a reader or never end.
@@ -123,18 +114,15 @@ bool fileReadable(const std::string& path)
     return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool deleteFile(const std::string& path)
-{
+bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-bool renameFile(const std::string& from, const std::string& to)
-{
+bool renameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::optional<std::uint64_t> regularFileSize(const std::string& path)
-{
+std::optional<std::uint64_t> regularFileSize(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
@@ -142,8 +130,7 @@ std::optional<std::uint64_t> regularFileSize(const std::string& path)
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents)
-{
+ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
     // Non-blocking for the same reason as fileReadable; the size is taken from the open file, so
     // that the file read is the file measured.
     CDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -183,55 +170,45 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
     return ReadResult::Ok;
 }
 
-int CFileCalls::open(const char* path, int flags, unsigned mode)
-{
+int CFileCalls::open(const char* path, int flags, unsigned mode) {
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 
-long CFileCalls::write(int descriptor, const void* bytes, std::size_t count)
-{
+long CFileCalls::write(int descriptor, const void* bytes, std::size_t count) {
     return ::write(descriptor, bytes, count);
 }
 
-int CFileCalls::fsync(int descriptor)
-{
+int CFileCalls::fsync(int descriptor) {
     return ::fsync(descriptor);
 }
 
-int CFileCalls::close(int descriptor)
-{
+int CFileCalls::close(int descriptor) {
     return ::close(descriptor);
 }
 
-int CFileCalls::rename(const char* from, const char* to)
-{
+int CFileCalls::rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
-int CFileCalls::unlink(const char* path)
-{
+int CFileCalls::unlink(const char* path) {
     return ::unlink(path);
 }
 
-CFileCallsScope::CFileCallsScope(CFileCalls& calls) : previous(currentCalls())
-{
+CFileCallsScope::CFileCallsScope(CFileCalls& calls) : previous(currentCalls()) {
     currentCalls() = &calls;
 }
 
-CFileCallsScope::~CFileCallsScope()
-{
+CFileCallsScope::~CFileCallsScope() {
     currentCalls() = previous;
 }
 
 CAtomicReplace::CAtomicReplace(std::string path) : targetPath(std::move(path)) {}
 
-CAtomicReplace::~CAtomicReplace()
-{
+CAtomicReplace::~CAtomicReplace() {
     discard();
 }
 
-void CAtomicReplace::discard()
-{
+void CAtomicReplace::discard() {
     if (descriptor >= 0) {
         calls().close(descriptor);
         descriptor = -1;
@@ -243,15 +220,13 @@ void CAtomicReplace::discard()
 }
 
 // Notes the step and its errno, then removes what the save had made so far.
-ReplaceResult CAtomicReplace::fail(ReplaceResult step)
-{
+ReplaceResult CAtomicReplace::fail(ReplaceResult step) {
     failureError = errno;
     discard();
     return state = step;
 }
 
-ReplaceResult CAtomicReplace::create()
-{
+ReplaceResult CAtomicReplace::create() {
     if (state != ReplaceResult::Ok || descriptor >= 0) {
         return state;
     }
@@ -276,8 +251,7 @@ ReplaceResult CAtomicReplace::create()
     return ReplaceResult::Ok;
 }
 
-ReplaceResult CAtomicReplace::write(std::string_view bytes)
-{
+ReplaceResult CAtomicReplace::write(std::string_view bytes) {
     if (state != ReplaceResult::Ok) {
         return state;
     }
@@ -291,8 +265,7 @@ ReplaceResult CAtomicReplace::write(std::string_view bytes)
     return ReplaceResult::Ok;
 }
 
-ReplaceResult CAtomicReplace::commit()
-{
+ReplaceResult CAtomicReplace::commit() {
     if (state != ReplaceResult::Ok) {
         return state;
     }

@@ -28,11 +28,11 @@ constexpr unsigned long motifDecorationBorder = 1UL << 1;
 constexpr unsigned long motifDecorationTitle = 1UL << 3;
 constexpr unsigned long motifDecorationMenu = 1UL << 4;
 
-bool x11Window(SDL_Window* window, Display*& display, Window& xWindow)
-{
+bool x11Window(SDL_Window* window, Display*& display, Window& xWindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
     display = info.info.x11.display;
@@ -42,12 +42,12 @@ bool x11Window(SDL_Window* window, Display*& display, Window& xWindow)
 
 } // namespace
 
-void markAsDialog(SDL_Window* dialog, SDL_Window* owner)
-{
+void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     Display* display = nullptr;
     Window window = 0;
     if (!x11Window(dialog, display, window)) {
-        if (owner != nullptr) SDL_SetWindowModalFor(dialog, owner);
+        if (owner != nullptr)
+            SDL_SetWindowModalFor(dialog, owner);
         return;
     }
     Display* ownerDisplay = nullptr;
@@ -62,7 +62,8 @@ void markAsDialog(SDL_Window* dialog, SDL_Window* owner)
                     reinterpret_cast<const unsigned char*>(&dialogType), 1);
 
     const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    const MotifHints hints{motifFunctionsGiven | motifDecorationsGiven, motifFunctionMove | motifFunctionClose,
+    const MotifHints hints{motifFunctionsGiven | motifDecorationsGiven,
+                           motifFunctionMove | motifFunctionClose,
                            motifDecorationBorder | motifDecorationTitle | motifDecorationMenu, 0, 0};
     XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&hints), sizeof hints / sizeof(long));
@@ -71,9 +72,9 @@ void markAsDialog(SDL_Window* dialog, SDL_Window* owner)
 
 #else
 
-void markAsDialog(SDL_Window* dialog, SDL_Window* owner)
-{
-    if (dialog != nullptr && owner != nullptr) SDL_SetWindowModalFor(dialog, owner);
+void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
+    if (dialog != nullptr && owner != nullptr)
+        SDL_SetWindowModalFor(dialog, owner);
 }
 
 #endif

@@ -16,13 +16,12 @@ namespace platform::sdl {
 
 CSdlDisplayWait::CSdlDisplayWait() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-CSdlDisplayWait::~CSdlDisplayWait()
-{
-    if (wakeFd >= 0) close(wakeFd);
+CSdlDisplayWait::~CSdlDisplayWait() {
+    if (wakeFd >= 0)
+        close(wakeFd);
 }
 
-bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs)
-{
+bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (wakeFd < 0 || window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
@@ -32,7 +31,8 @@ bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs)
     Display* display = info.info.x11.display;
     // The requests made since the last pump go out first: their answers may be what is awaited.
     XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    if (XEventsQueued(display, QueuedAlready) > 0)
+        return true;
     pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     // An interrupted sleep (EINTR) returns as well: a signal becomes SDL's quit event at the next pump.
     poll(sources, 2, timeoutMs);
@@ -43,9 +43,9 @@ bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs)
     return true;
 }
 
-void CSdlDisplayWait::wake()
-{
-    if (wakeFd < 0) return;
+void CSdlDisplayWait::wake() {
+    if (wakeFd < 0)
+        return;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t put = write(wakeFd, &one, sizeof one);
 }
@@ -54,7 +54,9 @@ void CSdlDisplayWait::wake()
 
 CSdlDisplayWait::CSdlDisplayWait() = default;
 CSdlDisplayWait::~CSdlDisplayWait() = default;
-bool CSdlDisplayWait::wait(SDL_Window*, int) { return false; }
+bool CSdlDisplayWait::wait(SDL_Window*, int) {
+    return false;
+}
 void CSdlDisplayWait::wake() {}
 
 #endif

@@ -3,7 +3,6 @@
 // the loop sleeps in SDL until an event comes or the next timer is due.
 
 #include "platform/os/Clock.h"
-#include "platform/window/VirtualKeys.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -12,6 +11,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/sdl/SdlX11Window.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
 
@@ -38,24 +38,25 @@ constexpr int stateChangeLookAheadRounds = 3;
 constexpr Uint32 stateChangeLookAheadMs = 3;
 
 // The sizing edge of a user's resize, from which sides of the client area moved.
-WParam sizingEdge(bool leftMoved, bool topMoved, bool rightMoved, bool bottomMoved)
-{
+WParam sizingEdge(bool leftMoved, bool topMoved, bool rightMoved, bool bottomMoved) {
     const bool left = leftMoved && !rightMoved;
     const bool top = topMoved && !bottomMoved;
     const bool horizontal = leftMoved || rightMoved;
     const bool vertical = topMoved || bottomMoved;
     if (horizontal && vertical) {
-        if (top) return left ? WMSZ_TOPLEFT : WMSZ_TOPRIGHT;
+        if (top)
+            return left ? WMSZ_TOPLEFT : WMSZ_TOPRIGHT;
         return left ? WMSZ_BOTTOMLEFT : WMSZ_BOTTOMRIGHT;
     }
-    if (horizontal) return left ? WMSZ_LEFT : WMSZ_RIGHT;
-    if (vertical) return top ? WMSZ_TOP : WMSZ_BOTTOM;
+    if (horizontal)
+        return left ? WMSZ_LEFT : WMSZ_RIGHT;
+    if (vertical)
+        return top ? WMSZ_TOP : WMSZ_BOTTOM;
     return WMSZ_BOTTOMRIGHT;
 }
 
 // A window whose paint is made when the queue is empty.
-bool paintDue(const CSdlWindow& window)
-{
+bool paintDue(const CSdlWindow& window) {
     return window.needsPaint && window.mapped && !window.regionEmpty && !window.destroying;
 }
 
@@ -64,15 +65,13 @@ bool paintDue(const CSdlWindow& window)
 // ---------------------------------------------------------------------------
 // Posting, sending, fetching
 
-void CSdlWindowSystem::queueMessage(Message message)
-{
+void CSdlWindowSystem::queueMessage(Message message) {
     message.time = now();
     message.cursor = currentCursor;
     queue.push_back(message);
 }
 
-void CSdlWindowSystem::queueMessage(CSdlWindow* window, std::uint32_t message, WParam wParam, LParam lParam)
-{
+void CSdlWindowSystem::queueMessage(CSdlWindow* window, std::uint32_t message, WParam wParam, LParam lParam) {
     Message m;
     m.window = window == nullptr ? nullptr : handleOf(window);
     m.message = message;
@@ -82,10 +81,10 @@ void CSdlWindowSystem::queueMessage(CSdlWindow* window, std::uint32_t message, W
     queueMessage(m);
 }
 
-bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam)
-{
+bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     if (std::this_thread::get_id() == uiThread) {
-        if (window != nullptr && find(window) == nullptr) return false;
+        if (window != nullptr && find(window) == nullptr)
+            return false;
         Message m;
         m.window = window;
         m.message = message;
@@ -97,7 +96,8 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
     }
     // From another thread the message travels through SDL's queue, which is
     // thread-safe, and wakes the UI thread's wait.
-    if (postedEventType == 0 || postedEventType == static_cast<std::uint32_t>(-1)) return false;
+    if (postedEventType == 0 || postedEventType == static_cast<std::uint32_t>(-1))
+        return false;
     auto* m = new Message;
     m->window = window;
     m->message = message;
@@ -114,18 +114,21 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
     return true;
 }
 
-LResult CSdlWindowSystem::sendMessage(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam)
-{
+LResult CSdlWindowSystem::sendMessage(WindowHandle handle, std::uint32_t message, WParam wParam,
+                                      LParam lParam) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return 0;
+    if (window == nullptr)
+        return 0;
     return callProcedure(*window, message, wParam, lParam);
 }
 
-void CSdlWindowSystem::postQuitMessage(std::int32_t exitCode) { quitCode = exitCode; }
+void CSdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
+    quitCode = exitCode;
+}
 
-bool CSdlWindowSystem::translateMessage(const Message& message)
-{
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+bool CSdlWindowSystem::translateMessage(const Message& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
     const auto key = static_cast<std::int32_t>(message.wParam);
     const bool shift = (message.inputState & inputbit::Shift) != 0;
     std::uint32_t character = 0;
@@ -136,10 +139,12 @@ bool CSdlWindowSystem::translateMessage(const Message& message)
     } else if (key == VK_SPACE || key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
         character = static_cast<std::uint32_t>(key);
     }
-    if (character == 0) return false;
+    if (character == 0)
+        return false;
     if ((message.inputState & inputbit::Control) != 0 && (message.inputState & inputbit::Alt) == 0) {
         // Control with a letter gives the control character.
-        if (key >= VK_A && key < VK_A + 26) character = static_cast<std::uint32_t>(key - VK_A + 1);
+        if (key >= VK_A && key < VK_A + 26)
+            character = static_cast<std::uint32_t>(key - VK_A + 1);
     }
     Message m = message;
     m.message = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -148,8 +153,7 @@ bool CSdlWindowSystem::translateMessage(const Message& message)
     return true;
 }
 
-LResult CSdlWindowSystem::dispatchMessage(const Message& message)
-{
+LResult CSdlWindowSystem::dispatchMessage(const Message& message) {
     const std::uint32_t savedInput = currentInput;
     const Point savedCursor = currentCursor;
     currentInput = message.inputState;
@@ -167,8 +171,7 @@ LResult CSdlWindowSystem::dispatchMessage(const Message& message)
     return result;
 }
 
-bool CSdlWindowSystem::synthesizeMessage(Message& out)
-{
+bool CSdlWindowSystem::synthesizeMessage(Message& out) {
     for (const auto& window : windows) {
         if (paintDue(*window)) {
             out = Message{};
@@ -195,8 +198,7 @@ bool CSdlWindowSystem::synthesizeMessage(Message& out)
     return false;
 }
 
-bool CSdlWindowSystem::getMessage(Message& out)
-{
+bool CSdlWindowSystem::getMessage(Message& out) {
     if (callDepth == 0) {
         graveyard.clear();
     }
@@ -208,8 +210,8 @@ bool CSdlWindowSystem::getMessage(Message& out)
     // them; otherwise the wait that follows reads it anyway.
     const auto somethingToMake = [this] {
         const auto due = timers.timeToNextDue(now());
-        return (due && *due == 0) ||
-               std::any_of(windows.begin(), windows.end(), [](const auto& window) { return paintDue(*window); });
+        return (due && *due == 0) || std::any_of(windows.begin(), windows.end(),
+                                                 [](const auto& window) { return paintDue(*window); });
     };
     for (;;) {
         if (!queue.empty()) {
@@ -220,7 +222,8 @@ bool CSdlWindowSystem::getMessage(Message& out)
         if (!justRead && (quitCode || somethingToMake())) {
             pumpEvents(std::nullopt);
             justRead = true;
-            if (!queue.empty()) continue;
+            if (!queue.empty())
+                continue;
         }
         if (quitCode) {
             out = Message{};
@@ -230,23 +233,27 @@ bool CSdlWindowSystem::getMessage(Message& out)
             quitCode.reset();
             return false;
         }
-        if (synthesizeMessage(out)) return true;
+        if (synthesizeMessage(out))
+            return true;
         const std::optional<std::int32_t> sizeLook = takeKeptSizes();
-        if (!queue.empty()) continue;
+        if (!queue.empty())
+            continue;
         // Nothing to do: sleep until an event comes or the next timer is due,
         // and look again soon while a late frame is awaited (SDL learns of
         // frames without an event).
         std::int32_t wait = -1;
-        if (const auto due = timers.timeToNextDue(now()); due) wait = static_cast<std::int32_t>(*due);
-        if (settleFrames() && (wait < 0 || wait > lateFramePollMs)) wait = lateFramePollMs;
-        if (sizeLook && (wait < 0 || wait > *sizeLook)) wait = *sizeLook;
+        if (const auto due = timers.timeToNextDue(now()); due)
+            wait = static_cast<std::int32_t>(*due);
+        if (settleFrames() && (wait < 0 || wait > lateFramePollMs))
+            wait = lateFramePollMs;
+        if (sizeLook && (wait < 0 || wait > *sizeLook))
+            wait = *sizeLook;
         pumpEvents(wait);
         justRead = true;
     }
 }
 
-void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
-{
+void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs) {
     SDL_Event event;
     SDL_PumpEvents();
     if (waitMs && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
@@ -256,7 +263,8 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
         } else {
             // Not on X11: SDL waits, and takes in the system's events as it does.
             const int got = *waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, *waitMs);
-            if (got == 1) translateEvent(event);
+            if (got == 1)
+                translateEvent(event);
         }
     }
     // The signal has cut the wait short; it ends the program as SDL's own quit signals do, after
@@ -277,8 +285,7 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs)
 // ---------------------------------------------------------------------------
 // Events
 
-void CSdlWindowSystem::translateEvent(const SDL_Event& event)
-{
+void CSdlWindowSystem::translateEvent(const SDL_Event& event) {
     if (event.type == postedEventType && postedEventType != 0) {
         Message* posted = static_cast<Message*>(event.user.data1);
         if (posted->window == nullptr || find(posted->window) != nullptr) {
@@ -304,7 +311,8 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
             }
         }
         trackedInput = (trackedInput & ~inputbit::Modifiers) | modifierBitsFromSdl(event.key.keysym.mod);
-        if (window != nullptr) onKeyEvent(*window, event);
+        if (window != nullptr)
+            onKeyEvent(*window, event);
         break;
     }
     case SDL_MOUSEMOTION:
@@ -312,13 +320,16 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL: {
         CSdlWindow* window = capture != nullptr ? capture : findBySdlId(event.motion.windowID);
-        if (window != nullptr) onMouseEvent(*window, event);
+        if (window != nullptr)
+            onMouseEvent(*window, event);
         break;
     }
     case SDL_SYSWMEVENT:
-        if (const auto pointer = pointerOfSystemEvent(event); pointer) eventPointer = pointer;
+        if (const auto pointer = pointerOfSystemEvent(event); pointer)
+            eventPointer = pointer;
         endBandResizes(event);
-        if (const auto notice = configureOfSystemEvent(event); notice) onConfigureNotice(*notice);
+        if (const auto notice = configureOfSystemEvent(event); notice)
+            onConfigureNotice(*notice);
         break;
     case SDL_QUIT:
         // A signal asks the program to end: every window is asked to close,
@@ -334,8 +345,7 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event)
 // resize it was asked for; it would then wait for a release that has come
 // already, and resize until the next click. A release the window still sees
 // is one the manager has not taken: the resize is called off.
-void CSdlWindowSystem::endBandResizes(const SDL_Event& event)
-{
+void CSdlWindowSystem::endBandResizes(const SDL_Event& event) {
     for (const auto& window : windows) {
         if (window->bandResizeAsked && isLeftButtonRelease(event, window->sdl.get())) {
             window->bandResizeAsked = false;
@@ -344,8 +354,7 @@ void CSdlWindowSystem::endBandResizes(const SDL_Event& event)
     }
 }
 
-void CSdlWindowSystem::closeEveryWindow()
-{
+void CSdlWindowSystem::closeEveryWindow() {
     for (const auto& window : windows) {
         if (window->visible && !window->destroying) {
             queueMessage(window.get(), WM_CLOSE, 0, 0);
@@ -353,26 +362,30 @@ void CSdlWindowSystem::closeEveryWindow()
     }
 }
 
-void CSdlWindowSystem::onKeyEvent(CSdlWindow& window, const SDL_Event& event)
-{
+void CSdlWindowSystem::onKeyEvent(CSdlWindow& window, const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const std::uint32_t key = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-    if (key == 0) return;
+    if (key == 0)
+        return;
     const bool alt = (trackedInput & inputbit::Alt) != 0 || (key == VK_MENU && !down);
     const bool control = (trackedInput & inputbit::Control) != 0;
     // Keys with Alt held (but not with Alt and Control, which make other
     // characters) and F10 are the system's keys.
     const bool system = (alt && !control) || key == VK_F10;
-    LParam lParam = keyRepeatCountOne | (static_cast<LParam>(event.key.keysym.scancode & 0xFF) << keyScanCodeShift);
-    if (alt) lParam |= keyAltHeld;
-    if (!down || event.key.repeat != 0) lParam |= keyWasDown;
-    if (!down) lParam |= keyReleased;
-    const std::uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    LParam lParam =
+        keyRepeatCountOne | (static_cast<LParam>(event.key.keysym.scancode & 0xFF) << keyScanCodeShift);
+    if (alt)
+        lParam |= keyAltHeld;
+    if (!down || event.key.repeat != 0)
+        lParam |= keyWasDown;
+    if (!down)
+        lParam |= keyReleased;
+    const std::uint32_t message =
+        system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     queueMessage(&window, message, key, lParam);
 }
 
-void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event)
-{
+void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event) {
     // The pointer at the event's own moment: asked now, it may have moved on,
     // and a drag measured from a late press would lose the motion in between.
     const Point global = eventPointer ? *eventPointer : globalPointer(window.sdl.get());
@@ -417,22 +430,28 @@ void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // A press that reaches the window began no resize in the band.
-        if (event.type == SDL_MOUSEBUTTONDOWN) window.bandResizeAsked = false;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            window.bandResizeAsked = false;
         const std::uint32_t bit = buttonBitFromSdl(event.button.button);
-        if (bit == 0) return;
+        if (bit == 0)
+            return;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         trackedInput = down ? (trackedInput | bit) : (trackedInput & ~bit);
         std::uint32_t message = 0;
-        if (bit == inputbit::LeftButton) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        if (bit == inputbit::RightButton) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-        if (bit == inputbit::MiddleButton) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        if (bit == inputbit::LeftButton)
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        if (bit == inputbit::RightButton)
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        if (bit == inputbit::MiddleButton)
+            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
         const Point p = clientPoint(event.button.x, event.button.y);
         queueMessage(&window, message, mouseKeyFlags(trackedInput), makeLParam(p.x, p.y));
         return;
     }
     case SDL_MOUSEWHEEL: {
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches == 0) return;
+        if (notches == 0)
+            return;
         queueMessage(&window, WM_MOUSEWHEEL,
                      makeWParam(static_cast<std::int32_t>(mouseKeyFlags(trackedInput)), notches * wheelDelta),
                      makeLParam(globalX, globalY));
@@ -443,8 +462,7 @@ void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event)
     }
 }
 
-void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
-{
+void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         window.needsPaint = true;
@@ -455,12 +473,14 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
         SDL_Event ahead[16];
         const int count = SDL_PeepEvents(ahead, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
         for (int i = 0; i < count; ++i) {
-            if (ahead[i].window.windowID == window.sdlId && ahead[i].window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (ahead[i].window.windowID == window.sdlId &&
+                ahead[i].window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 return;
             }
         }
         // Until a late frame has come, the reports are of the old frame.
-        if (settleFrame(window)) return;
+        if (settleFrame(window))
+            return;
         if (window.pendingMove) {
             if (reported == *window.pendingMove) {
                 window.pendingMove.reset();
@@ -485,7 +505,8 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
             onStateChange(window);
             break;
         }
-        if (minimised) break;
+        if (minimised)
+            break;
         const Size reported{event.window.data1, event.window.data2};
         if (maximised) {
             // The manager changed the maximised window (another screen size).
@@ -504,7 +525,8 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
             // A manager that maximises or minimises may report the new size
             // before the new state: a state change that follows at once is
             // taken as such, not as the user's resize.
-            if (stateChangeFollows(window)) break;
+            if (stateChangeFollows(window))
+                break;
             onUserSizeChange(window, reported.width, reported.height);
         }
         break;
@@ -531,12 +553,12 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
     }
 }
 
-bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window)
-{
+bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window) {
     for (int round = 0; round < stateChangeLookAheadRounds; ++round) {
         SDL_PumpEvents();
         const Uint32 flags = SDL_GetWindowFlags(window.sdl.get());
-        if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return true;
+        if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+            return true;
         SDL_Event ahead[32];
         const int count = SDL_PeepEvents(ahead, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
         for (int i = 0; i < count; ++i) {
@@ -554,8 +576,7 @@ bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window)
 // The user drags an edge. SDL reports only the result, so the edge is told
 // from the sides that moved; the program may change the rectangle through
 // WM_SIZING, and the window then takes the rectangle as the program left it.
-void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height)
-{
+void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height) {
     const WindowHandle handle = handleOf(&window);
     forgetSizeAsked(window);
     int x = 0;
@@ -575,7 +596,8 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
     currentInput = trackedInput;
     sendMessage(handle, WM_SIZING, edge, lParamFromPointer(&proposed));
     currentInput = savedInput;
-    if (find(handle) == nullptr) return;
+    if (find(handle) == nullptr)
+        return;
 
     window.origin = Point{proposed.left + insets.side, proposed.top + insets.top};
     window.client = Size{std::max(proposed.width() - 2 * insets.side, 0),
@@ -592,14 +614,14 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
 
 // The window goes back to where and how large it was; the manager's reports
 // of the refused state that are still on their way are not taken for a resize.
-void CSdlWindowSystem::refuseStateChange(CSdlWindow& window)
-{
+void CSdlWindowSystem::refuseStateChange(CSdlWindow& window) {
     forgetSizeAsked(window);
     SDL_Window* sdl = window.sdl.get();
     SDL_RestoreWindow(sdl);
     SDL_SetWindowSize(sdl, windowExtent(window.client.width), windowExtent(window.client.height));
     // A maximised frame is thinner; SDL places by the frame it knows last.
-    if (!awaitFrame(window)) window.frameAwaitedSince = now();
+    if (!awaitFrame(window))
+        window.frameAwaitedSince = now();
     placeWindow(window);
     window.refusedStateSince = now();
 }
@@ -607,8 +629,7 @@ void CSdlWindowSystem::refuseStateChange(CSdlWindow& window)
 // Maximising, minimising and restoring. One that the program did not ask for
 // is first offered to the window as the system command; when the window
 // refuses it, the window is restored.
-void CSdlWindowSystem::onStateChange(CSdlWindow& window)
-{
+void CSdlWindowSystem::onStateChange(CSdlWindow& window) {
     const WindowHandle handle = handleOf(&window);
     SDL_Window* sdl = window.sdl.get();
     const Uint32 flags = SDL_GetWindowFlags(sdl);
@@ -621,7 +642,8 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window)
     if (minimised && !window.minimised) {
         if (!window.minimiseAllowed) {
             sendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            if (find(handle) == nullptr) return;
+            if (find(handle) == nullptr)
+                return;
         }
         if (!window.minimiseAllowed) {
             refuseStateChange(window);
@@ -644,7 +666,8 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window)
     if (maximised && !window.maximised) {
         if (!window.maximiseAllowed) {
             sendMessage(handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            if (find(handle) == nullptr) return;
+            if (find(handle) == nullptr)
+                return;
         }
         if (!window.maximiseAllowed) {
             refuseStateChange(window);

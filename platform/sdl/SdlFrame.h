@@ -14,11 +14,17 @@ namespace platform::sdl {
 inline constexpr float opaque = 1.0f;
 
 // A caption (and with it the window manager's decoration) needs both of its bits.
-constexpr bool hasCaption(std::uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
-constexpr bool hasSizingBorder(std::uint32_t style) { return (style & WS_THICKFRAME) != 0; }
+constexpr bool hasCaption(std::uint32_t style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
+constexpr bool hasSizingBorder(std::uint32_t style) {
+    return (style & WS_THICKFRAME) != 0;
+}
 
 // A window side as SDL accepts it: at least one pixel.
-constexpr int windowExtent(std::int32_t value) { return std::max<std::int32_t>(value, 1); }
+constexpr int windowExtent(std::int32_t value) {
+    return std::max<std::int32_t>(value, 1);
+}
 
 // A window with a sizing border and no caption whose border the manager does
 // not draw has no frame to take hold of: it is resized from a thin band along

@@ -21,45 +21,47 @@ namespace {
 
 // The 32-bit items of a window property of the given type; empty when it is
 // not set.
-std::vector<unsigned long> propertyItems(Display* display, Window window, Atom property, Atom type)
-{
+std::vector<unsigned long> propertyItems(Display* display, Window window, Atom property, Atom type) {
     Atom actualType = None;
     int actualFormat = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &actualFormat, &count,
-                           &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &actualFormat,
+                           &count, &remaining, &data) == Success &&
         actualType == type && actualFormat == 32 && data != nullptr) {
         // Xlib hands 32-bit items over as longs.
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         items.assign(values, values + count);
     }
-    if (data != nullptr) XFree(data);
+    if (data != nullptr)
+        XFree(data);
     return items;
 }
 
 // A manager that follows the desktop conventions names a window of its own on
 // the root window, and that window names itself.
-bool managerRuns(Display* display, Window root, Atom check)
-{
+bool managerRuns(Display* display, Window root, Atom check) {
     const std::vector<unsigned long> named = propertyItems(display, root, check, XA_WINDOW);
-    if (named.size() != 1) return false;
-    const std::vector<unsigned long> own = propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW);
+    if (named.size() != 1)
+        return false;
+    const std::vector<unsigned long> own =
+        propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW);
     return own.size() == 1 && own[0] == named[0];
 }
 
 } // namespace
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare)
-{
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare) {
     // Framed like the program's windows: a sizing border, with a caption or
     // not. Made and dropped again without ever being mapped, so nothing shows.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bare ? SDL_WINDOW_BORDERLESS : 0);
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, flags));
-    if (!probe) return std::nullopt;
-    if (bare) setBareFrameHints(probe.get(), *bare);
+    if (!probe)
+        return std::nullopt;
+    if (bare)
+        setBareFrameHints(probe.get(), *bare);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -75,7 +77,8 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optio
     char extentsName[] = "_NET_FRAME_EXTENTS";
     char* names[] = {checkName, supportedName, requestName, extentsName};
     Atom atoms[4] = {};
-    if (XInternAtoms(display, names, 4, False, atoms) == 0) return std::nullopt;
+    if (XInternAtoms(display, names, 4, False, atoms) == 0)
+        return std::nullopt;
     const Atom check = atoms[0];
     const Atom supported = atoms[1];
     const Atom request = atoms[2];
@@ -88,7 +91,8 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optio
     for (const unsigned long atom : propertyItems(display, root, supported, XA_ATOM)) {
         answersRequest = answersRequest || atom == request;
     }
-    if (!answersRequest) return std::nullopt;
+    if (!answersRequest)
+        return std::nullopt;
 
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -107,14 +111,17 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optio
             return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2]),
                                  static_cast<std::int32_t>(sides[3])};
         }
-        if (SDL_GetTicks() - start >= timeoutMs) return std::nullopt;
+        if (SDL_GetTicks() - start >= timeoutMs)
+            return std::nullopt;
         SDL_Delay(1);
     }
 }
 
 #else
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<CBareDecoration>) { return std::nullopt; }
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<CBareDecoration>) {
+    return std::nullopt;
+}
 
 #endif
 

@@ -41,8 +41,7 @@ struct CBorders {
 };
 
 // The frame as SDL knows it from the events read so far.
-CBorders knownBorders(SDL_Window* window)
-{
+CBorders knownBorders(SDL_Window* window) {
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -51,16 +50,14 @@ CBorders knownBorders(SDL_Window* window)
     return CBorders{left, top, bottom};
 }
 
-CBorders reportedBorders(SDL_Window* window)
-{
+CBorders reportedBorders(SDL_Window* window) {
     SDL_PumpEvents();
     return knownBorders(window);
 }
 
 } // namespace
 
-SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void*)
-{
+SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void*) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -68,23 +65,31 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
     const bool right = point->x >= width - sizingBandPixels;
     const bool top = point->y < sizingBandPixels;
     const bool bottom = point->y >= height - sizingBandPixels;
-    if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
-    if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
-    if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-    if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    if (top) return SDL_HITTEST_RESIZE_TOP;
-    if (bottom) return SDL_HITTEST_RESIZE_BOTTOM;
-    if (left) return SDL_HITTEST_RESIZE_LEFT;
-    if (right) return SDL_HITTEST_RESIZE_RIGHT;
+    if (top && left)
+        return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (top && right)
+        return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (bottom && left)
+        return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (bottom && right)
+        return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (top)
+        return SDL_HITTEST_RESIZE_TOP;
+    if (bottom)
+        return SDL_HITTEST_RESIZE_BOTTOM;
+    if (left)
+        return SDL_HITTEST_RESIZE_LEFT;
+    if (right)
+        return SDL_HITTEST_RESIZE_RIGHT;
     return SDL_HITTEST_NORMAL;
 }
 
 // The frames are asked before the first window is placed, so that the first
 // window, placed by its frame's corner like every other, lands where the
 // program put it.
-void CSdlWindowSystem::askManagerInsets()
-{
-    if (managerInsets || managerAsked || !startVideo()) return;
+void CSdlWindowSystem::askManagerInsets() {
+    if (managerInsets || managerAsked || !startVideo())
+        return;
     managerAsked = true;
     if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
         managerInsets = CInsets{frame->side, frame->top, frame->bottom};
@@ -93,9 +98,9 @@ void CSdlWindowSystem::askManagerInsets()
     askManagerBorderInsets();
 }
 
-void CSdlWindowSystem::askManagerBorderInsets()
-{
-    if (managerBorderInsets || managerBorderAsked || !startVideo()) return;
+void CSdlWindowSystem::askManagerBorderInsets() {
+    if (managerBorderInsets || managerBorderAsked || !startVideo())
+        return;
     managerBorderAsked = true;
     if (managerFramesNothing()) {
         managerBorderInsets = CInsets{};
@@ -113,19 +118,17 @@ void CSdlWindowSystem::askManagerBorderInsets()
 }
 
 // No manager, or one that frames no window.
-bool CSdlWindowSystem::managerFramesNothing() const
-{
+bool CSdlWindowSystem::managerFramesNothing() const {
     return managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
 }
 
-CSdlWindowSystem::CFrameKind CSdlWindowSystem::frameKindOf(std::uint32_t style)
-{
-    if (hasCaption(style)) return CFrameKind::Captioned;
+CSdlWindowSystem::CFrameKind CSdlWindowSystem::frameKindOf(std::uint32_t style) {
+    if (hasCaption(style))
+        return CFrameKind::Captioned;
     return hasSizingBorder(style) ? CFrameKind::Bordered : CFrameKind::Bare;
 }
 
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style)
-{
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
     switch (frameKindOf(style)) {
     case CFrameKind::Captioned:
         askManagerInsets();
@@ -142,8 +145,7 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style)
 // Where the manager draws frames, a window with a sizing border and no
 // caption asks it for a border with resize handles and no title bar; SDL
 // knows only "bordered" (everything) and "borderless" (nothing).
-void CSdlWindowSystem::applyBareFrame(CSdlWindow& window)
-{
+void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
     const CFrameKind kind = frameKindOf(window.frameStyle);
     if (kind != CFrameKind::Captioned) {
         const bool border = kind == CFrameKind::Bordered && !managerFramesNothing();
@@ -152,16 +154,14 @@ void CSdlWindowSystem::applyBareFrame(CSdlWindow& window)
     updateSizingBand(window);
 }
 
-void CSdlWindowSystem::updateSizingBand(CSdlWindow& window)
-{
+void CSdlWindowSystem::updateSizingBand(CSdlWindow& window) {
     const CInsets insets = insetsOf(window);
     const bool band =
         frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
     SDL_SetWindowHitTest(window.sdl.get(), band ? hitTestSizingBand : nullptr, nullptr);
 }
 
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
-{
+CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) {
     return insetsOfStyle(window.frameStyle);
 }
 
@@ -169,8 +169,7 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window)
 // until then SDL's figures are those of the old frame. Waits for the report
 // that fits the window's frame, and learns the manager's captioned frame from
 // the first captioned window shown.
-bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
-{
+bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
     const CFrameKind kind = frameKindOf(window.frameStyle);
     if (!waitForManager || managerFramesNothing()) {
         return true;
@@ -189,8 +188,8 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
         // An unknown border-only frame is the first one reported that is not
         // the caption's; a title bar that came with the handles means the
         // border alone is asked for.
-        const bool captionFrame = managerInsets && reported.side == managerInsets->side &&
-                                  reported.top == managerInsets->top;
+        const bool captionFrame =
+            managerInsets && reported.side == managerInsets->side && reported.top == managerInsets->top;
         if (kind == CFrameKind::Bordered && framed && reported.top > reported.side &&
             borderDecoration == CBareDecoration::BorderAndHandles) {
             borderDecoration = CBareDecoration::Border;
@@ -220,8 +219,7 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager)
     return false;
 }
 
-bool CSdlWindowSystem::awaitFrame(CSdlWindow& window)
-{
+bool CSdlWindowSystem::awaitFrame(CSdlWindow& window) {
     const CInsets expected = insetsOf(window);
     const std::uint32_t start = now();
     for (;;) {
@@ -239,9 +237,9 @@ bool CSdlWindowSystem::awaitFrame(CSdlWindow& window)
 // A busy manager may reframe the window after it has been placed, and then
 // keep the frame's corner rather than the client area's place: the window is
 // placed again once the frame it has is the one expected.
-bool CSdlWindowSystem::settleFrame(CSdlWindow& window)
-{
-    if (!window.frameAwaitedSince) return false;
+bool CSdlWindowSystem::settleFrame(CSdlWindow& window) {
+    if (!window.frameAwaitedSince)
+        return false;
     if (!window.mapped) {
         window.frameAwaitedSince.reset(); // placed when it shows again
         return false;
@@ -260,8 +258,7 @@ bool CSdlWindowSystem::settleFrame(CSdlWindow& window)
     return true;
 }
 
-bool CSdlWindowSystem::settleFrames()
-{
+bool CSdlWindowSystem::settleFrames() {
     bool waiting = false;
     for (const auto& window : windows) {
         waiting = settleFrame(*window) || waiting;
@@ -269,8 +266,7 @@ bool CSdlWindowSystem::settleFrames()
     return waiting;
 }
 
-void CSdlWindowSystem::applyFrame(CSdlWindow& window)
-{
+void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
     const CFrameKind oldKind = frameKindOf(window.frameStyle);
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
@@ -284,27 +280,26 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window)
 
 // The window procedure's smallest tracking size (WM_GETMINMAXINFO), less the
 // frame, becomes the smallest client the window manager lets the user make.
-void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window)
-{
+void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window) {
     const WindowHandle handle = handleOf(&window);
     MinMaxInfo limits;
     limits.minTrackSize = Point{1, 1};
     sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
-    if (find(handle) == nullptr || !window.sdl) return;
+    if (find(handle) == nullptr || !window.sdl)
+        return;
     const CInsets insets = insetsOf(window);
     SDL_SetWindowMinimumSize(window.sdl.get(), windowExtent(limits.minTrackSize.x - 2 * insets.side),
                              windowExtent(limits.minTrackSize.y - insets.top - insets.side));
 }
 
-void CSdlWindowSystem::askSize(CSdlWindow& window)
-{
-    SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width), windowExtent(window.client.height));
+void CSdlWindowSystem::askSize(CSdlWindow& window) {
+    SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width),
+                      windowExtent(window.client.height));
     window.sizeAsked = window.client;
     window.sizeLookDue.reset();
 }
 
-void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window)
-{
+void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window) {
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
     window.keptSize.reset();
@@ -316,10 +311,10 @@ void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window)
 // confirms it; a notice of another size may also be a stale one, sent before
 // the manager came to the request, so the window's real size is looked at
 // only once the notices have stopped for a while.
-void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice)
-{
+void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
     for (const auto& window : windows) {
-        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked) continue;
+        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked)
+            continue;
         if (notice.size == *window->sizeAsked) {
             window->sizeAsked.reset();
             window->sizeLookDue.reset();
@@ -329,11 +324,11 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice)
     }
 }
 
-std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes()
-{
+std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes() {
     std::optional<std::int32_t> next;
     for (const auto& window : windows) {
-        if (!window->sizeLookDue) continue;
+        if (!window->sizeLookDue)
+            continue;
         const auto left = static_cast<std::int32_t>(*window->sizeLookDue - now());
         if (left > 0) {
             next = next ? std::min(*next, left) : left;
@@ -348,18 +343,19 @@ std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes()
 // asked is the size the manager keeps: the window takes it as its client size,
 // SDL is brought to the same belief (which asks the manager for nothing new),
 // and the window is told.
-void CSdlWindowSystem::takeKeptSize(CSdlWindow& window)
-{
+void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
     const std::optional<Size> asked = window.sizeAsked;
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
     SDL_Window* sdl = window.sdl.get();
     const bool stateChanging = (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0;
-    if (!asked || !window.mapped || window.minimised || window.maximised || stateChanging || window.destroying) {
+    if (!asked || !window.mapped || window.minimised || window.maximised || stateChanging ||
+        window.destroying) {
         return;
     }
     const std::optional<Size> real = x11WindowSize(sdl);
-    if (!real || *real == window.client || real->width <= 0 || real->height <= 0) return;
+    if (!real || *real == window.client || real->width <= 0 || real->height <= 0)
+        return;
     window.keptSize = CSdlWindow::CKeptSize{*asked, *real};
     window.client = *real;
     SDL_SetWindowSize(sdl, real->width, real->height);
@@ -372,17 +368,16 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window)
 // of places for a while after are taken for interim or stale ones (it may
 // still report where an earlier frame put the window) unless they confirm
 // the place asked for.
-void CSdlWindowSystem::placeWindow(CSdlWindow& window)
-{
-    if (!window.sdl) return;
+void CSdlWindowSystem::placeWindow(CSdlWindow& window) {
+    if (!window.sdl)
+        return;
     SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
     window.pendingMove = window.origin;
     window.pendingMoveSince = now();
 }
 
 void CSdlWindowSystem::sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,
-                                       bool framesChanged)
-{
+                                       bool framesChanged) {
     const WindowHandle handle = handleOf(&window);
     const Size client = window.client;
     const Point origin = window.origin;
@@ -394,10 +389,10 @@ void CSdlWindowSystem::sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size
     }
 }
 
-bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
-{
+bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return false;
+    if (window == nullptr)
+        return false;
     const bool wasVisible = window->visible;
     SDL_Window* sdl = window->sdl.get();
     if (command == SW_HIDE) {
@@ -408,12 +403,15 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
         window->visible = false;
     } else {
         window->visible = true;
-        if (command == SW_MAXIMIZE) window->maximiseAllowed = true;
-        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->minimiseAllowed = true;
+        if (command == SW_MAXIMIZE)
+            window->maximiseAllowed = true;
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+            window->minimiseAllowed = true;
         if (!window->mapped && !window->regionEmpty) {
             applyMinimumSize(*window);
             window = find(handle);
-            if (window == nullptr) return wasVisible;
+            if (window == nullptr)
+                return wasVisible;
             sdl = window->sdl.get();
             const CInsets before = insetsOf(*window);
             SDL_ShowWindow(sdl);
@@ -429,10 +427,13 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
             placeWindow(*window);
             window->needsPaint = true;
         }
-        if (command == SW_MAXIMIZE) SDL_MaximizeWindow(sdl);
-        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) SDL_MinimizeWindow(sdl);
+        if (command == SW_MAXIMIZE)
+            SDL_MaximizeWindow(sdl);
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+            SDL_MinimizeWindow(sdl);
         if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
-            if (window->maximised || window->minimised) SDL_RestoreWindow(sdl);
+            if (window->maximised || window->minimised)
+                SDL_RestoreWindow(sdl);
         }
     }
     if (wasVisible != window->visible) {
@@ -441,7 +442,9 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
     window = find(handle);
     if (window != nullptr && window->visible && window->sizeReportDue) {
         window->sizeReportDue = false;
-        const WParam kind = window->minimised ? SIZE_MINIMIZED : window->maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        const WParam kind = window->minimised   ? SIZE_MINIMIZED
+                            : window->maximised ? SIZE_MAXIMIZED
+                                                : SIZE_RESTORED;
         sendMessage(handle, WM_SIZE, kind, makeLParam(window->client.width, window->client.height));
         if (CSdlWindow* still = find(handle); still != nullptr) {
             sendMessage(handle, WM_MOVE, 0, makeLParam(still->origin.x, still->origin.y));
@@ -451,14 +454,15 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command)
 }
 
 bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int32_t x, std::int32_t y,
-                                    std::int32_t width, std::int32_t height, std::uint32_t flags)
-{
+                                    std::int32_t width, std::int32_t height, std::uint32_t flags) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return false;
+    if (window == nullptr)
+        return false;
     // A minimised window keeps the size and place it is restored to; only its
     // frame follows the style.
     if (window->minimised) {
-        if ((flags & SWP_FRAMECHANGED) != 0) applyFrame(*window);
+        if ((flags & SWP_FRAMECHANGED) != 0)
+            applyFrame(*window);
         return true;
     }
     const Size oldClient = window->client;
@@ -474,7 +478,8 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     if (insetsChanged) {
         applyMinimumSize(*window);
         window = find(handle);
-        if (window == nullptr) return false;
+        if (window == nullptr)
+            return false;
     }
 
     // Without a new size or place the outer rectangle stays, so a new frame
@@ -483,12 +488,13 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     const std::int32_t outerHeight = (flags & SWP_NOSIZE) != 0 ? oldOuter.height() : height;
     const std::int32_t outerX = (flags & SWP_NOMOVE) != 0 ? oldOuter.left : x;
     const std::int32_t outerY = (flags & SWP_NOMOVE) != 0 ? oldOuter.top : y;
-    window->client = Size{std::max(outerWidth - 2 * insets.side, 0),
-                          std::max(outerHeight - insets.top - insets.side, 0)};
+    window->client =
+        Size{std::max(outerWidth - 2 * insets.side, 0), std::max(outerHeight - insets.top - insets.side, 0)};
     window->origin = Point{outerX + insets.side, outerY + insets.top};
 
     // A size the manager has kept instead of this one is not asked for again.
-    if (window->keptSize && window->client == window->keptSize->asked && oldClient == window->keptSize->kept) {
+    if (window->keptSize && window->client == window->keptSize->asked &&
+        oldClient == window->keptSize->kept) {
         window->client = oldClient;
     }
     if (window->client != oldClient) {
@@ -503,7 +509,6 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
         }
         // A hidden window that was shown before is placed when it shows again:
         // moving it while the manager takes its frame down can fail in SDL.
-
     }
     if (window->client != oldClient) {
         window->needsPaint = true;
@@ -513,53 +518,53 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     return true;
 }
 
-Rect CSdlWindowSystem::getWindowRect(WindowHandle handle)
-{
+Rect CSdlWindowSystem::getWindowRect(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return Rect{};
+    if (window == nullptr)
+        return Rect{};
     const CInsets insets = insetsOf(*window);
     const Point origin = window->origin;
     return Rect{origin.x - insets.side, origin.y - insets.top, origin.x + window->client.width + insets.side,
                 origin.y + window->client.height + insets.side};
 }
 
-Rect CSdlWindowSystem::getClientRect(WindowHandle handle)
-{
+Rect CSdlWindowSystem::getClientRect(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return Rect{};
-    if (window->minimised) return Rect{};
+    if (window == nullptr)
+        return Rect{};
+    if (window->minimised)
+        return Rect{};
     return Rect{0, 0, window->client.width, window->client.height};
 }
 
 // The manager's frame may be deeper at the bottom than at the sides, which the
 // frame shape of the window's rectangle leaves out.
-Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle)
-{
+Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return Rect{};
+    if (window == nullptr)
+        return Rect{};
     const CInsets insets = insetsOf(*window);
     return Rect{insets.side, insets.top, insets.side, std::max(insets.bottom, insets.side)};
 }
 
-Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t)
-{
+Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t) {
     const CInsets insets = insetsOfStyle(style);
     return Rect{client.left - insets.side, client.top - insets.top, client.right + insets.side,
                 client.bottom + insets.side};
 }
 
-std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle)
-{
+std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return 0;
+    if (window == nullptr)
+        return 0;
     return window->style | (window->visible ? WS_VISIBLE : 0) | (window->minimised ? WS_MINIMIZE : 0) |
            (window->maximised ? WS_MAXIMIZE : 0);
 }
 
-std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_t style)
-{
+std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_t style) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return 0;
+    if (window == nullptr)
+        return 0;
     const std::uint32_t previous = getWindowStyle(handle);
     // Visibility and the minimised and maximised states are the window's own,
     // changed by showWindow and the system commands, not by the style bits.
@@ -567,16 +572,15 @@ std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_
     return previous;
 }
 
-std::uint32_t CSdlWindowSystem::getWindowExStyle(WindowHandle handle)
-{
+std::uint32_t CSdlWindowSystem::getWindowExStyle(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     return window == nullptr ? 0 : window->exStyle;
 }
 
-std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint32_t exStyle)
-{
+std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint32_t exStyle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return 0;
+    if (window == nullptr)
+        return 0;
     const std::uint32_t previous = window->exStyle;
     window->exStyle = exStyle;
     // A window that stops being layered is opaque again.
@@ -591,10 +595,10 @@ std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint3
 // empty stays off the screen when it is shown; a window on the screen that is
 // given an empty region stays there (taking it off would hand the focus away)
 // but is not drawn on until it has its region back.
-bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> region, bool redraw)
-{
+bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> region, bool redraw) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return false;
+    if (window == nullptr)
+        return false;
     window->regionEmpty = region.has_value() && (region->width() <= 0 || region->height() <= 0);
     if (!window->regionEmpty && window->visible && !window->mapped) {
         window->visible = false;
@@ -609,8 +613,7 @@ bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> 
 // ---------------------------------------------------------------------------
 // Opacity
 
-bool CSdlWindowSystem::layeredAttributesSupported()
-{
+bool CSdlWindowSystem::layeredAttributesSupported() {
     if (opacitySupported) {
         return *opacitySupported;
     }
@@ -624,13 +627,13 @@ bool CSdlWindowSystem::layeredAttributesSupported()
 }
 
 bool CSdlWindowSystem::setLayeredAttributes(WindowHandle handle, std::uint32_t, std::uint8_t alpha,
-                                            std::uint32_t flags)
-{
+                                            std::uint32_t flags) {
     CSdlWindow* window = find(handle);
     if (window == nullptr || (window->exStyle & WS_EX_LAYERED) == 0 || (flags & LWA_ALPHA) == 0) {
         return false;
     }
-    if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? opaque : static_cast<float>(alpha) / 255.0f) != 0) {
+    if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? opaque : static_cast<float>(alpha) / 255.0f) !=
+        0) {
         opacitySupported = false;
         return false;
     }

@@ -2,12 +2,12 @@
 
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/MulDiv.h"
-#include "platform/window/VirtualKeys.h"
-#include "platform/window/WindowMessages.h"
-#include "platform/window/WindowStyles.h"
 #include "platform/sdl/SdlDialogHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowStyles.h"
 
 #include <algorithm>
 
@@ -44,14 +44,12 @@ constexpr int pointsPerInch = 72;
 constexpr int fallbackLineHeight = 15;
 constexpr int fallbackCharWidth = 7;
 
-bool isInput(std::uint32_t message)
-{
+bool isInput(std::uint32_t message) {
     return (message >= WM_KEYDOWN && message <= WM_SYSCHAR + 3) ||
            (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL + 4);
 }
 
-std::vector<std::string> splitLines(const std::string& text)
-{
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines(1);
     for (const char c : text) {
         if (c == '\n') {
@@ -65,9 +63,9 @@ std::vector<std::string> splitLines(const std::string& text)
 
 } // namespace
 
-CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std::string text, std::string caption)
-    : system(system), owner(owner), text(std::move(text)), caption(std::move(caption))
-{
+CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std::string text,
+                               std::string caption)
+    : system(system), owner(owner), text(std::move(text)), caption(std::move(caption)) {
     lines = splitLines(this->text);
     LogFont description;
     description.height = -mulDiv(fontPoints, system.logicalPixelsPerInchY(), pointsPerInch);
@@ -76,44 +74,44 @@ CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std
     font = CFont::create(description);
 }
 
-CSdlMessageBox::~CSdlMessageBox()
-{
+CSdlMessageBox::~CSdlMessageBox() {
     if (box != nullptr) {
         system.destroyWindow(box);
     }
 }
 
-int CSdlMessageBox::lineWidth(const std::string& line) const
-{
+int CSdlMessageBox::lineWidth(const std::string& line) const {
     int x = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        const std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        const std::string part =
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
         x += font ? font->extent(part).cx : fallbackCharWidth * static_cast<int>(part.size());
-        if (tab == std::string::npos) return x;
+        if (tab == std::string::npos)
+            return x;
         x = (x / tabWidth + 1) * tabWidth;
         start = tab + 1;
     }
 }
 
-void CSdlMessageBox::drawLine(CDrawContext& dc, int x, int y, const std::string& line) const
-{
+void CSdlMessageBox::drawLine(CDrawContext& dc, int x, int y, const std::string& line) const {
     int offset = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        const std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        const std::string part =
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
         dc.textOut(x + offset, y, part);
         offset += dc.textExtent(part).cx;
-        if (tab == std::string::npos) return;
+        if (tab == std::string::npos)
+            return;
         offset = (offset / tabWidth + 1) * tabWidth;
         start = tab + 1;
     }
 }
 
-void CSdlMessageBox::measure()
-{
+void CSdlMessageBox::measure() {
     lineHeight = font ? font->metrics().height : fallbackLineHeight;
     const int charWidth = font ? std::max(font->metrics().aveCharWidth, 1) : fallbackCharWidth;
     tabWidth = tabStopCharacters * charWidth;
@@ -133,8 +131,7 @@ void CSdlMessageBox::measure()
     clientHeight = buttonTop + buttonHeight + margin;
 }
 
-void CSdlMessageBox::paint()
-{
+void CSdlMessageBox::paint() {
     if (surface.width() != clientWidth || surface.height() != clientHeight) {
         surface = CSurface(clientWidth, clientHeight);
     }
@@ -167,14 +164,14 @@ void CSdlMessageBox::paint()
     dc.selectBrush(&fill);
     dc.rectangle(button.left, button.top, button.right, button.bottom);
     const TextExtent label = dc.textExtent(buttonText);
-    dc.textOut(button.left + (buttonWidth - label.cx) / 2, button.top + (buttonHeight - label.cy) / 2, buttonText);
+    dc.textOut(button.left + (buttonWidth - label.cx) / 2, button.top + (buttonHeight - label.cy) / 2,
+               buttonText);
     dc.selectSurface(nullptr);
 
     system.copyToWindow(box, 0, 0, clientWidth, clientHeight, surface, 0, 0);
 }
 
-bool CSdlMessageBox::onButton(LParam lParam) const
-{
+bool CSdlMessageBox::onButton(LParam lParam) const {
     const int x = xFromLParam(lParam);
     const int y = yFromLParam(lParam);
     return x >= button.left && x < button.right && y >= button.top && y < button.bottom;
@@ -182,8 +179,7 @@ bool CSdlMessageBox::onButton(LParam lParam) const
 
 // The box's own windows belong to this window system, so the handle leads
 // straight to the window record, which holds the box.
-LResult CSdlMessageBox::procedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam)
-{
+LResult CSdlMessageBox::procedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     CSdlWindow* record = reinterpret_cast<CSdlWindow*>(window);
     if (message == WM_NCCREATE) {
         record->messageBoxState = pointerFromLParam<CreateRecord>(lParam)->createParam;
@@ -198,8 +194,7 @@ LResult CSdlMessageBox::procedure(WindowHandle window, std::uint32_t message, WP
     return self->handle(message, wParam, lParam);
 }
 
-LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lParam)
-{
+LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_PAINT: {
         PaintInfo info;
@@ -215,7 +210,8 @@ LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lPar
         return 0;
     case WM_LBUTTONDOWN:
         buttonHeld = onButton(lParam);
-        if (buttonHeld) paint();
+        if (buttonHeld)
+            paint();
         return 0;
     case WM_LBUTTONUP:
         if (buttonHeld && onButton(lParam)) {
@@ -234,8 +230,7 @@ LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lPar
     }
 }
 
-std::int32_t CSdlMessageBox::run()
-{
+std::int32_t CSdlMessageBox::run() {
     WindowClass boxClass;
     boxClass.procedure = procedure;
     boxClass.className = boxClassName;
@@ -256,8 +251,8 @@ std::int32_t CSdlMessageBox::run()
     x = std::max(work.left, std::min(x, work.right - width));
     y = std::max(work.top, std::min(y, work.bottom - height));
 
-    const WindowHandle created = system.createWindow(0, boxClassName, caption, boxStyle, x, y, width, height,
-                                                     owner, nullptr, this);
+    const WindowHandle created =
+        system.createWindow(0, boxClassName, caption, boxStyle, x, y, width, height, owner, nullptr, this);
     if (created == nullptr) {
         return 0;
     }
@@ -283,7 +278,8 @@ std::int32_t CSdlMessageBox::run()
             if (isInput(message.message)) {
                 // The owner is disabled while the box is open. Its keys go to the
                 // box, in case the focus stayed with the owner.
-                if (message.window == owner && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
+                if (message.window == owner &&
+                    (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
                     message.window = box;
                     system.dispatchMessage(message);
                 }

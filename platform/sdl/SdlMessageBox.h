@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/Font.h"
 #include "platform/draw/Surface.h"
+#include "platform/text/Font.h"
 #include "platform/window/WindowTypes.h"
 
 // The message box of the SDL window system: a small modal window of our own,

@@ -31,11 +31,11 @@ struct CXWindow {
     Window window = 0;
 };
 
-bool xWindowOf(SDL_Window* window, CXWindow& out)
-{
+bool xWindowOf(SDL_Window* window, CXWindow& out) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
     out = CXWindow{info.info.x11.display, info.info.x11.window};
@@ -44,10 +44,10 @@ bool xWindowOf(SDL_Window* window, CXWindow& out)
 
 } // namespace
 
-void setBareFrameHints(SDL_Window* window, CBareDecoration decoration)
-{
+void setBareFrameHints(SDL_Window* window, CBareDecoration decoration) {
     CXWindow x;
-    if (!xWindowOf(window, x)) return;
+    if (!xWindowOf(window, x))
+        return;
     const Atom hintsAtom = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
     long hints[5] = {motifDecorationsGiven, 0, 0, 0, 0};
     if (decoration != CBareDecoration::Nothing) {
@@ -62,9 +62,9 @@ void setBareFrameHints(SDL_Window* window, CBareDecoration decoration)
     XFlush(x.display);
 }
 
-bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window)
-{
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
         return false;
     }
     const XEvent& e = event.syswm.msg->msg.x11.event;
@@ -73,10 +73,10 @@ bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window)
            e.xbutton.window == x.window;
 }
 
-void cancelManagerMoveResize(SDL_Window* window)
-{
+void cancelManagerMoveResize(SDL_Window* window) {
     CXWindow x;
-    if (!xWindowOf(window, x)) return;
+    if (!xWindowOf(window, x))
+        return;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = x.window;
@@ -85,15 +85,17 @@ void cancelManagerMoveResize(SDL_Window* window)
     event.xclient.data.l[2] = moveResizeCancel;
     event.xclient.data.l[3] = Button1;
     event.xclient.data.l[4] = 1; // from an application
-    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(x.display, DefaultRootWindow(x.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(x.display);
 }
 
 #else
 
 void setBareFrameHints(SDL_Window*, CBareDecoration) {}
-bool isLeftButtonRelease(const SDL_Event&, SDL_Window*) { return false; }
+bool isLeftButtonRelease(const SDL_Event&, SDL_Window*) {
+    return false;
+}
 void cancelManagerMoveResize(SDL_Window*) {}
 
 #endif

@@ -6,12 +6,12 @@
 
 namespace platform::sdl {
 
-Point globalPointer(SDL_Window* window)
-{
+Point globalPointer(SDL_Window* window) {
 #if defined(VK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_X11) {
         Display* display = info.info.x11.display;
         Window root = 0;
         Window child = 0;
@@ -20,8 +20,8 @@ Point globalPointer(SDL_Window* window)
         int windowX = 0;
         int windowY = 0;
         unsigned int mask = 0;
-        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
-                          &mask) != 0) {
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                          &windowY, &mask) != 0) {
             return Point{rootX, rootY};
         }
     }
@@ -32,10 +32,10 @@ Point globalPointer(SDL_Window* window)
     return Point{x, y};
 }
 
-std::optional<Point> pointerOfSystemEvent(const SDL_Event& event)
-{
+std::optional<Point> pointerOfSystemEvent(const SDL_Event& event) {
 #if defined(VK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
         return std::nullopt;
     }
     const XEvent& x = event.syswm.msg->msg.x11.event;

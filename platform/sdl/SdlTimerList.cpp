@@ -7,9 +7,8 @@ namespace platform::sdl {
 // A zero interval still means "as often as possible", never "at once in a loop".
 constexpr std::uint32_t minimumIntervalMs = 1;
 
-void CSdlTimerList::set(WindowHandle window, std::uintptr_t id, std::uint32_t intervalMs,
-                        TimerProc procedure, std::uint32_t now)
-{
+void CSdlTimerList::set(WindowHandle window, std::uintptr_t id, std::uint32_t intervalMs, TimerProc procedure,
+                        std::uint32_t now) {
     const std::uint32_t interval = std::max(intervalMs, minimumIntervalMs);
     for (CTimer& timer : timers) {
         if (timer.window == window && timer.id == id) {
@@ -22,8 +21,7 @@ void CSdlTimerList::set(WindowHandle window, std::uintptr_t id, std::uint32_t in
     timers.push_back(CTimer{window, id, interval, procedure, now + interval});
 }
 
-bool CSdlTimerList::kill(WindowHandle window, std::uintptr_t id)
-{
+bool CSdlTimerList::kill(WindowHandle window, std::uintptr_t id) {
     const auto found = std::find_if(timers.begin(), timers.end(), [&](const CTimer& timer) {
         return timer.window == window && timer.id == id;
     });
@@ -34,20 +32,17 @@ bool CSdlTimerList::kill(WindowHandle window, std::uintptr_t id)
     return true;
 }
 
-void CSdlTimerList::killAll(WindowHandle window)
-{
+void CSdlTimerList::killAll(WindowHandle window) {
     std::erase_if(timers, [&](const CTimer& timer) { return timer.window == window; });
 }
 
-std::uint32_t CSdlTimerList::remaining(const CTimer& timer, std::uint32_t now)
-{
+std::uint32_t CSdlTimerList::remaining(const CTimer& timer, std::uint32_t now) {
     const std::uint32_t left = timer.due - now;
     // A deadline in the past shows as a huge unsigned distance.
     return left > timer.interval ? 0 : left;
 }
 
-std::optional<std::uint32_t> CSdlTimerList::timeToNextDue(std::uint32_t now) const
-{
+std::optional<std::uint32_t> CSdlTimerList::timeToNextDue(std::uint32_t now) const {
     std::optional<std::uint32_t> best;
     for (const CTimer& timer : timers) {
         const std::uint32_t left = remaining(timer, now);
@@ -58,8 +53,7 @@ std::optional<std::uint32_t> CSdlTimerList::timeToNextDue(std::uint32_t now) con
     return best;
 }
 
-std::optional<CSdlTimerList::Tick> CSdlTimerList::takeDue(std::uint32_t now, WindowHandle filter)
-{
+std::optional<CSdlTimerList::Tick> CSdlTimerList::takeDue(std::uint32_t now, WindowHandle filter) {
     CTimer* chosen = nullptr;
     std::uint32_t chosenLate = 0;
     for (CTimer& timer : timers) {

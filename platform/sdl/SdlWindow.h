@@ -35,15 +35,15 @@ public:
     WindowProc procedure = nullptr;
     std::map<std::string, void*, std::less<>> properties;
 
-    std::uint32_t style = 0;   // without WS_VISIBLE, which `visible` holds
+    std::uint32_t style = 0; // without WS_VISIBLE, which `visible` holds
     std::uint32_t exStyle = 0;
     // The style the frame was last built for (setWindowStyle reaches the frame
     // at the next setWindowPos with SWP_FRAMECHANGED).
     std::uint32_t frameStyle = 0;
-    bool visible = false;      // shown by the program
-    bool mapped = false;       // the SDL window is on the screen
+    bool visible = false; // shown by the program
+    bool mapped = false;  // the SDL window is on the screen
     bool everMapped = false;
-    bool regionEmpty = false;  // nothing of the window may be seen
+    bool regionEmpty = false; // nothing of the window may be seen
     bool minimised = false;
     bool maximised = false;
     bool needsPaint = false;

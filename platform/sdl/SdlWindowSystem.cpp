@@ -1,18 +1,18 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
-#include "platform/text/AnsiCodePage.h"
-#include "platform/os/Clock.h"
-#include "platform/window/Joystick.h"
 #include "platform/draw/Surface.h"
-#include "platform/window/DefaultWindowProc.h"
-#include "platform/window/VirtualKeys.h"
+#include "platform/os/Clock.h"
+#include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
-#include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlX11Window.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
 
@@ -28,8 +28,7 @@ namespace platform::sdl {
 namespace {
 
 // Text of the window system is in the ANSI code page; SDL wants UTF-8.
-std::string utf8FromAnsi(const std::string& text)
-{
+std::string utf8FromAnsi(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -50,12 +49,13 @@ std::string utf8FromAnsi(const std::string& text)
 
 // For the start-up benchmark: with VK_REPORT_FIRST_FRAME set, the process's first copy onto a
 // window on the screen writes "VK_FIRST_FRAME <ns>" (CLOCK_MONOTONIC) to standard error.
-void reportFirstFrame()
-{
+void reportFirstFrame() {
     static bool reported = false;
-    if (reported) return;
+    if (reported)
+        return;
     reported = true;
-    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr) return;
+    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr)
+        return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(stderr, "VK_FIRST_FRAME %lld\n",
@@ -66,15 +66,13 @@ void reportFirstFrame()
 // SIGINT do through SDL's quit event. The handler only notes it; the event loop sends the quit.
 volatile std::sig_atomic_t hangUpPending = 0;
 
-void onHangUp(int)
-{
+void onHangUp(int) {
     hangUpPending = 1;
 }
 
 } // namespace
 
-bool CSdlWindowSystem::takeHangUp()
-{
+bool CSdlWindowSystem::takeHangUp() {
     if (hangUpPending == 0) {
         return false;
     }
@@ -91,9 +89,7 @@ struct CSdlWindowSystem::CJoystickHolder {
     CJoystick joystick;
 };
 
-CSdlWindowSystem::CSdlWindowSystem()
-    : uiThread(std::this_thread::get_id())
-{
+CSdlWindowSystem::CSdlWindowSystem() : uiThread(std::this_thread::get_id()) {
     // Every start of an SDL subsystem connects to the session's message bus. Where the session
     // has none, the bus library would start one for the display (a child process and some
     // milliseconds before the first picture) only for SDL to tell a screen saver over it, which
@@ -115,8 +111,7 @@ CSdlWindowSystem::CSdlWindowSystem()
     }
 }
 
-CSdlWindowSystem::~CSdlWindowSystem()
-{
+CSdlWindowSystem::~CSdlWindowSystem() {
     if (hangUpHandled) {
         std::signal(SIGHUP, SIG_DFL);
     }
@@ -141,12 +136,15 @@ CSdlWindowSystem::~CSdlWindowSystem()
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-std::string CSdlWindowSystem::lastErrorText() { return failure; }
+std::string CSdlWindowSystem::lastErrorText() {
+    return failure;
+}
 
-bool CSdlWindowSystem::openDisplay() { return startVideo(); }
+bool CSdlWindowSystem::openDisplay() {
+    return startVideo();
+}
 
-bool CSdlWindowSystem::startVideo()
-{
+bool CSdlWindowSystem::startVideo() {
     if (videoStarted) {
         return true;
     }
@@ -171,7 +169,8 @@ bool CSdlWindowSystem::startVideo()
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool driverRequested = requested != nullptr && *requested != '\0';
     const std::string x11Display = SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "";
-    const std::string waylandDisplay = SDL_getenv("WAYLAND_DISPLAY") != nullptr ? SDL_getenv("WAYLAND_DISPLAY") : "";
+    const std::string waylandDisplay =
+        SDL_getenv("WAYLAND_DISPLAY") != nullptr ? SDL_getenv("WAYLAND_DISPLAY") : "";
     if (!driverRequested) {
         if (x11Display.empty() && waylandDisplay.empty()) {
             failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -189,7 +188,8 @@ bool CSdlWindowSystem::startVideo()
             failure = std::string("cannot open a display: ") + SDL_GetError();
         } else {
             const std::string x11 = x11Display.empty() ? "" : "the display \"" + x11Display + "\"";
-            const std::string wayland = waylandDisplay.empty() ? "" : "the Wayland display \"" + waylandDisplay + "\"";
+            const std::string wayland =
+                waylandDisplay.empty() ? "" : "the Wayland display \"" + waylandDisplay + "\"";
             failure = "cannot open " + x11 + (x11.empty() || wayland.empty() ? "" : " nor ") + wayland;
         }
         return false;
@@ -204,13 +204,11 @@ bool CSdlWindowSystem::startVideo()
 
 // Handles are the addresses of the window records; a handle is looked up
 // before use, so a stale one is simply not found.
-WindowHandle CSdlWindowSystem::handleOf(CSdlWindow* window)
-{
+WindowHandle CSdlWindowSystem::handleOf(CSdlWindow* window) {
     return reinterpret_cast<WindowHandle>(window);
 }
 
-CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const
-{
+CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const {
     for (const auto& w : windows) {
         if (handleOf(w.get()) == window && !w->destroying) {
             return w.get();
@@ -219,8 +217,7 @@ CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const
     return nullptr;
 }
 
-CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const
-{
+CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const {
     for (const auto& w : windows) {
         if (w->sdlId == sdlWindowId && !w->destroying) {
             return w.get();
@@ -229,13 +226,14 @@ CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const
     return nullptr;
 }
 
-std::uint32_t CSdlWindowSystem::now() const { return tickCount(); }
+std::uint32_t CSdlWindowSystem::now() const {
+    return tickCount();
+}
 
 // ---------------------------------------------------------------------------
 // Classes, icons, windows
 
-bool CSdlWindowSystem::registerClass(const WindowClass& windowClass)
-{
+bool CSdlWindowSystem::registerClass(const WindowClass& windowClass) {
     if (windowClass.className.empty() || windowClass.procedure == nullptr) {
         failure = "a window class needs a name and a window procedure";
         return false;
@@ -247,8 +245,7 @@ bool CSdlWindowSystem::registerClass(const WindowClass& windowClass)
     return true;
 }
 
-bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface& image)
-{
+bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
     for (auto& icon : icons) {
         if (icon->name == name) {
             icon->image = image;
@@ -259,8 +256,7 @@ bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface&
     return true;
 }
 
-IconHandle CSdlWindowSystem::loadIcon(InstanceHandle, const ResourceName& name)
-{
+IconHandle CSdlWindowSystem::loadIcon(InstanceHandle, const ResourceName& name) {
     for (auto& icon : icons) {
         if (icon->name == name) {
             return reinterpret_cast<IconHandle>(icon.get());
@@ -272,8 +268,7 @@ IconHandle CSdlWindowSystem::loadIcon(InstanceHandle, const ResourceName& name)
 WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
                                             const std::string& title, std::uint32_t style, std::int32_t x,
                                             std::int32_t y, std::int32_t width, std::int32_t height,
-                                            WindowHandle parent, InstanceHandle instance, void* createParam)
-{
+                                            WindowHandle parent, InstanceHandle instance, void* createParam) {
     if (!startVideo()) {
         return nullptr;
     }
@@ -290,17 +285,21 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     window->frameStyle = window->style;
     window->exStyle = exStyle;
     const CInsets insets = insetsOfStyle(style);
-    window->client = Size{std::max(width - 2 * insets.side, 0), std::max(height - insets.top - insets.side, 0)};
+    window->client =
+        Size{std::max(width - 2 * insets.side, 0), std::max(height - insets.top - insets.side, 0)};
 
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (hasSizingBorder(style)) flags |= SDL_WINDOW_RESIZABLE;
-    if (!hasCaption(style)) flags |= SDL_WINDOW_BORDERLESS;
+    if (hasSizingBorder(style))
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (!hasCaption(style))
+        flags |= SDL_WINDOW_BORDERLESS;
     const bool systemPlaces = x == CW_USEDEFAULT || y == CW_USEDEFAULT;
     // A new window is placed by its outer corner, as the window manager places frames.
     const int sdlX = systemPlaces ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
     const int sdlY = systemPlaces ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
-    SDL_Window* sdl = SDL_CreateWindow(utf8FromAnsi(title).c_str(), sdlX, sdlY, windowExtent(window->client.width),
-                                       windowExtent(window->client.height), flags);
+    SDL_Window* sdl =
+        SDL_CreateWindow(utf8FromAnsi(title).c_str(), sdlX, sdlY, windowExtent(window->client.width),
+                         windowExtent(window->client.height), flags);
     if (sdl == nullptr) {
         failure = std::string("cannot create a window: ") + SDL_GetError();
         return nullptr;
@@ -375,7 +374,8 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     // at once.
     if ((style & WS_POPUP) != 0) {
         sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
-        if (find(handle) != nullptr) sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
+        if (find(handle) != nullptr)
+            sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
     } else {
         w.sizeReportDue = true;
     }
@@ -383,8 +383,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     return handle;
 }
 
-void CSdlWindowSystem::releaseWindow(CSdlWindow& window)
-{
+void CSdlWindowSystem::releaseWindow(CSdlWindow& window) {
     timers.killAll(handleOf(&window));
     if (capture == &window) {
         capture = nullptr;
@@ -393,8 +392,7 @@ void CSdlWindowSystem::releaseWindow(CSdlWindow& window)
     window.sdl.reset();
 }
 
-bool CSdlWindowSystem::destroyWindow(WindowHandle handle)
-{
+bool CSdlWindowSystem::destroyWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     if (window == nullptr) {
         return false;
@@ -406,79 +404,83 @@ bool CSdlWindowSystem::destroyWindow(WindowHandle handle)
     releaseWindow(*window);
     std::erase_if(queue, [&](const Message& m) { return m.window == handle; });
     // The record stays allocated until no message of it can be on the call stack.
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](const auto& w) { return w.get() == window; });
+    const auto it =
+        std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == window; });
     graveyard.push_back(std::move(*it));
     windows.erase(it);
     return true;
 }
 
-LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam)
-{
+LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam,
+                                        LParam lParam) {
     ++callDepth;
     const LResult result = window.procedure(handleOf(&window), message, wParam, lParam);
     --callDepth;
     return result;
 }
 
-LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam)
-{
-    if (find(handle) == nullptr) return 0;
+LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
+                                        LParam lParam) {
+    if (find(handle) == nullptr)
+        return 0;
     return defaultWindowProc(*this, *this, handle, message, wParam, lParam);
 }
 
-void CSdlWindowSystem::markPainted(WindowHandle handle)
-{
-    if (CSdlWindow* window = find(handle)) window->needsPaint = false;
+void CSdlWindowSystem::markPainted(WindowHandle handle) {
+    if (CSdlWindow* window = find(handle))
+        window->needsPaint = false;
 }
 
-void CSdlWindowSystem::minimiseWindow(WindowHandle handle)
-{
+void CSdlWindowSystem::minimiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     window->minimiseAllowed = true;
-    if (window->sdl && !window->minimised) SDL_MinimizeWindow(window->sdl.get());
+    if (window->sdl && !window->minimised)
+        SDL_MinimizeWindow(window->sdl.get());
 }
 
-void CSdlWindowSystem::maximiseWindow(WindowHandle handle)
-{
+void CSdlWindowSystem::maximiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     window->maximiseAllowed = true;
-    if (window->sdl && !window->maximised) SDL_MaximizeWindow(window->sdl.get());
+    if (window->sdl && !window->maximised)
+        SDL_MaximizeWindow(window->sdl.get());
 }
 
-void CSdlWindowSystem::restoreWindow(WindowHandle handle)
-{
+void CSdlWindowSystem::restoreWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window && window->sdl) SDL_RestoreWindow(window->sdl.get());
+    if (window && window->sdl)
+        SDL_RestoreWindow(window->sdl.get());
 }
 
 // ---------------------------------------------------------------------------
 // Properties
 
-bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void* value)
-{
+bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void* value) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return false;
+    if (window == nullptr)
+        return false;
     window->properties[std::string(name)] = value;
     return true;
 }
 
-void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name)
-{
+void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr)
+        return nullptr;
     const auto it = window->properties.find(name);
     return it == window->properties.end() ? nullptr : it->second;
 }
 
-void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name)
-{
+void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr)
+        return nullptr;
     const auto it = window->properties.find(name);
-    if (it == window->properties.end()) return nullptr;
+    if (it == window->properties.end())
+        return nullptr;
     void* value = it->second;
     window->properties.erase(it);
     return value;
@@ -487,18 +489,17 @@ void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name)
 // ---------------------------------------------------------------------------
 // Title and painting on request
 
-void CSdlWindowSystem::updateWindow(WindowHandle handle)
-{
+void CSdlWindowSystem::updateWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     if (window != nullptr && window->needsPaint && window->mapped) {
         sendMessage(handle, WM_PAINT, 0, 0);
     }
 }
 
-bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& text)
-{
+bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& text) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return false;
+    if (window == nullptr)
+        return false;
     SDL_SetWindowTitle(window->sdl.get(), utf8FromAnsi(text).c_str());
     return true;
 }
@@ -506,11 +507,11 @@ bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& tex
 // ---------------------------------------------------------------------------
 // Capture and input state
 
-WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle)
-{
+WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle) {
     const WindowHandle previous = capture == nullptr ? nullptr : handleOf(capture);
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return previous;
+    if (window == nullptr)
+        return previous;
     capture = window;
     // Coordinates outside the window are reported only while SDL captures the mouse.
     SDL_CaptureMouse(SDL_TRUE);
@@ -520,9 +521,9 @@ WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle)
     return previous;
 }
 
-bool CSdlWindowSystem::releaseCapture()
-{
-    if (capture == nullptr) return true;
+bool CSdlWindowSystem::releaseCapture() {
+    if (capture == nullptr)
+        return true;
     const WindowHandle previous = handleOf(capture);
     capture = nullptr;
     SDL_CaptureMouse(SDL_FALSE);
@@ -530,10 +531,11 @@ bool CSdlWindowSystem::releaseCapture()
     return true;
 }
 
-WindowHandle CSdlWindowSystem::getCapture() { return capture == nullptr ? nullptr : handleOf(capture); }
+WindowHandle CSdlWindowSystem::getCapture() {
+    return capture == nullptr ? nullptr : handleOf(capture);
+}
 
-bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey)
-{
+bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey) {
     switch (heldInState(currentInput, virtualKey)) {
     case CHeldAnswer::Held:
         return true;
@@ -543,13 +545,15 @@ bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey)
         break;
     }
     // Other keys: their state now.
-    if (!videoStarted) return false;
+    if (!videoStarted)
+        return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int scan = 0; scan < count; ++scan) {
         if (keys[scan] != 0) {
             const SDL_Scancode code = static_cast<SDL_Scancode>(scan);
-            if (static_cast<std::int32_t>(virtualKeyFromSdl(SDL_GetKeyFromScancode(code), code)) == virtualKey) {
+            if (static_cast<std::int32_t>(virtualKeyFromSdl(SDL_GetKeyFromScancode(code), code)) ==
+                virtualKey) {
                 return true;
             }
         }
@@ -557,14 +561,16 @@ bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey)
     return false;
 }
 
-Point CSdlWindowSystem::getCursorPos() { return currentCursor; }
+Point CSdlWindowSystem::getCursorPos() {
+    return currentCursor;
+}
 
 // ---------------------------------------------------------------------------
 // Screen
 
-std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index)
-{
-    if (!startVideo()) return 0;
+std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index) {
+    if (!startVideo())
+        return 0;
     SDL_Rect bounds{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &bounds);
     if (index == SystemMetric::CaptionHeight || index == SystemMetric::DialogFrameHeight) {
@@ -586,9 +592,9 @@ std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index)
     return 0;
 }
 
-Rect CSdlWindowSystem::getWorkArea()
-{
-    if (!startVideo()) return Rect{};
+Rect CSdlWindowSystem::getWorkArea() {
+    if (!startVideo())
+        return Rect{};
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         SDL_GetDisplayBounds(0, &usable);
@@ -596,37 +602,38 @@ Rect CSdlWindowSystem::getWorkArea()
     return Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
 }
 
-std::vector<MonitorInfo> CSdlWindowSystem::monitors()
-{
+std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
     std::vector<MonitorInfo> found;
-    if (!startVideo()) return found;
+    if (!startVideo())
+        return found;
     const int count = SDL_GetNumVideoDisplays();
     for (int index = 0; index < count; ++index) {
         SDL_Rect bounds{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+        if (SDL_GetDisplayBounds(index, &bounds) != 0)
+            continue;
         SDL_Rect usable = bounds;
-        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) usable = bounds;
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0)
+            usable = bounds;
         found.push_back(MonitorInfo{Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
                                     Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}});
     }
     return found;
 }
 
-std::int32_t CSdlWindowSystem::logicalPixelsPerInchY()
-{
+std::int32_t CSdlWindowSystem::logicalPixelsPerInchY() {
     if (!fontResolution) {
         std::optional<double> dpi;
         if (startVideo()) {
-            if (const std::optional<std::string> resources = desktopResourceDatabase()) dpi = findXftDpi(*resources);
+            if (const std::optional<std::string> resources = desktopResourceDatabase())
+                dpi = findXftDpi(*resources);
         }
         fontResolution = platform::logicalPixelsPerInchY(dpi);
     }
     return *fontResolution;
 }
 
-std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                                          std::uint32_t)
-{
+std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text,
+                                          const std::string& caption, std::uint32_t) {
     CSdlMessageBox box(*this, owner, text, caption);
     return box.run();
 }
@@ -635,9 +642,9 @@ std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string&
 // Timers
 
 std::uintptr_t CSdlWindowSystem::setTimer(WindowHandle handle, std::uintptr_t id, std::uint32_t intervalMs,
-                                          TimerProc procedure)
-{
-    if (handle != nullptr && find(handle) == nullptr) return 0;
+                                          TimerProc procedure) {
+    if (handle != nullptr && find(handle) == nullptr)
+        return 0;
     if (id == 0 && handle == nullptr) {
         id = nextThreadTimerId++;
     }
@@ -645,8 +652,7 @@ std::uintptr_t CSdlWindowSystem::setTimer(WindowHandle handle, std::uintptr_t id
     return id;
 }
 
-bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id)
-{
+bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id) {
     const bool killed = timers.kill(handle, id);
     // A tick already made but not yet fetched goes too.
     std::erase_if(queue, [&](const Message& m) {
@@ -658,10 +664,10 @@ bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id)
 // ---------------------------------------------------------------------------
 // Painting
 
-void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint)
-{
+void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     paint.paintArea = Rect{0, 0, window->client.width, window->client.height};
     paint.erase = false;
     window->needsPaint = false;
@@ -671,21 +677,39 @@ void CSdlWindowSystem::endPaint(WindowHandle, const PaintInfo&) {}
 
 void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, const CSurface& source, std::int32_t sourceX,
-                                    std::int32_t sourceY)
-{
+                                    std::int32_t sourceY) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised) return;
+    if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised)
+        return;
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
 
     // Clip the copy to the source and to the window's surface.
-    if (sourceX < 0) { x -= sourceX; width += sourceX; sourceX = 0; }
-    if (sourceY < 0) { y -= sourceY; height += sourceY; sourceY = 0; }
-    if (x < 0) { sourceX -= x; width += x; x = 0; }
-    if (y < 0) { sourceY -= y; height += y; y = 0; }
+    if (sourceX < 0) {
+        x -= sourceX;
+        width += sourceX;
+        sourceX = 0;
+    }
+    if (sourceY < 0) {
+        y -= sourceY;
+        height += sourceY;
+        sourceY = 0;
+    }
+    if (x < 0) {
+        sourceX -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sourceY -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min({width, source.width() - sourceX, target->w - x});
     height = std::min({height, source.height() - sourceY, target->h - y});
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
 
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
         // The window's pixels are laid out as ours: one copy per row.
@@ -699,18 +723,19 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         SdlSurfacePtr wrapper(SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<Pixel*>(source.pixels()), source.width(), source.height(), 32,
             source.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888));
-        if (!wrapper) return;
+        if (!wrapper)
+            return;
         SDL_Rect from{sourceX, sourceY, width, height};
         SDL_Rect to{x, y, width, height};
         SDL_BlitSurface(wrapper.get(), &from, target, &to);
     }
     const SDL_Rect area{x, y, width, height};
     SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
-    if (window->mapped) reportFirstFrame();
+    if (window->mapped)
+        reportFirstFrame();
 }
 
-CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const
-{
+CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const {
     CScreenInfo info;
     SDL_DisplayMode mode;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -725,8 +750,7 @@ CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const
 // ---------------------------------------------------------------------------
 // Joystick
 
-std::uint32_t CSdlWindowSystem::joystickDeviceCount()
-{
+std::uint32_t CSdlWindowSystem::joystickDeviceCount() {
     if (!joystick) {
         joystick = std::make_unique<CJoystickHolder>();
         // The joystick is polled; its events would make SDL's waiting poll too.
@@ -735,8 +759,7 @@ std::uint32_t CSdlWindowSystem::joystickDeviceCount()
     return joystick->joystick.numDevices();
 }
 
-JoystickResult CSdlWindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& state)
-{
+JoystickResult CSdlWindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& state) {
     if (!joystick) {
         joystickDeviceCount();
     }

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/ScreenInfo.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
-#include "platform/window/DefaultWindowProc.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
+#include "platform/window/DefaultWindowProc.h"
+#include "platform/window/ScreenInfo.h"
+#include "platform/window/WindowSystem.h"
 
 union SDL_Event;
 
@@ -84,7 +84,8 @@ public:
                       std::int32_t width, std::int32_t height, std::uint32_t flags) override;
     Rect getWindowRect(WindowHandle window) override;
     Rect getClientRect(WindowHandle window) override;
-    Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu, std::uint32_t exStyle) override;
+    Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu,
+                          std::uint32_t exStyle) override;
     Rect getFrameExtents(WindowHandle window) override;
     std::uint32_t getWindowStyle(WindowHandle window) override;
     std::uint32_t setWindowStyle(WindowHandle window, std::uint32_t style) override;
@@ -125,8 +126,9 @@ public:
 
     void beginPaint(WindowHandle window, PaintInfo& paint) override;
     void endPaint(WindowHandle window, const PaintInfo& paint) override;
-    void copyToWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                      const CSurface& source, std::int32_t sourceX, std::int32_t sourceY) override;
+    void copyToWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, const CSurface& source, std::int32_t sourceX,
+                      std::int32_t sourceY) override;
 
     bool addIconResource(const ResourceName& name, const CSurface& image) override;
 
@@ -214,7 +216,8 @@ private:
     void takeKeptSize(CSdlWindow& window);
     void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
-    void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin, bool framesChanged);
+    void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,
+                         bool framesChanged);
 
     LResult callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
     void releaseWindow(CSdlWindow& window);

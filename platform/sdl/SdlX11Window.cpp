@@ -10,35 +10,35 @@ namespace platform::sdl {
 
 namespace {
 
-bool x11Info(SDL_Window* window, SDL_SysWMinfo& info)
-{
+bool x11Info(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
-    return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+           info.subsystem == SDL_SYSWM_X11;
 }
 
 } // namespace
 
-unsigned long x11WindowOf(SDL_Window* window)
-{
+unsigned long x11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     return x11Info(window, info) ? info.info.x11.window : 0;
 }
 
-std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event)
-{
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
         return std::nullopt;
     }
     const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != ConfigureNotify) return std::nullopt;
+    if (x.type != ConfigureNotify)
+        return std::nullopt;
     return CConfigureNotice{x.xconfigure.window, Size{x.xconfigure.width, x.xconfigure.height},
                             x.xconfigure.send_event != 0};
 }
 
-std::optional<Size> x11WindowSize(SDL_Window* window)
-{
+std::optional<Size> x11WindowSize(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info)) return std::nullopt;
+    if (!x11Info(window, info))
+        return std::nullopt;
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -46,8 +46,8 @@ std::optional<Size> x11WindowSize(SDL_Window* window)
     unsigned int height = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth) ==
-        0) {
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border,
+                     &depth) == 0) {
         return std::nullopt;
     }
     return Size{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
@@ -55,9 +55,15 @@ std::optional<Size> x11WindowSize(SDL_Window* window)
 
 #else
 
-unsigned long x11WindowOf(SDL_Window*) { return 0; }
-std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event&) { return std::nullopt; }
-std::optional<Size> x11WindowSize(SDL_Window*) { return std::nullopt; }
+unsigned long x11WindowOf(SDL_Window*) {
+    return 0;
+}
+std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event&) {
+    return std::nullopt;
+}
+std::optional<Size> x11WindowSize(SDL_Window*) {
+    return std::nullopt;
+}
 
 #endif
 

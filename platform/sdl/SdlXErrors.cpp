@@ -21,18 +21,17 @@ namespace platform::sdl {
 namespace {
 
 // The error line: what failed, in the numbers the X protocol gives it.
-std::string errorLine(const XErrorEvent& error)
-{
+std::string errorLine(const XErrorEvent& error) {
     char info[96];
     std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx",
                   static_cast<int>(error.error_code), static_cast<int>(error.request_code), error.resourceid);
-    return std::string("ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
+    return std::string(
+               "ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
            info + "\n";
 }
 
 // Runs inside Xlib, in whichever thread read the error; it sends no request.
-int onFailedRequest(Display*, XErrorEvent* error)
-{
+int onFailedRequest(Display*, XErrorEvent* error) {
     outputDebugString(errorLine(*error));
     return 0;
 }
@@ -41,8 +40,7 @@ int onFailedRequest(Display*, XErrorEvent* error)
 // handler object through this.
 std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
 
-[[noreturn]] int onLostConnection(Display* display)
-{
+[[noreturn]] int onLostConnection(Display* display) {
     static std::atomic<bool> claimed{false};
     if (claimed.exchange(true)) {
         // Another thread is saving; the process ends with it.
@@ -62,15 +60,12 @@ std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
 } // namespace
 
 CSdlXErrorHandler::CSdlXErrorHandler(const std::function<void()>* displayLost)
-    : displayLost(displayLost),
-      previous(reinterpret_cast<AnyFunction>(XSetErrorHandler(onFailedRequest))),
-      previousIo(reinterpret_cast<AnyFunction>(XSetIOErrorHandler(onLostConnection)))
-{
+    : displayLost(displayLost), previous(reinterpret_cast<AnyFunction>(XSetErrorHandler(onFailedRequest))),
+      previousIo(reinterpret_cast<AnyFunction>(XSetIOErrorHandler(onLostConnection))) {
     liveHandler.store(this);
 }
 
-CSdlXErrorHandler::~CSdlXErrorHandler()
-{
+CSdlXErrorHandler::~CSdlXErrorHandler() {
     liveHandler.store(nullptr);
     XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(previousIo));
     XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous));

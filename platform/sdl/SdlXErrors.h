@@ -35,7 +35,7 @@ public:
 
 private:
     using AnyFunction = void (*)();
-    AnyFunction previous = nullptr;   // the handlers found, put back at the end
+    AnyFunction previous = nullptr; // the handlers found, put back at the end
     AnyFunction previousIo = nullptr;
 };
 

@@ -28,8 +28,8 @@ std::intptr_t valueOf(HANDLE handle) {
 HANDLE createUnique(const std::string& target, std::string& createdPath) {
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
         std::string candidate = target + "." + temporarySuffix();
-        HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             createdPath = std::move(candidate);
             return file;
@@ -71,15 +71,16 @@ int errnoOfLastError() {
 
 // Opened for reading by others too, as the standard library would.
 HANDLE openForReading(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 } // namespace
 
 bool fileReadable(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     // Only a file on disk counts, not a device or a pipe.
@@ -121,8 +122,9 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
         std::size_t filled = 0;
         DWORD got = 0;
         while (filled < bytes.size() &&
-               ReadFile(file, bytes.data() + filled, static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30)),
-                        &got, nullptr) != 0 &&
+               ReadFile(file, bytes.data() + filled,
+                        static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30)), &got,
+                        nullptr) != 0 &&
                got > 0)
             filled += got;
         if (filled > maxBytes) {
@@ -195,7 +197,8 @@ ReplaceResult CAtomicReplace::commit() {
     descriptor = -1;
     if (!flushed)
         return fail(ReplaceResult::FlushFailed);
-    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
         return fail(ReplaceResult::RenameFailed);
     temporaryPath.clear();
     return ReplaceResult::Ok;

@@ -114,7 +114,8 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     made.description = description;
     made.family = family;
     // A negative height asks for that em; otherwise the em is the cell less its internal leading.
-    made.emPixels = description.height < 0 ? -description.height : metrics.tmHeight - metrics.tmInternalLeading;
+    made.emPixels =
+        description.height < 0 ? -description.height : metrics.tmHeight - metrics.tmInternalLeading;
     made.metrics.ascent = metrics.tmAscent;
     made.metrics.descent = metrics.tmDescent;
     made.metrics.height = metrics.tmAscent + metrics.tmDescent;

@@ -3,8 +3,8 @@
 // own, on the UI thread; the player hands it on to the sink only when it belongs to the play
 // that is running (see CMciNoticeOrder). Plays the player cuts short are reported at once.
 // Soundfonts are not used: the system's MIDI output plays the song.
-#include "platform/audio/MidiPlayer.h"
 #include "platform/audio/MidiFileCheck.h"
+#include "platform/audio/MidiPlayer.h"
 
 #include <windows.h>
 // (after windows.h, which it needs)
@@ -42,7 +42,8 @@ struct CMidiPlayer::Impl {
         description.hInstance = module;
         description.lpszClassName = NoticeWindowClass;
         RegisterClassA(&description); // fails harmlessly when another player registered it
-        noticeWindow = CreateWindowExA(0, NoticeWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+        noticeWindow =
+            CreateWindowExA(0, NoticeWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
         if (noticeWindow == nullptr)
             return false;
         SetWindowLongPtrA(noticeWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

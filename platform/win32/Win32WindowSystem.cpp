@@ -51,8 +51,8 @@ std::string resourceKey(const ResourceName& name) {
 struct CWin32WindowSystem::State {
     HINSTANCE module = nullptr;
     std::map<std::string, WindowProc, CaselessLess> procedures;
-    std::map<std::string, HICON> icons; // made from pixel art, by resource name
-    std::map<HWND, PAINTSTRUCT> paints; // windows between beginPaint and endPaint
+    std::map<std::string, HICON> icons;                        // made from pixel art, by resource name
+    std::map<HWND, PAINTSTRUCT> paints;                        // windows between beginPaint and endPaint
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
     // the system's own record it stands for, so that the default procedure gets that one.
@@ -159,12 +159,13 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
     description.cbSize = sizeof description;
     description.style = windowClass.style;
     description.lpfnWndProc = &WindowProcThunk::call;
-    description.hInstance = windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance)
-                                                            : state->module;
+    description.hInstance =
+        windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance) : state->module;
     description.hIcon = reinterpret_cast<HICON>(windowClass.icon);
     description.hIconSm = reinterpret_cast<HICON>(windowClass.smallIcon);
     description.hCursor = windowClass.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
-    description.hbrBackground = windowClass.eraseBackground ? reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1) : nullptr;
+    description.hbrBackground =
+        windowClass.eraseBackground ? reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1) : nullptr;
     description.lpszClassName = windowClass.className.c_str();
     if (RegisterClassExA(&description) == 0) {
         state->lastError = GetLastError();
@@ -189,7 +190,8 @@ IconHandle CWin32WindowSystem::loadIcon(InstanceHandle instance, const ResourceN
 WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
                                               const std::string& title, std::uint32_t style, std::int32_t x,
                                               std::int32_t y, std::int32_t width, std::int32_t height,
-                                              WindowHandle parent, InstanceHandle instance, void* createParam) {
+                                              WindowHandle parent, InstanceHandle instance,
+                                              void* createParam) {
     const auto procedure = state->procedures.find(className);
     if (procedure == state->procedures.end()) {
         state->lastError = ERROR_CANNOT_FIND_WND_CLASS;
@@ -290,7 +292,8 @@ std::uint32_t CWin32WindowSystem::getWindowExStyle(WindowHandle window) {
 }
 
 std::uint32_t CWin32WindowSystem::setWindowExStyle(WindowHandle window, std::uint32_t exStyle) {
-    return static_cast<std::uint32_t>(SetWindowLongA(hwndOf(window), GWL_EXSTYLE, static_cast<LONG>(exStyle)));
+    return static_cast<std::uint32_t>(
+        SetWindowLongA(hwndOf(window), GWL_EXSTYLE, static_cast<LONG>(exStyle)));
 }
 
 bool CWin32WindowSystem::setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) {
@@ -311,8 +314,8 @@ bool CWin32WindowSystem::layeredAttributesSupported() {
     return true;
 }
 
-bool CWin32WindowSystem::setLayeredAttributes(WindowHandle window, std::uint32_t colourKey, std::uint8_t alpha,
-                                              std::uint32_t flags) {
+bool CWin32WindowSystem::setLayeredAttributes(WindowHandle window, std::uint32_t colourKey,
+                                              std::uint8_t alpha, std::uint32_t flags) {
     return SetLayeredWindowAttributes(hwndOf(window), colourKey, alpha, flags) != 0;
 }
 
@@ -352,8 +355,8 @@ Rect CWin32WindowSystem::getWorkArea() {
     return fromRect(r);
 }
 
-std::int32_t CWin32WindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                                            std::uint32_t flags) {
+std::int32_t CWin32WindowSystem::messageBox(WindowHandle owner, const std::string& text,
+                                            const std::string& caption, std::uint32_t flags) {
     return MessageBoxA(hwndOf(owner), text.c_str(), caption.c_str(), flags);
 }
 
@@ -412,11 +415,13 @@ LResult CWin32WindowSystem::dispatchMessage(const Message& message) {
     return DispatchMessageA(&m);
 }
 
-bool CWin32WindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+bool CWin32WindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam,
+                                     LParam lParam) {
     return PostMessageA(hwndOf(window), message, wParam, lParam) != 0;
 }
 
-LResult CWin32WindowSystem::sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+LResult CWin32WindowSystem::sendMessage(WindowHandle window, std::uint32_t message, WParam wParam,
+                                        LParam lParam) {
     return SendMessageA(hwndOf(window), message, wParam, lParam);
 }
 
@@ -523,8 +528,8 @@ bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurfac
     format.bV5Compression = BI_RGB;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (colour == nullptr)
         return false;
@@ -607,11 +612,11 @@ std::string CWin32WindowSystem::lastErrorText() {
     if (state->lastError == 0)
         return {};
     char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, state->lastError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        state->lastError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string result = length != 0 && text != nullptr ? std::string(text, length)
-                                                         : "error " + std::to_string(state->lastError);
+                                                        : "error " + std::to_string(state->lastError);
     if (text != nullptr)
         LocalFree(text);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))

@@ -48,7 +48,8 @@ public:
                       std::int32_t width, std::int32_t height, std::uint32_t flags) override;
     Rect getWindowRect(WindowHandle window) override;
     Rect getClientRect(WindowHandle window) override;
-    Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu, std::uint32_t exStyle) override;
+    Rect adjustWindowRect(const Rect& client, std::uint32_t style, bool hasMenu,
+                          std::uint32_t exStyle) override;
     std::uint32_t getWindowStyle(WindowHandle window) override;
     std::uint32_t setWindowStyle(WindowHandle window, std::uint32_t style) override;
     std::uint32_t getWindowExStyle(WindowHandle window) override;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/Joystick.h"
 #include "platform/text/LogicalResolution.h"
+#include "platform/window/Joystick.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowTypes.h"

@@ -15,7 +15,9 @@ namespace {
 using DesktopManaged = CGameTest;
 using Desktop = CGameTest;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // The rows and columns of a picture that hold light text pixels (the title is
 // light grey on the dark well).
@@ -24,15 +26,15 @@ struct CTextSpan {
     int columns = 0;
 };
 
-CTextSpan lightTextSpan(const CPicture& picture)
-{
+CTextSpan lightTextSpan(const CPicture& picture) {
     const auto light = [](std::uint32_t pixel) {
         return ((pixel >> 16) & 0xFF) > 110 && ((pixel >> 8) & 0xFF) > 110 && (pixel & 0xFF) > 110;
     };
     int top = picture.height, bottom = -1, left = picture.width, right = -1;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (!light(picture.at(x, y))) continue;
+            if (!light(picture.at(x, y)))
+                continue;
             top = std::min(top, y);
             bottom = std::max(bottom, y);
             left = std::min(left, x);
@@ -46,8 +48,7 @@ CTextSpan lightTextSpan(const CPicture& picture)
 
 // The manager gives the focus back with the click; that click is swallowed,
 // the next one is the player's (on the title screen a click starts a game).
-TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed)
-{
+TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
     CGameProcess other;
     ASSERT_TRUE(other.start());
     const unsigned long otherWindow = windowOf(other, programTitle);
@@ -72,8 +73,7 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed)
 // Under a compositing manager the border-only frame is the manager's border,
 // outside the client area, and the window with it turns translucent while
 // another window has the focus and opaque again with the focus back.
-TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFocus)
-{
+TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFocus) {
     struct CCompositor {
         pid_t pid = -1;
         ~CCompositor() { stopProcess(pid); }
@@ -97,13 +97,16 @@ TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFo
     const auto held = [&] {
         const std::optional<CPicture> p = picture();
         std::vector<std::uint32_t> block;
-        if (!p) return block;
+        if (!p)
+            return block;
         for (int y = 200; y < 208; ++y)
-            for (int x = 20; x < 28; ++x) block.push_back(p->at(x, y) & 0xFFFFFF);
+            for (int x = 20; x < 28; ++x)
+                block.push_back(p->at(x, y) & 0xFFFFFF);
         return block;
     };
     const auto masked = [](std::vector<std::uint32_t> pixels) {
-        for (auto& p : pixels) p &= 0xFFFFFF;
+        for (auto& p : pixels)
+            p &= 0xFFFFFF;
         return pixels;
     };
     ASSERT_TRUE(waitUntil([&] { return masked(shown()) == held(); })) << "opaque with the focus";
@@ -124,12 +127,12 @@ TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFo
     EXPECT_EQ(after.y, g.y);
 }
 
-TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow)
-{
+TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow) {
     const CXGeometry start = settledGeometry();
     runCommand("xdotool mousemove " + at(100, 100) + " mousedown 1");
     for (int step = 1; step <= 10; ++step) {
-        if (step == 4) runCommand("xdotool keydown ctrl");
+        if (step == 4)
+            runCommand("xdotool keydown ctrl");
         runCommand("xdotool mousemove " + std::to_string(start.x + 100 + 4 * step) + " " +
                    std::to_string(start.y + 100 + 3 * step) + " sleep 0.02");
     }
@@ -141,8 +144,7 @@ TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow)
 }
 
 // On a desktop of 192 pixels per inch the title comes out twice as large as at 96.
-TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution)
-{
+TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution) {
     std::optional<CPicture> shot = picture();
     ASSERT_TRUE(shot);
     const CTextSpan normal = lightTextSpan(*shot);
@@ -157,7 +159,8 @@ TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution)
     ASSERT_TRUE(waitUntil([&] { return (shot = picture()).has_value(); }));
     const CTextSpan doubled = lightTextSpan(*shot);
     EXPECT_GE(doubled.rows, normal.rows * 17 / 10) << normal.rows << " rows at 96 pixels per inch";
-    EXPECT_GE(doubled.columns, normal.columns * 17 / 10) << normal.columns << " columns at 96 pixels per inch";
+    EXPECT_GE(doubled.columns, normal.columns * 17 / 10)
+        << normal.columns << " columns at 96 pixels per inch";
 }
 
 INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(true), managerName);
@@ -166,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(, Desktop, ::testing::Bool(), managerName);
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
 // 1024 x 768 one to its right. A saved place that would show too little of the
 // window on both is replaced by the primary monitor's centre.
-TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre)
-{
+TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     struct CCase {
@@ -187,7 +189,8 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre)
         unsigned long window = 0;
         for (int i = 0; i < 160 && window == 0; ++i) {
             window = findWindowByTitle(programTitle);
-            if (window == 0) pause(50);
+            if (window == 0)
+                pause(50);
         }
         ASSERT_NE(window, 0u) << game.debugOutput();
         const CXGeometry g = settledWindowGeometry(window);
@@ -195,6 +198,7 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre)
         EXPECT_EQ(g.y, c.expectedY);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        for (int i = 0; i < 100 && findWindowByTitle(programTitle) != 0; ++i) pause(20);
+        for (int i = 0; i < 100 && findWindowByTitle(programTitle) != 0; ++i)
+            pause(20);
     }
 }

@@ -16,20 +16,23 @@ namespace {
 
 using GameEnd = CGameTest;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Level of the 16-bit stereo samples between two offsets of the audio file.
-double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t to)
-{
+double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t to) {
     from &= ~std::uintmax_t{3};
     to &= ~std::uintmax_t{3};
-    if (to <= from) return -1;
+    if (to <= from)
+        return -1;
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
     std::vector<std::int16_t> samples((to - from) / 2);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     double sum = 0;
-    for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    for (std::int16_t s : samples)
+        sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -39,8 +42,7 @@ constexpr double soundLevel = 100.0;
 
 } // namespace
 
-TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
-{
+TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     const std::string audio = game->path("audio.raw");
     const auto audioSize = [&] {
         std::error_code e;
@@ -90,7 +92,8 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
     CWell w;
     while (std::chrono::steady_clock::now() - greyingSeen < std::chrono::seconds(6)) {
         const auto shot = picture();
-        if (!shot) continue;
+        if (!shot)
+            continue;
         w = readWell(*shot, greying, true);
         ++frames;
         EXPECT_TRUE(w.problems.empty()) << w.problems.front();
@@ -100,11 +103,14 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
         greyed = static_cast<int>(grey.size());
         int topGrey = 20;
         int bottomDim = -1;
-        for (const auto& cell : grey) topGrey = std::min(topGrey, cell.second);
-        for (const auto& cell : dim) bottomDim = std::max(bottomDim, cell.second);
+        for (const auto& cell : grey)
+            topGrey = std::min(topGrey, cell.second);
+        for (const auto& cell : dim)
+            bottomDim = std::max(bottomDim, cell.second);
         EXPECT_LT(bottomDim, topGrey) << "the rows turn grey from the bottom up";
         EXPECT_EQ(w.count(ECellKind::Falling), 0);
-        if (dim.empty()) break;
+        if (dim.empty())
+            break;
     }
     EXPECT_EQ(w.count(ECellKind::DimLocked), 0) << "the whole stack turns grey";
     EXPECT_GT(greyed, 20);
@@ -120,7 +126,8 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
     EXPECT_GT(boxPicture->height, 60);
     std::vector<std::uint32_t> colours;
     for (std::uint32_t c : boxPicture->pixels) {
-        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16) colours.push_back(c);
+        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16)
+            colours.push_back(c);
     }
     EXPECT_GE(colours.size(), 3u) << "the box shows its text and button";
 
@@ -144,8 +151,9 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
         << "Return closes the box";
     EXPECT_TRUE(waitForTitle(programTitle));
     CWell titleWell;
-    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (titleWell = got).count(ECellKind::Empty) == 200; }))
-        << "the title screen with an empty well comes back";
+    EXPECT_TRUE(waitForWell([&](const CWell& got) {
+        return (titleWell = got).count(ECellKind::Empty) == 200;
+    })) << "the title screen with an empty well comes back";
     focus(window);
     const double afterLevel = level(1500);
     RecordProperty("title_after_rms", std::to_string(afterLevel));
@@ -157,8 +165,8 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying)
     const double againLevel = level(2000);
     RecordProperty("next_game_rms", std::to_string(againLevel));
     EXPECT_GT(againLevel, soundLevel) << "the music plays again at the next game";
-    std::printf("rms: title %.1f, playing %.1f, game over %.1f, title after %.1f, next game %.1f\n", titleLevel,
-                playLevel, endLevel, afterLevel, againLevel);
+    std::printf("rms: title %.1f, playing %.1f, game over %.1f, title after %.1f, next game %.1f\n",
+                titleLevel, playLevel, endLevel, afterLevel, againLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(true), managerName);

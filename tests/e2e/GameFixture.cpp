@@ -7,37 +7,37 @@
 
 namespace {
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
-std::vector<long> cardinals(const std::string& command)
-{
+std::vector<long> cardinals(const std::string& command) {
     const std::string out = runCommand(command);
     const std::size_t equals = out.find(" = ");
     std::vector<long> values;
-    if (equals == std::string::npos) return values;
+    if (equals == std::string::npos)
+        return values;
     std::istringstream in(out.substr(equals + 3));
     std::string item;
-    while (std::getline(in, item, ',')) values.push_back(std::stol(item));
+    while (std::getline(in, item, ','))
+        values.push_back(std::stol(item));
     return values;
 }
 
 } // namespace
 
-std::string managerName(const ::testing::TestParamInfo<bool>& info)
-{
+std::string managerName(const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Openbox" : "NoManager";
 }
 
-void CGameTest::SetUp()
-{
+void CGameTest::SetUp() {
     ASSERT_TRUE(server.start(managed())) << server.reason();
     game = std::make_unique<CGameProcess>();
     ASSERT_FALSE(game->directory().empty());
     launch(*game);
 }
 
-void CGameTest::TearDown()
-{
+void CGameTest::TearDown() {
     if (game && HasFailure()) {
         std::printf("debug output of the game:\n%s\n", game->debugOutput().substr(0, 4000).c_str());
     }
@@ -45,8 +45,7 @@ void CGameTest::TearDown()
     server.stop();
 }
 
-void CGameTest::launch(CGameProcess& process)
-{
+void CGameTest::launch(CGameProcess& process) {
     ASSERT_TRUE(process.start());
     window = windowOf(process, programTitle);
     ASSERT_NE(window, 0u) << process.debugOutput();
@@ -54,13 +53,12 @@ void CGameTest::launch(CGameProcess& process)
     focus(window);
 }
 
-unsigned long CGameTest::windowOf(const CGameProcess& process, const std::string& name, int timeoutMs)
-{
+unsigned long CGameTest::windowOf(const CGameProcess& process, const std::string& name, int timeoutMs) {
     unsigned long found = 0;
     waitUntil(
         [&] {
-            std::istringstream in(runCommand("xdotool search --all --onlyvisible --pid " + std::to_string(process.pid()) +
-                                             " --name '^" + name + "$'"));
+            std::istringstream in(runCommand("xdotool search --all --onlyvisible --pid " +
+                                             std::to_string(process.pid()) + " --name '^" + name + "$'"));
             in >> found;
             return found != 0;
         },
@@ -68,33 +66,37 @@ unsigned long CGameTest::windowOf(const CGameProcess& process, const std::string
     return found;
 }
 
-void CGameTest::key(const std::string& keys) { runCommand("xdotool key --delay 40 " + keys); }
+void CGameTest::key(const std::string& keys) {
+    runCommand("xdotool key --delay 40 " + keys);
+}
 
-void CGameTest::focus(unsigned long target)
-{
-    if (managed()) runCommand("xdotool windowactivate --sync " + std::to_string(target));
+void CGameTest::focus(unsigned long target) {
+    if (managed())
+        runCommand("xdotool windowactivate --sync " + std::to_string(target));
     runCommand("xdotool windowfocus --sync " + std::to_string(target));
     pause(100);
 }
 
-std::string CGameTest::title(unsigned long target)
-{
+std::string CGameTest::title(unsigned long target) {
     std::string name = runCommand("xdotool getwindowname " + std::to_string(target));
-    while (!name.empty() && name.back() == '\n') name.pop_back();
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
     return name;
 }
 
-bool CGameTest::waitForTitle(const std::string& expected, int timeoutMs)
-{
+bool CGameTest::waitForTitle(const std::string& expected, int timeoutMs) {
     return waitUntil([&] { return title(window) == expected; }, timeoutMs);
 }
 
-CXGeometry CGameTest::geometry() { return windowGeometry(window).value_or(CXGeometry{}); }
+CXGeometry CGameTest::geometry() {
+    return windowGeometry(window).value_or(CXGeometry{});
+}
 
-CXGeometry CGameTest::settledGeometry() { return settledWindowGeometry(window); }
+CXGeometry CGameTest::settledGeometry() {
+    return settledWindowGeometry(window);
+}
 
-CDesk CGameTest::desk()
-{
+CDesk CGameTest::desk() {
     CDesk d;
     const std::string root = runCommand("xwininfo -root");
     const auto field = [&](const std::string& label) {
@@ -113,10 +115,11 @@ CDesk CGameTest::desk()
     return d;
 }
 
-std::optional<CPicture> CGameTest::picture() { return windowPicture(window); }
+std::optional<CPicture> CGameTest::picture() {
+    return windowPicture(window);
+}
 
-CWell CGameTest::well(bool skipPreview)
-{
+CWell CGameTest::well(bool skipPreview) {
     const std::optional<CPicture> shot = picture();
     if (!shot) {
         CWell none;
@@ -126,8 +129,7 @@ CWell CGameTest::well(bool skipPreview)
     return readWell(*shot, looks, skipPreview);
 }
 
-std::vector<std::pair<int, int>> CGameTest::fallingPiece(int timeoutMs)
-{
+std::vector<std::pair<int, int>> CGameTest::fallingPiece(int timeoutMs) {
     std::vector<std::pair<int, int>> cells;
     waitForWell(
         [&](const CWell& w) {
@@ -138,35 +140,34 @@ std::vector<std::pair<int, int>> CGameTest::fallingPiece(int timeoutMs)
     return cells;
 }
 
-bool CGameTest::waitForWell(const std::function<bool(const CWell&)>& done, int timeoutMs)
-{
+bool CGameTest::waitForWell(const std::function<bool(const CWell&)>& done, int timeoutMs) {
     return waitUntil([&] { return done(well()); }, timeoutMs, 10);
 }
 
-std::string CGameTest::at(int x, int y)
-{
+std::string CGameTest::at(int x, int y) {
     const CXGeometry g = geometry();
     return std::to_string(g.x + x) + " " + std::to_string(g.y + y);
 }
 
-bool CGameTest::waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs)
-{
+bool CGameTest::waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         pause(stepMs);
     }
 }
 
-bool CGameTest::waitForFile(const std::string& name, const std::string& text, int timeoutMs)
-{
-    return waitUntil([&] { return game->file(name).value_or("").find(text) != std::string::npos; }, timeoutMs);
+bool CGameTest::waitForFile(const std::string& name, const std::string& text, int timeoutMs) {
+    return waitUntil([&] { return game->file(name).value_or("").find(text) != std::string::npos; },
+                     timeoutMs);
 }
 
-std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cells)
-{
-    if (cells.empty()) return cells;
+std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cells) {
+    if (cells.empty())
+        return cells;
     int minCol = cells[0].first;
     int minRow = cells[0].second;
     for (const auto& [c, r] : cells) {
@@ -181,23 +182,23 @@ std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cel
     return cells;
 }
 
-int lowestRow(const std::vector<std::pair<int, int>>& cells)
-{
+int lowestRow(const std::vector<std::pair<int, int>>& cells) {
     int row = -1;
-    for (const auto& cell : cells) row = std::max(row, cell.second);
+    for (const auto& cell : cells)
+        row = std::max(row, cell.second);
     return row;
 }
 
-int leftmostColumn(const std::vector<std::pair<int, int>>& cells)
-{
+int leftmostColumn(const std::vector<std::pair<int, int>>& cells) {
     int col = 10;
-    for (const auto& cell : cells) col = std::min(col, cell.first);
+    for (const auto& cell : cells)
+        col = std::min(col, cell.first);
     return col;
 }
 
-int rightmostColumn(const std::vector<std::pair<int, int>>& cells)
-{
+int rightmostColumn(const std::vector<std::pair<int, int>>& cells) {
     int col = -1;
-    for (const auto& cell : cells) col = std::max(col, cell.first);
+    for (const auto& cell : cells)
+        col = std::max(col, cell.first);
     return col;
 }

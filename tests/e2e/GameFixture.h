@@ -22,8 +22,8 @@ struct CDesk {
     int screenHeight = 0;
     int workTop = 0;
     int workHeight = 0;
-    int side = 0;      // frame width left, right (and below in the geometry rules)
-    int topInset = 0;  // frame above the client area: side plus caption
+    int side = 0;     // frame width left, right (and below in the geometry rules)
+    int topInset = 0; // frame above the client area: side plus caption
 };
 
 // Runs the built game on a private X server, without a window manager

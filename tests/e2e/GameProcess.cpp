@@ -21,8 +21,7 @@ constexpr const char* leakSuppressions = "leak:libdbus-1.so\n";
 
 } // namespace
 
-CGameProcess::CGameProcess()
-{
+CGameProcess::CGameProcess() {
     char name[] = "/tmp/vk-e2e-XXXXXX";
     if (mkdtemp(name) != nullptr) {
         dir = name;
@@ -34,8 +33,7 @@ CGameProcess::CGameProcess()
 
 CGameProcess::CGameProcess(const std::string& directory) : dir(directory) {}
 
-CGameProcess::~CGameProcess()
-{
+CGameProcess::~CGameProcess() {
     kill();
     if (ownsDirectory) {
         std::error_code ignored;
@@ -43,20 +41,22 @@ CGameProcess::~CGameProcess()
     }
 }
 
-bool CGameProcess::start()
-{
-    if (dir.empty()) return false;
+bool CGameProcess::start() {
+    if (dir.empty())
+        return false;
     processId = fork();
     if (processId == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
         const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int in = open("/dev/null", O_RDONLY);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        for (int fd = 3; fd < 256; ++fd) close(fd);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
         // The debug output goes to stderr.txt, to be shown when a test fails.
         setenv("VARNEL_KODRAX_DEBUG", "1", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -68,9 +68,9 @@ bool CGameProcess::start()
     return processId > 0;
 }
 
-std::optional<int> CGameProcess::waitExit(int timeoutMs)
-{
-    if (processId <= 0) return std::nullopt;
+std::optional<int> CGameProcess::waitExit(int timeoutMs) {
+    if (processId <= 0)
+        return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -83,9 +83,9 @@ std::optional<int> CGameProcess::waitExit(int timeoutMs)
     return std::nullopt;
 }
 
-bool CGameProcess::running()
-{
-    if (processId <= 0) return false;
+bool CGameProcess::running() {
+    if (processId <= 0)
+        return false;
     int status = 0;
     if (waitpid(processId, &status, WNOHANG) == processId) {
         processId = -1;
@@ -94,8 +94,7 @@ bool CGameProcess::running()
     return true;
 }
 
-void CGameProcess::kill()
-{
+void CGameProcess::kill() {
     if (processId > 0) {
         ::kill(processId, SIGKILL);
         waitpid(processId, nullptr, 0);
@@ -103,20 +102,18 @@ void CGameProcess::kill()
     }
 }
 
-std::optional<std::string> CGameProcess::file(const std::string& name) const
-{
+std::optional<std::string> CGameProcess::file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string CGameProcess::debugOutput() const
-{
+std::string CGameProcess::debugOutput() const {
     return file("stderr.txt").value_or("") + file("stdout.txt").value_or("");
 }
 
-std::vector<std::pair<std::string, std::string>> parameterRecords(const std::string& text)
-{
+std::vector<std::pair<std::string, std::string>> parameterRecords(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> records;
     std::size_t from = 0;
     for (std::size_t slash; (slash = text.find('/', from)) != std::string::npos; from = slash + 1) {

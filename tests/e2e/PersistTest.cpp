@@ -12,8 +12,7 @@ using GameSession = CGameTest;
 
 } // namespace
 
-TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt)
-{
+TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt) {
     const CDesk normalFrame = desk();
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
@@ -71,7 +70,8 @@ TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt)
     CWell w;
     EXPECT_TRUE(waitForWell([&](const CWell& got) {
         w = got;
-        return got.problems.empty() && got.count(ECellKind::Falling) == 4 && got.colourOf(ECellKind::Shadow) == 8;
+        return got.problems.empty() && got.count(ECellKind::Falling) == 4 &&
+               got.colourOf(ECellKind::Shadow) == 8;
     })) << (w.problems.empty() ? "" : w.problems.front());
     const auto falling = w.cellsOf(ECellKind::Falling);
     ASSERT_FALSE(falling.empty());
@@ -82,8 +82,7 @@ TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt)
 
 // The window reports its first size only once it stands at the saved place,
 // so the size handling, which reads the place back, keeps that place.
-TEST_P(GameSession, TheNextStartRestoresThePosition)
-{
+TEST_P(GameSession, TheNextStartRestoresThePosition) {
     const CXGeometry g0 = settledGeometry();
     runCommand("xdotool mousemove " + at(60, 60) + " mousedown 2");
     for (int step = 1; step <= 6; ++step) {

@@ -13,12 +13,13 @@ namespace {
 
 using GamePlay = CGameTest;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 } // namespace
 
-TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
-{
+TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
     key("Down");
     std::vector<std::pair<int, int>> piece = fallingPiece();
     ASSERT_EQ(piece.size(), 4u);
@@ -34,7 +35,8 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
         key(move.keys);
         ASSERT_TRUE(waitForWell([&](const CWell& w) {
             const auto now = w.cellsOf(ECellKind::Falling);
-            if (now.size() != 4 || leftmostColumn(now) == before) return false;
+            if (now.size() != 4 || leftmostColumn(now) == before)
+                return false;
             piece = now;
             return true;
         })) << move.keys;
@@ -47,7 +49,8 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
         key(keys);
         ASSERT_TRUE(waitForWell([&](const CWell& w) {
             const auto now = w.cellsOf(ECellKind::Falling);
-            if (now.size() != 4 || lowestRow(now) == before) return false;
+            if (now.size() != 4 || lowestRow(now) == before)
+                return false;
             piece = now;
             return true;
         })) << keys;
@@ -58,7 +61,8 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
     // Rotations: one way changes the shape (unless it is the square), the
     // other way brings it back.
     const bool square = well().colourOf(ECellKind::Falling) == 1;
-    for (const auto& [there, back] : {std::pair{"x", "z"}, std::pair{"2", "1"}, std::pair{"space", "Return"}}) {
+    for (const auto& [there, back] :
+         {std::pair{"x", "z"}, std::pair{"2", "1"}, std::pair{"space", "Return"}}) {
         const auto shape = normalised(piece);
         key(there);
         if (!square) {
@@ -70,16 +74,17 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
         key(back);
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
             const auto now = w.cellsOf(ECellKind::Falling);
-            if (now.size() != 4 || normalised(now) != shape) return false;
+            if (now.size() != 4 || normalised(now) != shape)
+                return false;
             piece = now;
             return true;
         })) << back;
     }
 
     // Slides to the walls.
-    for (const auto& [keys, leftWall] : {std::pair{"a", true}, std::pair{"s", false}, std::pair{"7", true},
-                                         std::pair{"8", false}, std::pair{"shift+Left", true},
-                                         std::pair{"shift+Right", false}}) {
+    for (const auto& [keys, leftWall] :
+         {std::pair{"a", true}, std::pair{"s", false}, std::pair{"7", true}, std::pair{"8", false},
+          std::pair{"shift+Left", true}, std::pair{"shift+Right", false}}) {
         key(keys);
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
             const auto now = w.cellsOf(ECellKind::Falling);
@@ -108,15 +113,17 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
             after = w;
             return w.problems.empty() && droppedAndLocked(w) && w.count(ECellKind::Falling) == 4;
         })) << keys;
-        EXPECT_TRUE(droppedAndLocked(after)) << keys << ": " << after.count(ECellKind::Locked) << " locked after "
-                                             << locked;
+        EXPECT_TRUE(droppedAndLocked(after))
+            << keys << ": " << after.count(ECellKind::Locked) << " locked after " << locked;
         const bool rowsCleared = after.count(ECellKind::Locked) != locked + 4;
         // The dropped piece rests on the floor or on a cell locked before
         // (where rows were cleared, everything above them has moved down).
         bool resting = rowsCleared;
         for (const auto& [col, row] : after.cellsOf(ECellKind::Locked)) {
-            const bool isNew = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row}) == lockedCells.end();
-            const bool onOld = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row + 1}) != lockedCells.end();
+            const bool isNew =
+                std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row}) == lockedCells.end();
+            const bool onOld = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row + 1}) !=
+                               lockedCells.end();
             resting = resting || (isNew && (row == 19 || onOld));
         }
         EXPECT_TRUE(resting) << keys;
@@ -128,8 +135,7 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece)
     EXPECT_EQ(title(window), programTitle);
 }
 
-TEST_P(GamePlay, PauseHidesTheWellStopsTheFallAndResumes)
-{
+TEST_P(GamePlay, PauseHidesTheWellStopsTheFallAndResumes) {
     key("Return");
     const std::vector<std::pair<int, int>> piece = fallingPiece();
     ASSERT_EQ(piece.size(), 4u);
@@ -153,15 +159,15 @@ TEST_P(GamePlay, PauseHidesTheWellStopsTheFallAndResumes)
     }
 }
 
-TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile)
-{
+TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     key("Down");
     ASSERT_EQ(fallingPiece().size(), 4u);
 
     // The preview: in the piece's colours, grey, then none.
     const auto previewIsGrey = [&] {
         const auto p = picture();
-        if (!p) return false;
+        if (!p)
+            return false;
         const auto colours = previewColours(*p);
         return std::find(colours.begin(), colours.end(), rgb(64, 64, 64)) != colours.end() &&
                std::find(colours.begin(), colours.end(), rgb(112, 112, 112)) != colours.end();
@@ -173,8 +179,9 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile)
     key("t");
     EXPECT_TRUE(waitForFile("hi-score.dat", "st-dn=2/"));
     looks.nextMode = 2;
-    EXPECT_TRUE(waitForWell([](const CWell& w) { return w.problems.empty() && w.count(ECellKind::Falling) == 4; }))
-        << "without a preview the top right cell is an ordinary cell";
+    EXPECT_TRUE(waitForWell([](const CWell& w) {
+        return w.problems.empty() && w.count(ECellKind::Falling) == 4;
+    })) << "without a preview the top right cell is an ordinary cell";
     {
         const CWell w = readWell(*picture(), looks, false);
         EXPECT_TRUE(w.problems.empty()) << w.problems.front();
@@ -188,8 +195,10 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile)
         CWell w;
         EXPECT_TRUE(waitForWell([&](const CWell& got) {
             w = got;
-            return got.problems.empty() && got.count(ECellKind::Falling) == 4 && got.count(ECellKind::Shadow) == 4;
-        })) << "style " << style << (w.problems.empty() ? "" : ": " + w.problems.front());
+            return got.problems.empty() && got.count(ECellKind::Falling) == 4 &&
+                   got.count(ECellKind::Shadow) == 4;
+        })) << "style "
+            << style << (w.problems.empty() ? "" : ": " + w.problems.front());
         const auto cells = w.cellsOf(ECellKind::Falling);
         ASSERT_FALSE(cells.empty());
         EXPECT_TRUE(w.cell(cells[0].first, cells[0].second).look->bevelled);

@@ -10,7 +10,9 @@ namespace {
 
 using GameStart = CGameTest;
 
-bool bright(std::uint32_t c) { return ((c >> 16) & 0xFF) > 60 || ((c >> 8) & 0xFF) > 60 || (c & 0xFF) > 60; }
+bool bright(std::uint32_t c) {
+    return ((c >> 16) & 0xFF) > 60 || ((c >> 8) & 0xFF) > 60 || (c & 0xFF) > 60;
+}
 
 // The box around the text pixels (brighter than any cell of an empty well).
 struct CTextBox {
@@ -20,12 +22,12 @@ struct CTextBox {
     int bottom = -1;
 };
 
-CTextBox textBox(const CPicture& p, int fromY, int toY)
-{
+CTextBox textBox(const CPicture& p, int fromY, int toY) {
     CTextBox box;
     for (int y = fromY; y < toY; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            if (!bright(p.at(x, y))) continue;
+            if (!bright(p.at(x, y)))
+                continue;
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
             box.top = std::min(box.top, y);
@@ -37,8 +39,7 @@ CTextBox textBox(const CPicture& p, int fromY, int toY)
 
 } // namespace
 
-TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile)
-{
+TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile) {
     EXPECT_EQ(title(window), programTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
@@ -48,8 +49,7 @@ TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile)
 
 // The first window is centred by its frame, which is known before the window
 // has ever been shown (openbox: 1 pixel at the sides and below, 20 on top).
-TEST_P(GameStart, OpensTheCentredWindow)
-{
+TEST_P(GameStart, OpensTheCentredWindow) {
     EXPECT_EQ(title(window), programTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
@@ -62,7 +62,8 @@ TEST_P(GameStart, OpensTheCentredWindow)
     const int taskbar = d.screenHeight - d.workHeight;
     const int outerX = (d.screenWidth - 2 * d.side - 250) / 2;
     int outerY = (d.screenHeight - 2 * d.side - 500 - taskbar - caption) / 2;
-    if (d.workTop > 0) outerY += taskbar;
+    if (d.workTop > 0)
+        outerY += taskbar;
     EXPECT_EQ(g.x, outerX + d.side) << "frame " << d.side << "/" << d.topInset;
     EXPECT_EQ(g.y, outerY + d.topInset) << "frame " << d.side << "/" << d.topInset;
     if (managed()) {
@@ -72,8 +73,7 @@ TEST_P(GameStart, OpensTheCentredWindow)
     EXPECT_EQ(game->file("hi-score.dat"), std::optional<std::string>(""));
 }
 
-TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle)
-{
+TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
     CWell w;
     ASSERT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
@@ -91,7 +91,8 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle)
             const std::uint32_t c = p->at(x, y);
             // The title's glyphs and their smoothed edges, around row 6.
             const bool grey = (c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
-            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32))) continue;
+            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)))
+                continue;
             if (c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)) && ++wrong < 5) {
                 where += " " + std::to_string(x) + "," + std::to_string(y) + " " + rgbText(c);
             }
@@ -109,8 +110,7 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle)
     EXPECT_EQ(p->at(all.left + 2, 0), rgb(48, 48, 48));
 }
 
-TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
-{
+TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     key("shift+x");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(well().count(ECellKind::Empty), 200) << "Shift and a key start nothing";
@@ -133,15 +133,22 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
     };
     std::vector<CStep> steps;
     const auto start = std::chrono::steady_clock::now();
-    const auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    const auto shortest = [&] { return (steps.back().earliest - steps.front().latest) / double(steps.size() - 1); };
-    const auto longest = [&] { return (steps.back().latest - steps.front().earliest) / double(steps.size() - 1); };
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto shortest = [&] {
+        return (steps.back().earliest - steps.front().latest) / double(steps.size() - 1);
+    };
+    const auto longest = [&] {
+        return (steps.back().latest - steps.front().earliest) / double(steps.size() - 1);
+    };
     int row = lowestRow(piece);
     double lastOldRow = 0;
     while ((steps.size() < 3 || longest() - shortest() > 0.3) && steps.size() < 12 && seconds() < 25) {
         const double taken = seconds();
         const std::vector<std::pair<int, int>> now = well().cellsOf(ECellKind::Falling);
-        if (now.size() != 4) continue;
+        if (now.size() != 4)
+            continue;
         if (lowestRow(now) == row) {
             lastOldRow = taken;
             continue;
@@ -159,8 +166,7 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds)
     EXPECT_LT(longest() - shortest(), 0.6) << "pictures too slow to tell the period";
 }
 
-TEST_P(GameStart, AMouseClickStartsAGame)
-{
+TEST_P(GameStart, AMouseClickStartsAGame) {
     runCommand("xdotool mousemove " + at(40, 400) + " click 1");
     EXPECT_EQ(fallingPiece().size(), 4u);
     EXPECT_EQ(title(window), programTitle);

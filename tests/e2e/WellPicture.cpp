@@ -7,31 +7,36 @@
 #include <map>
 #include <sstream>
 
-bool savePng(unsigned long window, const std::string& path)
-{
+bool savePng(unsigned long window, const std::string& path) {
     runCommand("import -window " + std::to_string(window) + " '" + path + "'");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr)
+        return false;
     std::fclose(f);
     return true;
 }
 
-const char* kindName(ECellKind kind)
-{
+const char* kindName(ECellKind kind) {
     switch (kind) {
-    case ECellKind::Empty: return "empty";
-    case ECellKind::Falling: return "falling";
-    case ECellKind::Locked: return "locked";
-    case ECellKind::Shadow: return "shadow";
-    case ECellKind::DimFalling: return "dimmed falling";
-    case ECellKind::DimLocked: return "dimmed locked";
-    case ECellKind::Greyed: return "greyed";
+    case ECellKind::Empty:
+        return "empty";
+    case ECellKind::Falling:
+        return "falling";
+    case ECellKind::Locked:
+        return "locked";
+    case ECellKind::Shadow:
+        return "shadow";
+    case ECellKind::DimFalling:
+        return "dimmed falling";
+    case ECellKind::DimLocked:
+        return "dimmed locked";
+    case ECellKind::Greyed:
+        return "greyed";
     }
     return "?";
 }
 
-std::string rgbText(std::uint32_t colour)
-{
+std::string rgbText(std::uint32_t colour) {
     char text[32];
     std::snprintf(text, sizeof text, "RGB(%u, %u, %u)", colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF);
     return text;
@@ -54,36 +59,38 @@ constexpr std::array<std::array<int, 3>, 9> baseColours{{
 
 // The scaled components, as the rules tabulate them for each factor
 // (in hundredths) and base component.
-int scaled(int component, int factorPercent)
-{
+int scaled(int component, int factorPercent) {
     static const std::map<int, std::map<int, int>> table{
-        {100, {{240, 240}, {96, 96}, {128, 128}}}, {78, {{240, 187}, {96, 74}, {128, 99}}},
-        {50, {{240, 120}, {96, 48}, {128, 64}}},   {80, {{240, 192}, {96, 76}}},
-        {68, {{240, 163}, {96, 65}}},              {58, {{240, 139}, {96, 55}}},
-        {55, {{240, 132}, {96, 52}, {128, 70}}},   {40, {{240, 96}, {96, 38}, {128, 51}}},
+        {100, {{240, 240}, {96, 96}, {128, 128}}},
+        {78, {{240, 187}, {96, 74}, {128, 99}}},
+        {50, {{240, 120}, {96, 48}, {128, 64}}},
+        {80, {{240, 192}, {96, 76}}},
+        {68, {{240, 163}, {96, 65}}},
+        {58, {{240, 139}, {96, 55}}},
+        {55, {{240, 132}, {96, 52}, {128, 70}}},
+        {40, {{240, 96}, {96, 38}, {128, 51}}},
         {70, {{240, 167}, {96, 67}}},
     };
     return table.at(factorPercent).at(component);
 }
 
 // The bevel's light and dark edge components for a fill component.
-std::pair<int, int> bevelOf(int fill)
-{
+std::pair<int, int> bevelOf(int fill) {
     static const std::map<int, std::pair<int, int>> table{
-        {240, {255, 192}}, {96, {115, 76}}, {128, {153, 102}}, {187, {224, 149}}, {74, {88, 59}},  {99, {118, 79}},
-        {192, {230, 153}}, {76, {91, 60}},  {139, {166, 111}}, {55, {66, 44}},    {38, {45, 30}}, {51, {61, 40}},
+        {240, {255, 192}}, {96, {115, 76}}, {128, {153, 102}}, {187, {224, 149}},
+        {74, {88, 59}},    {99, {118, 79}}, {192, {230, 153}}, {76, {91, 60}},
+        {139, {166, 111}}, {55, {66, 44}},  {38, {45, 30}},    {51, {61, 40}},
     };
     return table.at(fill);
 }
 
-std::uint32_t scaledColour(int index, int factorPercent)
-{
+std::uint32_t scaledColour(int index, int factorPercent) {
     const auto& base = baseColours[static_cast<std::size_t>(index)];
-    return rgb(scaled(base[0], factorPercent), scaled(base[1], factorPercent), scaled(base[2], factorPercent));
+    return rgb(scaled(base[0], factorPercent), scaled(base[1], factorPercent),
+               scaled(base[2], factorPercent));
 }
 
-CCellLook lookOf(ECellKind kind, int index, int fillPercent, int outlinePercent, bool bevelled)
-{
+CCellLook lookOf(ECellKind kind, int index, int fillPercent, int outlinePercent, bool bevelled) {
     CCellLook look;
     look.kind = kind;
     look.colour = index;
@@ -102,10 +109,10 @@ CCellLook lookOf(ECellKind kind, int index, int fillPercent, int outlinePercent,
     return look;
 }
 
-std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours)
-{
+std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours) {
     std::map<std::uint32_t, int> counts;
-    for (std::uint32_t c : colours) ++counts[c];
+    for (std::uint32_t c : colours)
+        ++counts[c];
     std::uint32_t best = 0;
     int bestCount = -1;
     for (const auto& [colour, n] : counts) {
@@ -119,8 +126,7 @@ std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours)
 
 } // namespace
 
-std::vector<CCellLook> allowedLooks(const CLookSettings& s)
-{
+std::vector<CCellLook> allowedLooks(const CLookSettings& s) {
     std::vector<CCellLook> looks;
     CCellLook empty;
     empty.kind = ECellKind::Empty;
@@ -138,39 +144,41 @@ std::vector<CCellLook> allowedLooks(const CLookSettings& s)
             looks.push_back(lookOf(ECellKind::Falling, c, 100, 78, bevelled));
             looks.push_back(lookOf(ECellKind::Locked, c, 78, 50, bevelled));
         }
-        if (s.shadowMode == 0) looks.push_back(lookOf(ECellKind::Shadow, c, 40, 55, shadowBevelled));
+        if (s.shadowMode == 0)
+            looks.push_back(lookOf(ECellKind::Shadow, c, 40, 55, shadowBevelled));
     }
-    if (s.shadowMode != 0 && s.shadowMode != 2) looks.push_back(lookOf(ECellKind::Shadow, 8, 40, 55, shadowBevelled));
+    if (s.shadowMode != 0 && s.shadowMode != 2)
+        looks.push_back(lookOf(ECellKind::Shadow, 8, 40, 55, shadowBevelled));
     // A shadow in mode 2 looks exactly like an empty cell.
-    if (s.greying) looks.push_back(lookOf(ECellKind::Greyed, 8, 78, 50, bevelled));
+    if (s.greying)
+        looks.push_back(lookOf(ECellKind::Greyed, 8, 78, 50, bevelled));
     return looks;
 }
 
-std::vector<std::pair<int, int>> CWell::cellsOf(ECellKind kind) const
-{
+std::vector<std::pair<int, int>> CWell::cellsOf(ECellKind kind) const {
     std::vector<std::pair<int, int>> found;
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 10; ++col) {
             const auto& look = cell(col, row).look;
-            if (look && look->kind == kind) found.emplace_back(col, row);
+            if (look && look->kind == kind)
+                found.emplace_back(col, row);
         }
     }
     return found;
 }
 
-int CWell::colourOf(ECellKind kind) const
-{
+int CWell::colourOf(ECellKind kind) const {
     int colour = 0;
     for (const auto& [col, row] : cellsOf(kind)) {
         const int c = cell(col, row).look->colour;
-        if (colour != 0 && c != colour) return 0;
+        if (colour != 0 && c != colour)
+            return 0;
         colour = c;
     }
     return colour;
 }
 
-CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skipPreview)
-{
+CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skipPreview) {
     CWell well;
     well.cellWidth = picture.width / 10;
     well.cellHeight = picture.height / 20;
@@ -196,38 +204,39 @@ CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skip
                 bottom.push_back(picture.at(x + i, y + ch - 1));
             }
             for (int j = b + 1; j < ch - b - 1; ++j) {
-                for (int i = b + 1; i < cw - b - 1; ++i) inside.push_back(picture.at(x + i, y + j));
+                for (int i = b + 1; i < cw - b - 1; ++i)
+                    inside.push_back(picture.at(x + i, y + j));
             }
             CWellCell& cell = well.cells[static_cast<std::size_t>(row * 10 + col)];
-            cell.seen = CCellSeen{mostFrequent(inside), mostFrequent(left), mostFrequent(top), mostFrequent(right),
-                                  mostFrequent(bottom)};
+            cell.seen = CCellSeen{mostFrequent(inside), mostFrequent(left), mostFrequent(top),
+                                  mostFrequent(right), mostFrequent(bottom)};
             const CCellSeen& s = cell.seen;
             for (const CCellLook& look : looks) {
-                if (s.fill == look.fill && s.left == look.light && s.top == look.light && s.right == look.dark &&
-                    s.bottom == look.dark) {
+                if (s.fill == look.fill && s.left == look.light && s.top == look.light &&
+                    s.right == look.dark && s.bottom == look.dark) {
                     cell.look = look;
                     break;
                 }
             }
             if (!cell.look && !(skipPreview && col == 9 && row == 0)) {
-                well.problems.push_back("cell " + std::to_string(col) + "," + std::to_string(row) + ": fill " +
-                                        rgbText(s.fill) + ", edges " + rgbText(s.left) + " " + rgbText(s.top) +
-                                        " " + rgbText(s.right) + " " + rgbText(s.bottom));
+                well.problems.push_back("cell " + std::to_string(col) + "," + std::to_string(row) +
+                                        ": fill " + rgbText(s.fill) + ", edges " + rgbText(s.left) + " " +
+                                        rgbText(s.top) + " " + rgbText(s.right) + " " + rgbText(s.bottom));
             }
         }
     }
     return well;
 }
 
-std::vector<std::uint32_t> previewColours(const CPicture& picture)
-{
+std::vector<std::uint32_t> previewColours(const CPicture& picture) {
     const int cw = picture.width / 10;
     const int ch = picture.height / 20;
     std::vector<std::uint32_t> colours;
     for (int y = 0; y < ch; ++y) {
         for (int x = 9 * cw; x < 10 * cw; ++x) {
             const std::uint32_t c = picture.at(x, y);
-            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+            if (std::find(colours.begin(), colours.end(), c) == colours.end())
+                colours.push_back(c);
         }
     }
     return colours;

@@ -74,8 +74,7 @@ CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skip
 std::vector<std::uint32_t> previewColours(const CPicture& picture);
 
 std::string rgbText(std::uint32_t colour);
-constexpr std::uint32_t rgb(int r, int g, int b)
-{
+constexpr std::uint32_t rgb(int r, int g, int b) {
     return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
            static_cast<std::uint32_t>(b);
 }

@@ -17,34 +17,32 @@ namespace {
 using GameWindow = CGameTest;
 using GameWindowManaged = CGameTest;
 
-bool framed(unsigned long window)
-{
+bool framed(unsigned long window) {
     const auto extents = frameExtents(window);
-    if (!extents) return false;
+    if (!extents)
+        return false;
     for (long e : *extents) {
-        if (e != 0) return true;
+        if (e != 0)
+            return true;
     }
     return false;
 }
 
 // The client area after a frame change is where and as large as before.
-void expectClientStill(const CXGeometry& before, const CXGeometry& after, int style)
-{
+void expectClientStill(const CXGeometry& before, const CXGeometry& after, int style) {
     EXPECT_EQ(after.x, before.x) << "style " << style;
     EXPECT_EQ(after.y, before.y) << "style " << style;
     EXPECT_EQ(after.width, 250) << "style " << style;
     EXPECT_EQ(after.height, 500) << "style " << style;
 }
 
-bool mapped(unsigned long window)
-{
+bool mapped(unsigned long window) {
     return runCommand("xwininfo -id " + std::to_string(window)).find("IsViewable") != std::string::npos;
 }
 
 } // namespace
 
-TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
-{
+TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill) {
     const CXGeometry before = settledGeometry();
     for (int style : {1, 2, 0}) {
         key("Tab");
@@ -59,8 +57,7 @@ TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill)
 
 // A busy window manager reframes the window late, after the program has put
 // the client area back where it was; the place must still hold once it has.
-TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill)
-{
+TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill) {
     const CXGeometry before = settledGeometry();
     for (int style : {1, 2, 0}) {
         ASSERT_EQ(kill(server.manager(), SIGSTOP), 0);
@@ -74,13 +71,13 @@ TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill
 }
 
 // A resize from outside goes through the game's sizing step: whole cells.
-TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows)
-{
+TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows) {
     runCommand("xdotool windowsize " + std::to_string(window) + " 287 541");
     EXPECT_TRUE(waitUntil([&] {
         const CXGeometry g = geometry();
         return g.width == 280 && g.height == 540;
-    })) << geometry().width << " x " << geometry().height;
+    })) << geometry().width
+        << " x " << geometry().height;
     CWell w;
     EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
@@ -88,8 +85,7 @@ TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows)
     EXPECT_EQ(w.cellHeight, 27);
 }
 
-TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells)
-{
+TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     const CXGeometry before = settledGeometry();
     // The grip at the right end of openbox's bottom handle.
     runCommand("xdotool mousemove " + at(before.width - 3, before.height + 3) + " mousedown 1");
@@ -98,7 +94,8 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells)
     for (int step = 1; step <= 30; ++step) {
         runCommand("xdotool mousemove " + at(before.width - 3 + 6 * step, before.height + 3 + 9 * step) +
                    " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width) break;
+        if (step >= 8 && geometry().width > before.width)
+            break;
     }
     runCommand("xdotool mouseup 1");
     const CXGeometry after = settledGeometry();
@@ -116,8 +113,7 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells)
 // The maximise button gives the highest window whose whole frame the work area holds, not the
 // maximised state; pressed again at that size it gives back the window of before. The saved
 // place keeps the caption on the screen.
-TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainTheOldOne)
-{
+TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainTheOldOne) {
     const CXGeometry before = settledGeometry();
     const CDesk d = desk();
     const std::vector<long> frame = frameExtents(window).value_or(std::vector<long>{0, 0, 0, 0});
@@ -139,7 +135,8 @@ TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgai
         EXPECT_TRUE(waitUntil([&] {
             const CXGeometry g = geometry();
             return g.width == width && g.height == height;
-        })) << geometry().width << " x " << geometry().height << ", expected " << width << " x " << height;
+        })) << geometry().width
+            << " x " << geometry().height << ", expected " << width << " x " << height;
         const CXGeometry g = settledGeometry();
         EXPECT_EQ(g.x - left, (d.screenWidth - left - width - right) / 2);
         EXPECT_EQ(g.y - top, outerTop);
@@ -156,7 +153,8 @@ TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgai
     EXPECT_TRUE(waitUntil([&] {
         const CXGeometry back = geometry();
         return back.x == before.x && back.y == before.y && back.width == 250 && back.height == 500;
-    })) << geometry().x << "," << geometry().y << " " << geometry().width << " x " << geometry().height;
+    })) << geometry().x
+        << "," << geometry().y << " " << geometry().width << " x " << geometry().height;
     maximise();
     expectMaximised();
 
@@ -164,12 +162,13 @@ TEST_P(GameWindowManaged, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgai
     key("shift+q");
     ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
     const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
-    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>("st-wy", std::to_string(outerTop))));
-    EXPECT_THAT(records, ::testing::Contains(std::pair<std::string, std::string>("st-ch", std::to_string(height))));
+    EXPECT_THAT(records,
+                ::testing::Contains(std::pair<std::string, std::string>("st-wy", std::to_string(outerTop))));
+    EXPECT_THAT(records,
+                ::testing::Contains(std::pair<std::string, std::string>("st-ch", std::to_string(height))));
 }
 
-TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell)
-{
+TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell) {
     const CXGeometry before = settledGeometry();
     const CDesk d = desk();
     for (int round = 0; round < 2; ++round) {
@@ -211,16 +210,17 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell)
 }
 
 // However small the window is made from outside, its client keeps one pixel per cell.
-TEST_P(GameWindow, TheClientNeverGetsSmallerThanOnePixelPerCell)
-{
+TEST_P(GameWindow, TheClientNeverGetsSmallerThanOnePixelPerCell) {
     // The window manager is told the smallest size.
-    EXPECT_NE(runCommand("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS").find("minimum size: 10 by 20"),
-              std::string::npos);
+    EXPECT_NE(
+        runCommand("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS").find("minimum size: 10 by 20"),
+        std::string::npos);
     runCommand("xdotool windowsize " + std::to_string(window) + " 5 5");
     EXPECT_TRUE(waitUntil([&] {
         const CXGeometry g = geometry();
         return g.width == 10 && g.height == 20;
-    })) << geometry().width << " x " << geometry().height;
+    })) << geometry().width
+        << " x " << geometry().height;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 10);
@@ -234,11 +234,11 @@ TEST_P(GameWindow, TheClientNeverGetsSmallerThanOnePixelPerCell)
 
 // A damaged file's sizes and frame style start the window at the default size with the normal
 // frame, and the next save mends the file.
-TEST_P(GameWindow, ADamagedWindowSizeAndFrameStyleStartAtTheDefaults)
-{
+TEST_P(GameWindow, ADamagedWindowSizeAndFrameStyleStartAtTheDefaults) {
     key("shift+q");
     ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
-    for (const char* damaged : {"st-cw=0/st-ch=0/st-fs=99/", "st-cw=wide/st-ch=-5/st-fs=-5/", "st-cw=1/st-ch=1/st-fs=3/"}) {
+    for (const char* damaged :
+         {"st-cw=0/st-ch=0/st-fs=99/", "st-cw=wide/st-ch=-5/st-fs=-5/", "st-cw=1/st-ch=1/st-fs=3/"}) {
         SCOPED_TRACE(damaged);
         std::ofstream(game->path("hi-score.dat"), std::ios::trunc) << damaged;
         CGameProcess next(game->directory());
@@ -257,8 +257,7 @@ TEST_P(GameWindow, ADamagedWindowSizeAndFrameStyleStartAtTheDefaults)
     }
 }
 
-TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque)
-{
+TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque) {
     EXPECT_FALSE(cardinalProperty(window, "_NET_WM_WINDOW_OPACITY"));
     // Another program's window takes the focus: a second game.
     CGameProcess other;
@@ -267,14 +266,14 @@ TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque)
     ASSERT_NE(otherWindow, 0u);
     focus(otherWindow);
     ASSERT_TRUE(waitUntil([&] { return cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
-    const double alpha = static_cast<double>(*cardinalProperty(window, "_NET_WM_WINDOW_OPACITY")) / 0xFFFFFFFFu * 255.0;
+    const double alpha =
+        static_cast<double>(*cardinalProperty(window, "_NET_WM_WINDOW_OPACITY")) / 0xFFFFFFFFu * 255.0;
     EXPECT_NEAR(alpha, 180.0, 0.5);
     focus(window);
     EXPECT_TRUE(waitUntil([&] { return !cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
 }
 
-TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow)
-{
+TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
     const CXGeometry start = settledGeometry();
     runCommand("xdotool mousemove " + at(100, 100) + " keydown ctrl mousedown 1");
     for (int step = 1; step <= 10; ++step) {
@@ -302,8 +301,7 @@ namespace {
 // The game under the tiling manager i3, which gives the window its tile whatever size it asks.
 class GameTiled : public CGameTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server.startTiling()) << server.reason();
         game = std::make_unique<CGameProcess>();
         ASSERT_FALSE(game->directory().empty());
@@ -312,14 +310,14 @@ protected:
 };
 
 // The processor time the process has used so far, in clock ticks.
-long processorTicks(pid_t pid)
-{
+long processorTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string field;
     long ticks = 0;
     // Fields 14 and 15: user and system time.
     for (int i = 1; i <= 15 && in >> field; ++i) {
-        if (i >= 14) ticks += std::stol(field);
+        if (i >= 14)
+            ticks += std::stol(field);
     }
     return ticks;
 }
@@ -328,8 +326,7 @@ long processorTicks(pid_t pid)
 
 // The tile is the client: the well takes the largest whole cells it holds, every pixel beyond
 // the well is the empty cell's fill, the size is saved, and the game does not ask again and again.
-TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved)
-{
+TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
     const CXGeometry tile = settledGeometry();
     ASSERT_GT(tile.width, 250);
     ASSERT_NE(tile.height % 20, 0) << "a tile of whole cells shows nothing";
@@ -344,10 +341,12 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved)
     ASSERT_TRUE(shot);
     int unpainted = 0;
     for (int y = 20 * cellHeight; y < tile.height; ++y) {
-        for (int x = 0; x < tile.width; ++x) unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        for (int x = 0; x < tile.width; ++x)
+            unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
     }
     for (int y = 0; y < tile.height; ++y) {
-        for (int x = 10 * cellWidth; x < tile.width; ++x) unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        for (int x = 10 * cellWidth; x < tile.width; ++x)
+            unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
     }
     EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
     // The well's own last row of cells keeps its outline at the bottom.
@@ -364,8 +363,9 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved)
     key("shift+q");
     ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
     const std::string saved = game->file("hi-score.dat").value_or("");
-    EXPECT_NE(saved.find("st-cw=" + std::to_string(tile.width) + "/st-ch=" + std::to_string(tile.height) + "/"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find("st-cw=" + std::to_string(tile.width) + "/st-ch=" + std::to_string(tile.height) + "/"),
+        std::string::npos)
         << saved;
 }
 

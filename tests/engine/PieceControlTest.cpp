@@ -79,7 +79,8 @@ TEST_P(HorizontalTest, DecidesTheColumnOffset) {
     EXPECT_EQ(field.x, 5) << "the piece itself does not move before applyPending";
 }
 
-INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases),
+                         CaseWhatName());
 
 using PendingOffsetTest = FieldTest;
 

@@ -51,8 +51,8 @@ std::string longNumbers() {
 }
 
 enum class Access {
-    Writable,  // the game may replace the file
-    ReadOnly,  // saves must fail and leave the file as it is
+    Writable, // the game may replace the file
+    ReadOnly, // saves must fail and leave the file as it is
 };
 
 struct BadFileCase {
@@ -73,9 +73,7 @@ const BadFileCase badFileCases[] = {
     {"Empty", [] { write(""); }},
     {"BinaryGarbage", [] { write(garbage(64 << 10, 6)); }},
     {"SeveralMegabytes",
-     [] {
-         write("hi-lines=41/note=" + std::string(3 << 20, 'n') + "/hi-quads=6/" + garbage(1 << 20, 7));
-     }},
+     [] { write("hi-lines=41/note=" + std::string(3 << 20, 'n') + "/hi-quads=6/" + garbage(1 << 20, 7)); }},
     {"WithoutASlash", [] { write("hi-lines=41 hi-quads=6 st-df=1 st-cw=250=st-ch=500"); }},
     {"VeryLongNumbers", [] { write(longNumbers()); }},
     {"SizesAndPlacesOutOfRange",
@@ -102,7 +100,8 @@ const BadFileCase badFileCases[] = {
          ::chmod(".", 0555);
      },
      Access::ReadOnly, true},
-    {"InRemovedDirectory", [] { std::filesystem::remove(std::filesystem::current_path()); }, Access::ReadOnly},
+    {"InRemovedDirectory", [] { std::filesystem::remove(std::filesystem::current_path()); },
+     Access::ReadOnly},
 };
 
 class BadParamFile : public CGameTest, public ::testing::WithParamInterface<BadFileCase> {
@@ -130,8 +129,10 @@ protected:
 
     // The game's values as the ten keys would be written now, for the values kept in the game.
     std::map<std::string, std::string> gameValues() const {
-        return {{"hi-lines", std::to_string(game->bestLines)}, {"hi-quads", std::to_string(game->bestQuads)},
-                {"st-df", std::to_string(game->cellStyle)},    {"st-ds", std::to_string(game->shadowMode)},
+        return {{"hi-lines", std::to_string(game->bestLines)},
+                {"hi-quads", std::to_string(game->bestQuads)},
+                {"st-df", std::to_string(game->cellStyle)},
+                {"st-ds", std::to_string(game->shadowMode)},
                 {"st-dn", std::to_string(game->nextMode)}};
     }
 
@@ -161,8 +162,8 @@ TEST_P(BadParamFile, GameStartsAndPlaysAndNoValidFileIsReplacedByAWorseOne) {
         startPlaying();
         press('T'); // a display setting: saved at once
         EXPECT_EQ(game->nextMode, nextModeBefore == 0 || nextModeBefore == 1 ? nextModeBefore + 1
-                                  : nextModeBefore == 2                       ? 0
-                                                                              : nextModeBefore);
+                                  : nextModeBefore == 2                      ? 0
+                                                                             : nextModeBefore);
         dropUntilGameOver();
         waitOneTick(); // the game over is saved
         EXPECT_EQ(game->gameState, GameState::Greying);

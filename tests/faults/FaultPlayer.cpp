@@ -23,11 +23,11 @@
 
 #include "game/GameMain.h"
 #include "game/Music.h"
-#include "platform/os/DebugOutput.h"
 #include "platform/audio/MidiPlayer.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's count of live heap bytes (its allocator replaces malloc's statistics).

@@ -41,7 +41,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> recordsIn(const 
 
 std::map<std::string, std::string> gameKeysIn(const std::string& path) {
     std::map<std::string, std::string> found;
-    for (const auto& [name, value] : recordsIn(path).value_or(std::vector<std::pair<std::string, std::string>>{})) {
+    for (const auto& [name, value] :
+         recordsIn(path).value_or(std::vector<std::pair<std::string, std::string>>{})) {
         for (const std::string& key : gameKeys) {
             if (name == key && found.count(key) == 0) {
                 found[key] = value;
@@ -189,12 +190,14 @@ CChildResult runChild(const std::vector<std::string>& arguments, const std::stri
 }
 
 CRunningChild::CRunningChild(const std::vector<std::string>& arguments, const std::string& directory,
-                             const std::map<std::string, std::string>& environment, const std::string& errorFile) {
+                             const std::map<std::string, std::string>& environment,
+                             const std::string& errorFile) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         return;
     }
-    const int err = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err =
+        errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     child = spawn(arguments, directory, environment, out[1], err);
     ::close(out[1]);
     if (err >= 0) {

@@ -59,8 +59,8 @@ TEST(KillDuringSaves, FileIsAlwaysCompleteAndLoadsWithEveryKey) {
             CRunningChild child({VK_FAULT_PLAYER, "saves", std::to_string(i + 1)}, directory.path(), {});
             std::this_thread::sleep_for(std::chrono::milliseconds(delay(generator)));
             const int status = child.kill();
-            ASSERT_EQ(status, -1000 + SIGKILL) << "the child ended by itself before kill " << i << ": "
-                                               << child.output();
+            ASSERT_EQ(status, -1000 + SIGKILL)
+                << "the child ended by itself before kill " << i << ": " << child.output();
         }
         ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "no file after kill " << i;
         const std::string bytes = bytesOf(file);

@@ -49,8 +49,11 @@ std::string emptyFontConfiguration(const CFaultDirectory& directory) {
     std::filesystem::create_directories(directory.file("fonts"));
     const std::string path = directory.file("fonts.conf");
     writeBytes(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                     "  <dir>" + directory.file("fonts") + "</dir>\n"
-                     "  <cachedir>" + directory.file("fontcache") + "</cachedir>\n</fontconfig>\n");
+                     "  <dir>" +
+                         directory.file("fonts") +
+                         "</dir>\n"
+                         "  <cachedir>" +
+                         directory.file("fontcache") + "</cachedir>\n</fontconfig>\n");
     return path;
 }
 
@@ -112,9 +115,11 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
     for (std::string line; std::getline(errors, line);) {
         lines.push_back(line);
     }
-    EXPECT_EQ(lines, service.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{service.notice});
+    EXPECT_EQ(lines,
+              service.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{service.notice});
     // The HUD's face: the serif one where it is installed; none (texts not drawn) without it.
-    EXPECT_THAT(run.out, ::testing::HasSubstr(service.fontsInstalled ? "font Liberation Serif\n" : "font none\n"));
+    EXPECT_THAT(run.out,
+                ::testing::HasSubstr(service.fontsInstalled ? "font Liberation Serif\n" : "font none\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MissingService, ::testing::ValuesIn(serviceCases),
@@ -124,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, MissingService, ::testing::ValuesIn(serviceCase
 // that says why.
 TEST(NoDisplay, ProgramEndsWithCode255AndOneLineSayingWhy) {
     CFaultDirectory directory;
-    const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
-                                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
-                                       {"SDL_AUDIODRIVER", "dummy"}},
-                                      60);
+    const CChildResult run = runChild(
+        {VK_GAME_BINARY}, directory.path(),
+        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}},
+        60);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);
     std::vector<std::string> lines;

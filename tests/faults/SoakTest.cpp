@@ -71,8 +71,7 @@ TEST(Soak, ScriptedPlayerRunsWithoutErrorsAndWithoutGrowingTheHeap) {
     const CChildResult run =
         runChild({VK_FAULT_PLAYER, "play", std::to_string(pieces), "17"}, directory.path(),
                  {{"SDL_AUDIODRIVER", "dummy"}, {"SAMPLE_EVERY", std::to_string(every)}}, 3600);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 4000);
     EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("Sanitizer")));
@@ -114,9 +113,10 @@ public:
 
     // One random action; a few xdotool steps in one call.
     void act() {
-        static const char* keys[] = {"Left", "Right", "Down", "Up", "z", "x", "a", "s", "d", "c",
-                                     "space", "Return", "Escape", "BackSpace", "t", "e", "r", "o",
-                                     "Tab", "Insert", "Delete", "1", "2", "4", "5", "6", "9", "F1", "k"};
+        static const char* keys[] = {"Left", "Right", "Down",  "Up",     "z",      "x",         "a", "s",
+                                     "d",    "c",     "space", "Return", "Escape", "BackSpace", "t", "e",
+                                     "r",    "o",     "Tab",   "Insert", "Delete", "1",         "2", "4",
+                                     "5",    "6",     "9",     "F1",     "k"};
         const std::optional<CXGeometry> g = windowGeometry(std::stoul(window));
         const int width = g ? std::max(g->width, 10) : 250;
         const int height = g ? std::max(g->height, 10) : 500;
@@ -140,9 +140,10 @@ public:
         case 6: {
             const int dx = static_cast<int>(pick() % 200) - 100;
             const int dy = static_cast<int>(pick() % 200) - 100;
-            command += "mousemove --window " + window + " " + x + " " + y + " mousedown 1 mousemove_relative -- " +
-                       std::to_string(dx / 2) + " " + std::to_string(dy / 2) + " mousemove_relative -- " +
-                       std::to_string(dx - dx / 2) + " " + std::to_string(dy - dy / 2) + " mouseup 1";
+            command += "mousemove --window " + window + " " + x + " " + y +
+                       " mousedown 1 mousemove_relative -- " + std::to_string(dx / 2) + " " +
+                       std::to_string(dy / 2) + " mousemove_relative -- " + std::to_string(dx - dx / 2) +
+                       " " + std::to_string(dy - dy / 2) + " mouseup 1";
             break;
         }
         case 7:
@@ -154,7 +155,8 @@ public:
             command += " sleep 0.05 windowactivate " + window;
             break;
         default:
-            command += "windowmove " + window + " " + std::to_string(pick() % 700) + " " + std::to_string(pick() % 400);
+            command += "windowmove " + window + " " + std::to_string(pick() % 700) + " " +
+                       std::to_string(pick() % 400);
             break;
         }
         runCommand(command + " 2>/dev/null");

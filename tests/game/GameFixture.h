@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/GameMain.h"
-#include "platform/window/VirtualKeys.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/window/VirtualKeys.h"
 
 // A music device that only writes down what it was asked to do.
 class CRecordingMusic : public CMusicDevice {

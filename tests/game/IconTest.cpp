@@ -4,8 +4,8 @@
 #include <set>
 
 #include "game/WindowIcon.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // every layout, the narrowest window, maximising and minimising.
 #include "GameFixture.h"
 #include "diag/DebugOverlay.h"
-#include "platform/window/WindowStyles.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/window/WindowStyles.h"
 
 using namespace platform;
 
@@ -24,10 +24,16 @@ TEST_F(LayoutTest, SizesSnapToWholeCells) {
         Size snapped;
     };
     const CCase cases[] = {
-        {{257, 514}, 25, 25, {250, 500}}, {{258, 515}, 26, 26, {260, 520}}, {{248, 495}, 25, 25, {250, 500}},
-        {{247, 494}, 24, 24, {240, 480}}, {{250, 500}, 25, 25, {250, 500}},
+        {{257, 514}, 25, 25, {250, 500}},
+        {{258, 515}, 26, 26, {260, 520}},
+        {{248, 495}, 25, 25, {250, 500}},
+        {{247, 494}, 24, 24, {240, 480}},
+        {{250, 500}, 25, 25, {250, 500}},
         // Never below one pixel per cell.
-        {{0, 0}, 1, 1, {10, 20}}, {{5, 5}, 1, 1, {10, 20}}, {{1, 1}, 1, 1, {10, 20}}, {{-40, 300}, 1, 15, {10, 300}},
+        {{0, 0}, 1, 1, {10, 20}},
+        {{5, 5}, 1, 1, {10, 20}},
+        {{1, 1}, 1, 1, {10, 20}},
+        {{-40, 300}, 1, 15, {10, 300}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.proposed.width << " x " << c.proposed.height);
@@ -57,8 +63,8 @@ TEST_F(LayoutTest, TheEdgeOppositeTheDraggedOneStays) {
         Point expected;
     };
     const CCase cases[] = {
-        {WMSZ_LEFT, {107, 100}},   {WMSZ_RIGHT, {100, 100}},      {WMSZ_TOP, {100, 114}},
-        {WMSZ_TOPLEFT, {107, 114}}, {WMSZ_TOPRIGHT, {100, 114}},  {WMSZ_BOTTOM, {100, 100}},
+        {WMSZ_LEFT, {107, 100}},       {WMSZ_RIGHT, {100, 100}},       {WMSZ_TOP, {100, 114}},
+        {WMSZ_TOPLEFT, {107, 114}},    {WMSZ_TOPRIGHT, {100, 114}},    {WMSZ_BOTTOM, {100, 100}},
         {WMSZ_BOTTOMLEFT, {107, 100}}, {WMSZ_BOTTOMRIGHT, {100, 100}}, {0, {100, 100}},
     };
     for (const CCase& c : cases) {

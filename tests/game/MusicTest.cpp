@@ -32,7 +32,8 @@ TEST_F(MusicTest, PausingLeavesTheMusicAlone) {
 
 TEST_F(MusicTest, OnlyASuccessfulEndOfTheSongRestartsIt) {
     startPlaying();
-    for (WParam outcome : {MCI_NOTIFY_SUPERSEDED, MCI_NOTIFY_ABORTED, MCI_NOTIFY_FAILURE, WParam{0}, WParam{3}}) {
+    for (WParam outcome :
+         {MCI_NOTIFY_SUPERSEDED, MCI_NOTIFY_ABORTED, MCI_NOTIFY_FAILURE, WParam{0}, WParam{3}}) {
         notice(outcome);
     }
     ws.postMessage(handle(), MM_MCINOTIFY + 1, MCI_NOTIFY_SUCCESSFUL, 1);
@@ -94,5 +95,6 @@ TEST(MidiMusic, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
     music.stop();
     music.restart(nullptr);
     music.close();
-    EXPECT_EQ(notices.notices(), std::vector<std::string>{"no music: cannot read bgm.mid: No such file or directory"});
+    EXPECT_EQ(notices.notices(),
+              std::vector<std::string>{"no music: cannot read bgm.mid: No such file or directory"});
 }

@@ -5,8 +5,8 @@
 
 #include "diag/DebugOverlay.h"
 #include "diag/ProgramVersion.h"
-#include "platform/window/WindowStyles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/window/WindowStyles.h"
 #include "shell/AppWindow.h"
 #include "tests/game/RenderTestSupport.h"
 
@@ -201,7 +201,8 @@ TEST_F(OverlayTest, GatheredLinesDescribeThisSystemAndTheWindow) {
 #else
     const std::string family = "UNKNOWN";
 #endif
-    EXPECT_EQ(overlay.infoLines[7].rfind("OS / Ver / Build = " + family + " / ", 0), 0u) << overlay.infoLines[7];
+    EXPECT_EQ(overlay.infoLines[7].rfind("OS / Ver / Build = " + family + " / ", 0), 0u)
+        << overlay.infoLines[7];
     EXPECT_EQ(overlay.infoLines[8], "Prog Ver = Varnel Kodrax Win32(Native) 1.0.6");
 
     // Used plus free is the total.

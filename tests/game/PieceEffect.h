@@ -7,7 +7,17 @@
 
 // What one input did to the falling piece, read from the playfield (an I piece lying flat at
 // column 4, where slides go three columns and moves one).
-enum class PieceEffect { None, MoveLeft, MoveRight, SlideLeft, SlideRight, RotateLeft, RotateRight, SoftDrop, HardDrop };
+enum class PieceEffect {
+    None,
+    MoveLeft,
+    MoveRight,
+    SlideLeft,
+    SlideRight,
+    RotateLeft,
+    RotateRight,
+    SoftDrop,
+    HardDrop
+};
 
 struct CPieceSnapshot {
     std::int32_t x = 0;
@@ -31,7 +41,8 @@ inline PieceEffect effectBetween(const CPieceSnapshot& before, const CPieceSnaps
         return PieceEffect::HardDrop;
     }
     if (after.rotation != before.rotation) {
-        return ((after.rotation - before.rotation) & 3) == 1 ? PieceEffect::RotateRight : PieceEffect::RotateLeft;
+        return ((after.rotation - before.rotation) & 3) == 1 ? PieceEffect::RotateRight
+                                                             : PieceEffect::RotateLeft;
     }
     if (after.y > before.y) {
         return PieceEffect::SoftDrop;
@@ -53,7 +64,7 @@ inline PieceEffect effectBetween(const CPieceSnapshot& before, const CPieceSnaps
 }
 
 inline std::ostream& operator<<(std::ostream& out, PieceEffect e) {
-    static const char* const names[] = {"None",       "MoveLeft",   "MoveRight",   "SlideLeft", "SlideRight",
-                                        "RotateLeft", "RotateRight", "SoftDrop", "HardDrop"};
+    static const char* const names[] = {"None",       "MoveLeft",    "MoveRight", "SlideLeft", "SlideRight",
+                                        "RotateLeft", "RotateRight", "SoftDrop",  "HardDrop"};
     return out << names[static_cast<int>(e)];
 }

@@ -7,9 +7,9 @@
 
 #include "platform/draw/Colour.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/Surface.h"
 #include "platform/text/Font.h"
 #include "platform/text/LogFont.h"
-#include "platform/draw/Surface.h"
 
 // Helpers of the rendering tests: a surface with a context on it, pixel comparisons and the
 // head-up font.

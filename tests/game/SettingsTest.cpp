@@ -31,13 +31,15 @@ TEST_F(SettingsTest, FirstStartCreatesAnEmptyFileAndTheExitWritesTheTenKeys) {
     EXPECT_EQ(outer.top, 105);  // centred over the work area
     EXPECT_EQ(game->bestLines + game->bestQuads + game->cellStyle + game->shadowMode + game->nextMode, 0);
     quit();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 TEST_F(SettingsTest, SavedValuesAreRestoredAndWrittenBackInTheirOrder) {
-    writeFile("hi-score.dat",
-              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
+    writeFile(
+        "hi-score.dat",
+        "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
     start();
     EXPECT_EQ(game->bestLines, 37);
     EXPECT_EQ(game->bestQuads, 4);
@@ -46,8 +48,9 @@ TEST_F(SettingsTest, SavedValuesAreRestoredAndWrittenBackInTheirOrder) {
     EXPECT_EQ(game->nextMode, 2);
     EXPECT_EQ(app()->getClientSize(), (Size{300, 600}));
     quit();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "st-fs=0/hi-lines=37/hi-quads=4/st-df=1/st-ds=2/st-dn=2/st-cw=300/st-ch=600/st-wx=-50/st-wy=40/");
 }
 
 TEST_F(SettingsTest, OldNameOfTheQuadsKeyIsRenamedInPlace) {
@@ -55,8 +58,9 @@ TEST_F(SettingsTest, OldNameOfTheQuadsKeyIsRenamedInPlace) {
     start();
     EXPECT_EQ(game->bestQuads, 7);
     quit();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-quads=7/hi-lines=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-quads=7/hi-lines=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 TEST_F(SettingsTest, WithBothNamesTheFirstQuadsRecordCounts) {
@@ -87,8 +91,8 @@ TEST_F(SettingsTest, OnlyAFrameStyleGivesItAndDefaultsForTheRest) {
     EXPECT_EQ(app()->getFrameStyle(), 2);
     EXPECT_EQ(app()->getClientSize(), (Size{250, 500}));
     quit();
-    EXPECT_EQ(keyOrder(), (std::vector<std::string>{"st-fs", "hi-lines", "hi-quads", "st-df", "st-ds", "st-dn",
-                                                    "st-cw", "st-ch", "st-wx", "st-wy"}));
+    EXPECT_EQ(keyOrder(), (std::vector<std::string>{"st-fs", "hi-lines", "hi-quads", "st-df", "st-ds",
+                                                    "st-dn", "st-cw", "st-ch", "st-wx", "st-wy"}));
 }
 
 TEST_F(SettingsTest, GameOverTickSavesTheGamesBestValues) {
@@ -99,8 +103,9 @@ TEST_F(SettingsTest, GameOverTickSavesTheGamesBestValues) {
     dropUntilGameOver();
     EXPECT_EQ(readFile("hi-score.dat"), "hi-lines=2/hi-quads=5/");
     waitOneTick();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=3/hi-quads=5/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=3/hi-quads=5/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 TEST_F(SettingsTest, ClearBestOnTheTitleDeletesTheFileAndStartsNothing) {
@@ -138,8 +143,9 @@ TEST_F(SettingsTest, ClearBestBeforeAGameLeavesThatGamesCountsAsTheBest) {
     game->onCounters(2, 0);
     dropUntilGameOver();
     waitOneTick();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=2/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=2/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 TEST_F(SettingsTest, ShutdownWithoutTheFileSavesNothing) {
@@ -225,8 +231,9 @@ TEST_F(SettingsTest, ATooLargeFileIsNotLoadedAndIsMovedAsideBeforeTheFirstSave) 
 
     quit();
     EXPECT_EQ(readFile("hi-score.dat.too-large"), big);
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 TEST_F(SettingsTest, ClearBestMovesATooLargeFileAsideInsteadOfDeletingIt) {
@@ -250,14 +257,16 @@ TEST_F(SettingsTest, EverySaveKeepsTheLargerBestValuesOfTheFileAndItsOwnSettings
     press('T'); // a display-setting save
     EXPECT_EQ(game->bestLines, 12);
     EXPECT_EQ(game->bestQuads, 5);
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=12/hi-quads=5/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=12/hi-quads=5/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 
     // The older name counts in the other copy's file too, and a missing best value changes nothing.
     writeFile("hi-score.dat", "hi-plinta=9/");
     quit();
-    EXPECT_EQ(readFile("hi-score.dat"),
-              "hi-lines=12/hi-quads=9/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
+    EXPECT_EQ(
+        readFile("hi-score.dat"),
+        "hi-lines=12/hi-quads=9/st-df=1/st-ds=0/st-dn=1/st-cw=250/st-ch=500/st-wx=383/st-wy=105/st-fs=0/");
 }
 
 // A damaged file: a client side of less than one pixel per cell, or one that is not a number,
@@ -269,9 +278,12 @@ struct CDamagedWindowCase {
     std::int32_t frameStyle;
 };
 
-void PrintTo(const CDamagedWindowCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const CDamagedWindowCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
-class DamagedWindowSettingsTest : public SettingsTest, public ::testing::WithParamInterface<CDamagedWindowCase> {};
+class DamagedWindowSettingsTest : public SettingsTest,
+                                  public ::testing::WithParamInterface<CDamagedWindowCase> {};
 
 TEST_P(DamagedWindowSettingsTest, StartsAndSavesWithTheDefaults) {
     const CDamagedWindowCase& c = GetParam();
@@ -281,8 +293,9 @@ TEST_P(DamagedWindowSettingsTest, StartsAndSavesWithTheDefaults) {
     EXPECT_EQ(app()->getFrameStyle(), c.frameStyle);
     quit();
     const std::string saved = readFile("hi-score.dat");
-    EXPECT_NE(saved.find("st-cw=" + std::to_string(c.size.width) + "/st-ch=" + std::to_string(c.size.height) + "/"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find("st-cw=" + std::to_string(c.size.width) + "/st-ch=" + std::to_string(c.size.height) + "/"),
+        std::string::npos)
         << saved;
     EXPECT_NE(saved.find("st-fs=" + std::to_string(c.frameStyle) + "/"), std::string::npos) << saved;
 }

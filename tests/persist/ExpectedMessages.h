@@ -39,43 +39,37 @@ inline const std::string tooLargeExplanation = "\" "
                                                "/ "
                                                "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
-inline std::string loadTooLargeFailure(const std::string& path)
-{
+inline std::string loadTooLargeFailure(const std::string& path) {
     return "ERROR: File.read() failed. [ type -] recoverable [ locale -] "
            "CParamIO.loadStateFromFile() [ info -] \"" +
            path + tooLargeExplanation + "\n";
 }
 
-inline std::string loadOpenFailure(const std::string& path)
-{
+inline std::string loadOpenFailure(const std::string& path) {
     return "ERROR: File.open() failed. [ type -] recoverable [ locale -] "
            "CParamIO.loadStateFromFile() [ info -] \"" +
            path + openExplanation + "\n";
 }
 
-inline std::string saveOpenFailure(const std::string& path)
-{
+inline std::string saveOpenFailure(const std::string& path) {
     return "ERROR: File.open() failed. [ type -] recoverable [ locale -] "
            "CParamIO.saveStateToFile() [ info -] \"" +
            path + openExplanation + "\n";
 }
 
-inline std::string saveWriteFailure(const std::string& path)
-{
+inline std::string saveWriteFailure(const std::string& path) {
     return "ERROR: File.write() failed. [ type -] recoverable [ locale -] "
            "CParamIO.saveStateToFile() [ info -] \"" +
            path + writeExplanation + "\n";
 }
 
-inline std::string saveRenameFailure(const std::string& path)
-{
+inline std::string saveRenameFailure(const std::string& path) {
     return "ERROR: File.rename() failed. [ type -] recoverable [ locale -] "
            "CParamIO.saveStateToFile() [ info -] \"" +
            path + renameExplanation + "\n";
 }
 
-inline std::string deleteFailure(const std::string& path)
-{
+inline std::string deleteFailure(const std::string& path) {
     return "ERROR: File.delete() failed. [ type -] recoverable [ locale -] "
            "ParamIOAndroid.deleateFile() [ info -] \"" +
            path + deleteExplanation + "\n";

@@ -32,15 +32,13 @@ struct LoadCase {
     std::vector<CParam> records;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* out)
-{
+void PrintTo(const LoadCase& c, std::ostream* out) {
     *out << c.label;
 }
 
 class LoadRules : public ParamFileTest, public testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadRules, TakesTheRecordsOfTheFile)
-{
+TEST_P(LoadRules, TakesTheRecordsOfTheFile) {
     const LoadCase& c = GetParam();
     writeBytes(file, c.fileBytes);
     CParamIO io;
@@ -60,47 +58,51 @@ TEST_P(LoadRules, TakesTheRecordsOfTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     FileFormat, LoadRules,
-    testing::Values(
-        LoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
-        LoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
-        LoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
-        LoadCase{"StrayTextAfterLastRecord", "a=1/tail", 1, {number("a", 1)}},
-        LoadCase{"EmptyFile", "", 0, {}},
-        LoadCase{"LinesAreJoined", "a=1/\nb=2/", 2, {number("a", 1), number("b", 2)}},
-        LoadCase{"RecordSplitOverLines", "a=1\n2/", 1, {number("a", 12)}},
-        LoadCase{"BlankLineEndsReading", "a=1/\n\nb=2/", 1, {number("a", 1)}},
-        LoadCase{"LeadingBlankLineEndsReading", "\na=1/", 0, {}},
-        LoadCase{"CarriageReturnBeforeLineFeedDropped", "a=1/\r\nb=x\r\n/\r\n", 2,
-                 {number("a", 1), text("b", "x")}},
-        LoadCase{"CrLfBlankLineEndsReading", "a=1/\r\n\r\nb=2/", 1, {number("a", 1)}},
-        LoadCase{"LoneCarriageReturnStays", "x=ab\rc/", 1, {text("x", "ab\rc")}},
-        LoadCase{"Negative", "x=-5/", 1, {number("x", -5)}},
-        LoadCase{"LeadingZeros", "x=007/", 1, {number("x", 7)}},
-        LoadCase{"DigitsThenLetters", "x=12ab/", 1, {number("x", 12)}},
-        LoadCase{"LoneMinus", "x=-/", 1, {number("x", 0)}},
-        LoadCase{"MinusThenLetter", "x=-a/", 1, {number("x", 0)}},
-        LoadCase{"Text", "x=abc/", 1, {text("x", "abc")}},
-        LoadCase{"EmptyValueIsIntegerZero", "x=/", 1, {number("x", 0)}},
-        LoadCase{"ValueMayHoldSeparator", "x=a=b/", 1, {text("x", "a=b")}},
-        LoadCase{"TextStartingWithPlusIsText", "x=+5/", 1, {text("x", "+5")}},
-        LoadCase{"StrayTextJoinsNextName", "junk/a=1/", 1, {number("junk/a", 1)}},
-        LoadCase{"EmptyName", "=5/", 1, {number("", 5)}},
-        LoadCase{"NameTwice", "a=1/a=2/", 2, {number("a", 1), number("a", 2)}},
-        LoadCase{"FarTooManyDigits", "x=99999999999999999999/", 1, {number("x", int32Max)}},
-        LoadCase{"FarTooNegative", "x=-99999999999/", 1, {number("x", int32Min)}},
-        LoadCase{"JustAboveRange", "x=2147483648/", 1, {number("x", int32Max)}},
-        LoadCase{"RangeEnds", "x=2147483647/y=-2147483648/", 2,
-                 {number("x", int32Max), number("y", int32Min)}},
-        LoadCase{"JustBelowRange", "x=-2147483649/", 1, {number("x", int32Min)}},
-        LoadCase{"NulBytesAreBytes", std::string("a\0b=1/c=x\0y/", 12), 2,
-                 {number(std::string("a\0b", 3), 1), text("c", std::string("x\0y", 3))}},
-        LoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
+    testing::Values(LoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
+                    LoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
+                    LoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
+                    LoadCase{"StrayTextAfterLastRecord", "a=1/tail", 1, {number("a", 1)}},
+                    LoadCase{"EmptyFile", "", 0, {}},
+                    LoadCase{"LinesAreJoined", "a=1/\nb=2/", 2, {number("a", 1), number("b", 2)}},
+                    LoadCase{"RecordSplitOverLines", "a=1\n2/", 1, {number("a", 12)}},
+                    LoadCase{"BlankLineEndsReading", "a=1/\n\nb=2/", 1, {number("a", 1)}},
+                    LoadCase{"LeadingBlankLineEndsReading", "\na=1/", 0, {}},
+                    LoadCase{"CarriageReturnBeforeLineFeedDropped",
+                             "a=1/\r\nb=x\r\n/\r\n",
+                             2,
+                             {number("a", 1), text("b", "x")}},
+                    LoadCase{"CrLfBlankLineEndsReading", "a=1/\r\n\r\nb=2/", 1, {number("a", 1)}},
+                    LoadCase{"LoneCarriageReturnStays", "x=ab\rc/", 1, {text("x", "ab\rc")}},
+                    LoadCase{"Negative", "x=-5/", 1, {number("x", -5)}},
+                    LoadCase{"LeadingZeros", "x=007/", 1, {number("x", 7)}},
+                    LoadCase{"DigitsThenLetters", "x=12ab/", 1, {number("x", 12)}},
+                    LoadCase{"LoneMinus", "x=-/", 1, {number("x", 0)}},
+                    LoadCase{"MinusThenLetter", "x=-a/", 1, {number("x", 0)}},
+                    LoadCase{"Text", "x=abc/", 1, {text("x", "abc")}},
+                    LoadCase{"EmptyValueIsIntegerZero", "x=/", 1, {number("x", 0)}},
+                    LoadCase{"ValueMayHoldSeparator", "x=a=b/", 1, {text("x", "a=b")}},
+                    LoadCase{"TextStartingWithPlusIsText", "x=+5/", 1, {text("x", "+5")}},
+                    LoadCase{"StrayTextJoinsNextName", "junk/a=1/", 1, {number("junk/a", 1)}},
+                    LoadCase{"EmptyName", "=5/", 1, {number("", 5)}},
+                    LoadCase{"NameTwice", "a=1/a=2/", 2, {number("a", 1), number("a", 2)}},
+                    LoadCase{"FarTooManyDigits", "x=99999999999999999999/", 1, {number("x", int32Max)}},
+                    LoadCase{"FarTooNegative", "x=-99999999999/", 1, {number("x", int32Min)}},
+                    LoadCase{"JustAboveRange", "x=2147483648/", 1, {number("x", int32Max)}},
+                    LoadCase{"RangeEnds",
+                             "x=2147483647/y=-2147483648/",
+                             2,
+                             {number("x", int32Max), number("y", int32Min)}},
+                    LoadCase{"JustBelowRange", "x=-2147483649/", 1, {number("x", int32Min)}},
+                    LoadCase{"NulBytesAreBytes",
+                             std::string("a\0b=1/c=x\0y/", 12),
+                             2,
+                             {number(std::string("a\0b", 3), 1), text("c", std::string("x\0y", 3))}},
+                    LoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class LoadTrace : public ParamFileTest {};
 
-TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList)
-{
+TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList) {
     CParamIO io;
     writeBytes(file, "z=9/");
     {
@@ -112,20 +114,14 @@ TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList)
     CDebugCapture capture;
     EXPECT_EQ(io.loadStateFromFile(file), 2);
     EXPECT_THAT(capture.messages(),
-                ElementsAre("---str_file_data = a=1/b=x/c\n",
-                            "str_param_name =a\n",
-                            "n_param_data = 1\n",
-                            "---str_file_data = b=x/c\n",
-                            "str_param_name =b\n",
-                            "str_param_data = x\n",
-                            "---str_file_data = c\n",
-                            "load no:  0\nload  name:  z\nload  param: 9\n",
+                ElementsAre("---str_file_data = a=1/b=x/c\n", "str_param_name =a\n", "n_param_data = 1\n",
+                            "---str_file_data = b=x/c\n", "str_param_name =b\n", "str_param_data = x\n",
+                            "---str_file_data = c\n", "load no:  0\nload  name:  z\nload  param: 9\n",
                             "load no:  1\nload  name:  a\nload  param: 1\n",
                             "load no:  2\nload  name:  b\nload  param: \"x\"\n"));
 }
 
-TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken)
-{
+TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken) {
     writeBytes(file, "a=1");
     CParamIO io;
     CDebugCapture capture;
@@ -134,8 +130,7 @@ TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken)
     EXPECT_THAT(io.params(), IsEmpty());
 }
 
-TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld)
-{
+TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld) {
     writeBytes(file, "");
     CParamIO io;
     CDebugCapture capture;
@@ -146,8 +141,7 @@ TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld)
                 ElementsAre("---str_file_data = \n", "load no:  0\nload  name:  a\nload  param: -3\n"));
 }
 
-TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed)
-{
+TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed) {
     CParamIO io;
     writeBytes(file, "a=1/\r\n");
     {
@@ -163,8 +157,7 @@ TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed)
     }
 }
 
-TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList)
-{
+TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList) {
     CParamIO io;
     {
         CDebugCapture swallow;
@@ -185,8 +178,7 @@ TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList)
 // not end within the test's time limit at these sizes.
 class LoadLargeFile : public ParamFileTest {};
 
-TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead)
-{
+TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead) {
     // One record whose text value fills the file to the byte.
     const std::size_t limit = 64 * 1024;
     auto fileOf = [](std::size_t size) { return "a=" + std::string(size - 3, 'v') + "/"; };
@@ -210,8 +202,7 @@ TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead)
     EXPECT_TRUE(CParamIO::fileTooLarge(file));
 }
 
-TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead)
-{
+TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead) {
     // A sparse file: its size costs no disk, and reading it would take seconds and gigabytes.
     writeBytes(file, "a=1/");
     ASSERT_EQ(::truncate(file.c_str(), off_t{512} << 20), 0);
@@ -221,8 +212,7 @@ TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead)
     EXPECT_THAT(io.params(), IsEmpty());
 }
 
-TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize)
-{
+TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
     // A file at the size limit of the smallest records. Without a cut, the
     // rest-of-file trace after each of them would repeat up to the whole file.
     constexpr std::size_t records = CParamIO::MaxFileBytes / 4;
@@ -245,8 +235,7 @@ TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize)
     EXPECT_LT(traceBytes, records * 5000);
 }
 
-TEST_F(LoadLargeFile, ShortFilesAreTracedWhole)
-{
+TEST_F(LoadLargeFile, ShortFilesAreTracedWhole) {
     std::string value(4096 - 4, 'v'); // "a=" + value + "/" leaves exactly 4096 - 1 bytes
     writeBytes(file, "a=" + value + "/");
     CParamIO io;
@@ -255,8 +244,7 @@ TEST_F(LoadLargeFile, ShortFilesAreTracedWhole)
     EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=" + value + "/\n");
 }
 
-TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead)
-{
+TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead) {
     constexpr std::size_t records = 2'000'000;
     std::string data;
     for (std::size_t i = 0; i < records; ++i) {
@@ -273,8 +261,7 @@ TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead)
     EXPECT_TRUE(reader.atEnd());
 }
 
-TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader)
-{
+TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
     // Bytes drawn mostly from the ones the format gives meaning to.
     const std::string alphabet = std::string("=/=/\n\r\0-09ax", 13) + "\xff\x83";
     std::mt19937 generator(20240611);
@@ -283,8 +270,7 @@ TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader)
         std::string bytes(size, ' ');
         for (char& c : bytes) {
             bool anyByte = generator() % 4 == 0;
-            c = anyByte ? static_cast<char>(generator() & 0xff)
-                        : alphabet[generator() % alphabet.size()];
+            c = anyByte ? static_cast<char>(generator() & 0xff) : alphabet[generator() % alphabet.size()];
         }
         writeBytes(file, bytes);
         CParamIO io;

@@ -20,8 +20,7 @@ namespace {
 using platform::CDebugCapture;
 using platform::CDebugSinkScope;
 
-CParamIO loadedFrom(const std::string& path, const std::string& bytes)
-{
+CParamIO loadedFrom(const std::string& path, const std::string& bytes) {
     writeBytes(path, bytes);
     CParamIO io;
     CDebugCapture swallow;
@@ -32,8 +31,7 @@ CParamIO loadedFrom(const std::string& path, const std::string& bytes)
 // A child saves two different stores in turn, as fast as it can, and is
 // killed at a random moment. Whenever it dies, the file must hold one of the
 // two contents whole: never nothing, never a mix or a prefix.
-TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled)
-{
+TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled) {
     constexpr int iterations = 200;
     constexpr int shortestRangeMicroseconds = 3000;
 
@@ -60,8 +58,8 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled)
         longStore.saveStateToFile(target);
         shortStore.saveStateToFile(target);
     }
-    auto round = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
+    auto round =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     int longestDelay = std::max(shortestRangeMicroseconds, static_cast<int>(3 * round.count()));
 
     std::mt19937 generator(7);
@@ -102,8 +100,8 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled)
     std::size_t leftovers = scratch.entries().size() - 1;
     EXPECT_LE(leftovers, static_cast<std::size_t>(iterations));
     RecordProperty("leftover_temporary_files", static_cast<int>(leftovers));
-    std::cout << "short " << seenShort << ", long " << seenLong << ", leftover temporary files "
-              << leftovers << "\n";
+    std::cout << "short " << seenShort << ", long " << seenLong << ", leftover temporary files " << leftovers
+              << "\n";
 }
 
 } // namespace

@@ -30,8 +30,7 @@ using testing::ElementsAre;
 class Save : public ParamFileTest {
 protected:
     // A store holding what the file bytes give, loaded quietly.
-    CParamIO loaded(const std::string& bytes)
-    {
+    CParamIO loaded(const std::string& bytes) {
         std::string source = scratch.path("source.dat");
         writeBytes(source, bytes);
         CParamIO io;
@@ -42,8 +41,7 @@ protected:
     }
 };
 
-TEST_F(Save, WritesNameSeparatorValueTerminatorAndNothingElse)
-{
+TEST_F(Save, WritesNameSeparatorValueTerminatorAndNothingElse) {
     CParamIO io;
     {
         CDebugCapture swallow;
@@ -54,27 +52,23 @@ TEST_F(Save, WritesNameSeparatorValueTerminatorAndNothingElse)
     EXPECT_EQ(readBytes(file), "a=12/b=-3/");
 }
 
-TEST_F(Save, TextValueIsWrittenAsItsText)
-{
+TEST_F(Save, TextValueIsWrittenAsItsText) {
     CParamIO io = loaded("t=hello/n=0/");
     CDebugCapture swallow;
     io.saveStateToFile(file);
     EXPECT_EQ(readBytes(file), "t=hello/n=0/");
 }
 
-TEST_F(Save, TracesEachRecordThenTheFiveMessagesOfTheWrite)
-{
+TEST_F(Save, TracesEachRecordThenTheFiveMessagesOfTheWrite) {
     CParamIO io = loaded("a=12/t=hi/");
     CDebugCapture capture;
     io.saveStateToFile(file);
     EXPECT_THAT(capture.messages(),
-                ElementsAre("save no:  0\nsave str_data: a=12/\n",
-                            "save no:  1\nsave str_data: a=12/t=hi/\n",
+                ElementsAre("save no:  0\nsave str_data: a=12/\n", "save no:  1\nsave str_data: a=12/t=hi/\n",
                             "\n", "\n", "a=12/t=hi/", "\n", "\n"));
 }
 
-TEST_F(Save, EmptyListReplacesTheFileWithAnEmptyOne)
-{
+TEST_F(Save, EmptyListReplacesTheFileWithAnEmptyOne) {
     writeBytes(file, "old=1/");
     CParamIO io;
     CDebugCapture capture;
@@ -83,35 +77,31 @@ TEST_F(Save, EmptyListReplacesTheFileWithAnEmptyOne)
     EXPECT_EQ(readBytes(file), "");
 }
 
-TEST_F(Save, FileThatCannotBeCreatedIsReportedAfterTheRecordTraces)
-{
+TEST_F(Save, FileThatCannotBeCreatedIsReportedAfterTheRecordTraces) {
     std::string inMissing = scratch.path("missing/hi-score.dat");
     CParamIO io = loaded("a=1/");
     CDebugCapture capture;
     io.saveStateToFile(inMissing);
-    EXPECT_THAT(capture.messages(), ElementsAre("save no:  0\nsave str_data: a=1/\n",
-                                                expected::saveOpenFailure(inMissing)));
+    EXPECT_THAT(capture.messages(),
+                ElementsAre("save no:  0\nsave str_data: a=1/\n", expected::saveOpenFailure(inMissing)));
     EXPECT_TRUE(scratch.entries().empty());
     EXPECT_EQ(recordsOf(io), std::vector<CParam>{number("a", 1)});
 }
 
-TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone)
-{
+TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone) {
     std::filesystem::create_directory(file);
     CParamIO io = loaded("a=1/");
     CDebugCapture capture;
     io.saveStateToFile(file);
-    EXPECT_THAT(capture.messages(),
-                ElementsAre("save no:  0\nsave str_data: a=1/\n", "\n", "\n", "a=1/", "\n", "\n",
-                            expected::saveRenameFailure(file)));
+    EXPECT_THAT(capture.messages(), ElementsAre("save no:  0\nsave str_data: a=1/\n", "\n", "\n", "a=1/",
+                                                "\n", "\n", expected::saveRenameFailure(file)));
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
 // The player hears of a failed save, naming the file and the reason, once per file and reason:
 // the same failure at every later save stays quiet, another one is told again.
-TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason)
-{
+TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason) {
     const std::string inMissing = scratch.path("missing/hi-score.dat");
     const std::string good = scratch.path("good.dat");
     std::filesystem::create_directory(file);
@@ -137,8 +127,7 @@ TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason)
 // A full disk, made with a file size limit that holds for root too. The save
 // runs in a child so that the limit stays there; the child reports through its
 // exit code whether the messages were the expected ones.
-TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
-{
+TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile) {
     writeBytes(file, "old=1/");
     CParamIO io = loaded("t=" + std::string(4096, 'x') + "/");
     std::vector<std::string> expectedTail = {"\n", "\n", "t=" + std::string(4096, 'x') + "/",
@@ -153,9 +142,10 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
         CPlayerNoticeCapture notices;
         io.saveStateToFile(file);
         std::vector<std::string> messages = capture.messages();
-        bool asExpected = messages.size() == 7 &&
-                          std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1) &&
-                          notices.notices() == std::vector<std::string>{"cannot save " + file + ": File too large"};
+        bool asExpected =
+            messages.size() == 7 &&
+            std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1) &&
+            notices.notices() == std::vector<std::string>{"cannot save " + file + ": File too large"};
         ::_exit(asExpected ? 0 : 1);
     }
     int status = 0;
@@ -167,8 +157,7 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile)
 }
 #endif
 
-TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes)
-{
+TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes) {
     CParamIO io;
     CDebugCapture swallow;
     const std::pair<const char*, std::int32_t> settings[] = {
@@ -184,8 +173,7 @@ TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes)
 
 // A file with every kind of record the reader can give: saving what it
 // loaded writes the same bytes, and loading them again gives the same records.
-TEST_F(Save, LoadedRecordsSurviveASaveAndALoad)
-{
+TEST_F(Save, LoadedRecordsSurviveASaveAndALoad) {
     using namespace std::string_literals;
     const std::string bytes = "neg=-8888/min=-2147483648/max=2147483647/zero=0/=5/dup=1/dup=2/"
                               "slash/in/name=3/t=plain text/eq=a=b=c/"

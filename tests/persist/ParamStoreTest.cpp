@@ -19,8 +19,7 @@ using testing::IsEmpty;
 // A store loaded from a file that names a twice, with a text record between.
 class Store : public ParamFileTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         writeBytes(file, "a=1/t=text/a=2/");
         CDebugCapture swallow;
         io.loadStateFromFile(file);
@@ -29,8 +28,7 @@ protected:
     CParamIO io;
 };
 
-TEST_F(Store, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs)
-{
+TEST_F(Store, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs) {
     CDebugCapture capture;
     io.setParam("a", 10);
     io.setParam("t", -1);
@@ -40,8 +38,7 @@ TEST_F(Store, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs)
               (std::vector<CParam>{number("a", 10), number("t", -1), number("a", 2), number("new", 7)}));
 }
 
-TEST_F(Store, GetParamCopiesTheFirstMatchOrGivesTheDefault)
-{
+TEST_F(Store, GetParamCopiesTheFirstMatchOrGivesTheDefault) {
     CDebugCapture capture;
     EXPECT_EQ(io.getParam(CParam("a", 99)), number("a", 1));
     EXPECT_EQ(io.getParam(CParam("t", 99)), text("t", "text"));
@@ -51,8 +48,7 @@ TEST_F(Store, GetParamCopiesTheFirstMatchOrGivesTheDefault)
     EXPECT_EQ(io.params().size(), 3u);
 }
 
-TEST_F(Store, RenameParamRenamesOnlyTheFirstMatch)
-{
+TEST_F(Store, RenameParamRenamesOnlyTheFirstMatch) {
     CDebugCapture capture;
     EXPECT_FALSE(io.renameParam("missing", "b"));
     EXPECT_TRUE(io.renameParam("a", "b"));
@@ -61,8 +57,7 @@ TEST_F(Store, RenameParamRenamesOnlyTheFirstMatch)
     EXPECT_EQ(io.getParam(CParam("a", 0)), number("a", 2));
 }
 
-TEST_F(Store, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord)
-{
+TEST_F(Store, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord) {
     writeBytes(file, "a=5/");
     CDebugCapture swallow;
     EXPECT_EQ(io.loadStateFromFile(file), 1);
@@ -73,8 +68,7 @@ TEST_F(Store, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord)
 
 class FileHelpers : public ParamFileTest {};
 
-TEST_F(FileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing)
-{
+TEST_F(FileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing) {
     CDebugCapture capture;
     EXPECT_FALSE(CParamIO::fileExists(file));
     writeBytes(file, "");
@@ -82,8 +76,7 @@ TEST_F(FileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing)
     EXPECT_THAT(capture.messages(), IsEmpty());
 }
 
-TEST_F(FileHelpers, DeleateFileRemovesQuietlyAndReportsAFailure)
-{
+TEST_F(FileHelpers, DeleateFileRemovesQuietlyAndReportsAFailure) {
     writeBytes(file, "a=1/");
     CDebugCapture capture;
     CParamIO::deleateFile(file);

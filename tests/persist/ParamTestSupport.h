@@ -10,24 +10,20 @@
 #include "tests/platform/ScratchDirectory.h"
 
 // Shows a record in failure output with its bytes escaped.
-inline void PrintTo(const CParam& param, std::ostream* out)
-{
-    *out << "{" << testing::PrintToString(param.str_param_name) << ", " << param.n_param_data
-         << ", " << testing::PrintToString(param.str_param_data) << "}";
+inline void PrintTo(const CParam& param, std::ostream* out) {
+    *out << "{" << testing::PrintToString(param.str_param_name) << ", " << param.n_param_data << ", "
+         << testing::PrintToString(param.str_param_data) << "}";
 }
 
-inline std::vector<CParam> recordsOf(const CParamIO& io)
-{
+inline std::vector<CParam> recordsOf(const CParamIO& io) {
     return {io.params().begin(), io.params().end()};
 }
 
-inline CParam number(std::string name, std::int32_t value)
-{
+inline CParam number(std::string name, std::int32_t value) {
     return CParam(std::move(name), value);
 }
 
-inline CParam text(std::string name, std::string value)
-{
+inline CParam text(std::string name, std::string value) {
     return CParam(std::move(name), 0, std::move(value));
 }
 

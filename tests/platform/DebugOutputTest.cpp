@@ -31,19 +31,16 @@ const std::string deleteFailureSjis = "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\
                                       "/ "
                                       "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
-TEST(DebugCapture, ReceivesEachCallAsOneMessageWithRawBytes)
-{
+TEST(DebugCapture, ReceivesEachCallAsOneMessageWithRawBytes) {
     CDebugCapture capture;
     outputDebugString("first\n");
     outputDebugString(std::string("a\0b", 3));
     outputDebugString(openFailureSjis);
     outputDebugString("");
-    EXPECT_THAT(capture.messages(),
-                ElementsAre("first\n", std::string("a\0b", 3), openFailureSjis, ""));
+    EXPECT_THAT(capture.messages(), ElementsAre("first\n", std::string("a\0b", 3), openFailureSjis, ""));
 }
 
-TEST(DebugCapture, NestedCapturesRestoreThePreviousSink)
-{
+TEST(DebugCapture, NestedCapturesRestoreThePreviousSink) {
     CDebugCapture outer;
     outputDebugString("one");
     {
@@ -55,15 +52,15 @@ TEST(DebugCapture, NestedCapturesRestoreThePreviousSink)
     EXPECT_THAT(outer.messages(), ElementsAre("one", "three"));
 }
 
-TEST(DebugCapture, MessagesFromManyThreadsStayWhole)
-{
+TEST(DebugCapture, MessagesFromManyThreadsStayWhole) {
     constexpr int threads = 8;
     constexpr int perThread = 500;
     CDebugCapture capture;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([t] {
-            std::string message = "thread " + std::to_string(t) + std::string(200, static_cast<char>('a' + t)) + "\n";
+            std::string message =
+                "thread " + std::to_string(t) + std::string(200, static_cast<char>('a' + t)) + "\n";
             for (int i = 0; i < perThread; ++i) {
                 outputDebugString(message);
             }
@@ -89,39 +86,39 @@ struct DecodeCase {
 
 class Cp932Decode : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Cp932Decode, GivesUtf8)
-{
+TEST_P(Cp932Decode, GivesUtf8) {
     EXPECT_EQ(decodeCp932(GetParam().bytes), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Cp932Decode,
-    testing::Values(
-        DecodeCase{"OpenFailure", openFailureSjis, "ファイルのopenの失敗/ 復帰可能"},
-        DecodeCase{"DeleteFailure", deleteFailureSjis, "ファイルへの削除失敗/ 復帰可能"},
-        DecodeCase{"AsciiUnchanged", "a\\b~c [ info -] \"x\"\n\t", "a\\b~c [ info -] \"x\"\n\t"},
-        // Half-width katakana are single bytes.
-        DecodeCase{"HalfWidthKana", "\xb1", "ｱ"},
-        // A byte that starts no character is replaced and the rest decoded.
-        DecodeCase{"InvalidByteReplaced", "a\xff" "b\x83\x74", "a\xEF\xBF\xBD" "bフ"},
-        // A lead byte whose trail byte is missing at the end.
-        DecodeCase{"TruncatedPairReplaced", "ok\x83", "ok\xEF\xBF\xBD"},
-        DecodeCase{"NulKept", std::string("a\0\x83\x74", 4), std::string("a\0フ", 5)}),
+    testing::Values(DecodeCase{"OpenFailure", openFailureSjis, "ファイルのopenの失敗/ 復帰可能"},
+                    DecodeCase{"DeleteFailure", deleteFailureSjis, "ファイルへの削除失敗/ 復帰可能"},
+                    DecodeCase{"AsciiUnchanged", "a\\b~c [ info -] \"x\"\n\t", "a\\b~c [ info -] \"x\"\n\t"},
+                    // Half-width katakana are single bytes.
+                    DecodeCase{"HalfWidthKana", "\xb1", "ｱ"},
+                    // A byte that starts no character is replaced and the rest decoded.
+                    DecodeCase{"InvalidByteReplaced",
+                               "a\xff"
+                               "b\x83\x74",
+                               "a\xEF\xBF\xBD"
+                               "bフ"},
+                    // A lead byte whose trail byte is missing at the end.
+                    DecodeCase{"TruncatedPairReplaced", "ok\x83", "ok\xEF\xBF\xBD"},
+                    DecodeCase{"NulKept", std::string("a\0\x83\x74", 4), std::string("a\0フ", 5)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Points standard error at a file for the lifetime of the object.
 class CStderrToFile {
 public:
-    explicit CStderrToFile(const std::string& path)
-    {
+    explicit CStderrToFile(const std::string& path) {
         std::fflush(stderr);
         saved = ::dup(STDERR_FILENO);
         FILE* file = std::fopen(path.c_str(), "wb");
         ::dup2(::fileno(file), STDERR_FILENO);
         std::fclose(file);
     }
-    ~CStderrToFile()
-    {
+    ~CStderrToFile() {
         ::dup2(saved, STDERR_FILENO);
         ::close(saved);
     }
@@ -139,8 +136,7 @@ public:
     CDebugOutputOn& operator=(const CDebugOutputOn&) = delete;
 };
 
-TEST(DebugOutput, OffUnlessSwitchedOnWhileCapturesStillReceiveEverything)
-{
+TEST(DebugOutput, OffUnlessSwitchedOnWhileCapturesStillReceiveEverything) {
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
     std::vector<std::string> captured;
@@ -155,8 +151,7 @@ TEST(DebugOutput, OffUnlessSwitchedOnWhileCapturesStillReceiveEverything)
     EXPECT_THAT(captured, ElementsAre("captured\n"));
 }
 
-TEST(DebugOutput, SwitchedOnWritesDecodedTextToStandardError)
-{
+TEST(DebugOutput, SwitchedOnWritesDecodedTextToStandardError) {
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
     {
@@ -165,12 +160,10 @@ TEST(DebugOutput, SwitchedOnWritesDecodedTextToStandardError)
         outputDebugString("ERROR: x [ info -] \"hi-score.dat\" " + openFailureSjis + "\n");
         outputDebugString("plain\n");
     }
-    EXPECT_EQ(readBytes(log),
-              "ERROR: x [ info -] \"hi-score.dat\" ファイルのopenの失敗/ 復帰可能\nplain\n");
+    EXPECT_EQ(readBytes(log), "ERROR: x [ info -] \"hi-score.dat\" ファイルのopenの失敗/ 復帰可能\nplain\n");
 }
 
-TEST(DebugOutput, EndedCaptureHandsBackToStandardError)
-{
+TEST(DebugOutput, EndedCaptureHandsBackToStandardError) {
     CScratchDirectory scratch;
     std::string log = scratch.path("stderr.txt");
     {

@@ -21,12 +21,11 @@
 namespace {
 
 using platform::CAtomicReplace;
-using platform::ReplaceResult;
 using platform::replaceFileAtomically;
+using platform::ReplaceResult;
 using testing::ElementsAre;
 
-mode_t permissionsOf(const std::string& path)
-{
+mode_t permissionsOf(const std::string& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777;
@@ -48,8 +47,7 @@ protected:
     std::string target = scratch.path("hi-score.dat");
 };
 
-TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate)
-{
+TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate) {
     {
         CUmask mask(022);
         ASSERT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::Ok);
@@ -66,8 +64,7 @@ TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate)
     EXPECT_EQ(permissionsOf(other), 0600u);
 }
 
-TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile)
-{
+TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile) {
     writeBytes(target, "old contents that are longer/");
     ::chmod(target.c_str(), 0640);
     ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
@@ -76,15 +73,13 @@ TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporary
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, MissingDirectoryFailsAtCreate)
-{
+TEST_F(AtomicReplace, MissingDirectoryFailsAtCreate) {
     std::string inMissing = scratch.path("missing/hi-score.dat");
     EXPECT_EQ(replaceFileAtomically(inMissing, "a=1/"), ReplaceResult::CreateFailed);
     EXPECT_TRUE(scratch.entries().empty());
 }
 
-TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone)
-{
+TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone) {
     std::filesystem::create_directory(target);
     writeBytes(scratch.path("hi-score.dat/inside"), "kept");
     EXPECT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::RenameFailed);
@@ -95,8 +90,7 @@ TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone)
 
 // A file size limit makes the write fail even for root. The limit is set in a
 // child process so that the test runner keeps its own.
-TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
-{
+TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
     writeBytes(target, "old/");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -115,8 +109,7 @@ TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile)
-{
+TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile) {
     writeBytes(target, "old/");
     {
         CAtomicReplace replace(target);
@@ -127,8 +120,7 @@ TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile)
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile)
-{
+TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile) {
     std::string pointee = scratch.path("pointee");
     writeBytes(pointee, "pointee/");
     std::filesystem::create_symlink(pointee, target);
@@ -144,31 +136,26 @@ class CRecordedCalls : public platform::CFileCalls {
 public:
     explicit CRecordedCalls(std::string target) : target(std::move(target)) {}
 
-    int open(const char* path, int flags, unsigned mode) override
-    {
+    int open(const char* path, int flags, unsigned mode) override {
         int descriptor = CFileCalls::open(path, flags, mode);
         std::string role = (flags & O_DIRECTORY) != 0 ? "folder" : roleOf(path);
         roles[descriptor] = role;
         calls.push_back("open " + role);
         return descriptor;
     }
-    long write(int descriptor, const void* bytes, std::size_t count) override
-    {
+    long write(int descriptor, const void* bytes, std::size_t count) override {
         calls.push_back("write " + roles[descriptor]);
         return CFileCalls::write(descriptor, bytes, count);
     }
-    int fsync(int descriptor) override
-    {
+    int fsync(int descriptor) override {
         calls.push_back("fsync " + roles[descriptor]);
         return CFileCalls::fsync(descriptor);
     }
-    int close(int descriptor) override
-    {
+    int close(int descriptor) override {
         calls.push_back("close " + roles[descriptor]);
         return CFileCalls::close(descriptor);
     }
-    int rename(const char* from, const char* to) override
-    {
+    int rename(const char* from, const char* to) override {
         calls.push_back("rename " + roleOf(from) + " to " + roleOf(to));
         return CFileCalls::rename(from, to);
     }
@@ -176,8 +163,7 @@ public:
     std::vector<std::string> calls;
 
 private:
-    std::string roleOf(const std::string& path) const
-    {
+    std::string roleOf(const std::string& path) const {
         return path == target ? "target" : path.rfind(target + ".", 0) == 0 ? "temporary" : path;
     }
     std::string target;
@@ -186,8 +172,7 @@ private:
 
 // The new bytes are on the disk before the rename makes them the file, and the rename itself
 // is on the disk before the save counts as done: otherwise a power cut can leave an empty file.
-TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolder)
-{
+TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolder) {
     writeBytes(target, "old/");
     CRecordedCalls recorded(target);
     {
@@ -200,8 +185,7 @@ TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolde
     EXPECT_EQ(readBytes(target), "new/");
 }
 
-TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit)
-{
+TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit) {
     CScratchDirectory scratch;
     std::string contents = "untouched";
     writeBytes(scratch.path("ten"), "0123456789");
@@ -219,8 +203,7 @@ TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit)
     EXPECT_EQ(contents, "0123456789");
 }
 
-TEST(FileHelpers, FileReadableOnlyForFilesThatOpen)
-{
+TEST(FileHelpers, FileReadableOnlyForFilesThatOpen) {
     CScratchDirectory scratch;
     writeBytes(scratch.path("file"), "x");
     std::filesystem::create_directory(scratch.path("folder"));
@@ -229,8 +212,7 @@ TEST(FileHelpers, FileReadableOnlyForFilesThatOpen)
     EXPECT_FALSE(platform::fileReadable(scratch.path("folder")));
 }
 
-TEST(FileHelpers, DeleteFileRemovesAFileAndFailsWhenMissing)
-{
+TEST(FileHelpers, DeleteFileRemovesAFileAndFailsWhenMissing) {
     CScratchDirectory scratch;
     std::string file = scratch.path("file");
     writeBytes(file, "x");

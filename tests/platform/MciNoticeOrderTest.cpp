@@ -14,8 +14,8 @@ namespace {
 // posted, and what the order answered.
 struct Step {
     enum Kind { Start, Cut, Device, Clear } kind;
-    WParam outcome = 0; // Device: the device's notice
-    bool answer = false;    // Cut: a play was running; Device: the notice is passed on
+    WParam outcome = 0;  // Device: the device's notice
+    bool answer = false; // Cut: a play was running; Device: the notice is passed on
 };
 
 struct Recording {
@@ -31,28 +31,43 @@ constexpr WParam Failure = MCI_NOTIFY_FAILURE;
 // The order of notices a sequencer gives: one per play started with notification, posted
 // later, in the order of the plays.
 const std::vector<Recording> recordings = {
-    {"a song played to its end",
-     {{Step::Start}, {Step::Device, Successful, true}}},
+    {"a song played to its end", {{Step::Start}, {Step::Device, Successful, true}}},
     {"a song played to its end twice",
      {{Step::Start}, {Step::Device, Successful, true}, {Step::Start}, {Step::Device, Successful, true}}},
     {"a restart while playing: the device's late superseded notice is dropped",
-     {{Step::Start}, {Step::Cut, 0, true}, {Step::Start}, {Step::Device, Superseded, false},
+     {{Step::Start},
+      {Step::Cut, 0, true},
+      {Step::Start},
+      {Step::Device, Superseded, false},
       {Step::Device, Successful, true}}},
     {"a restart after the end was posted but before it was read: the stale end is dropped",
-     {{Step::Start}, {Step::Cut, 0, true}, {Step::Start}, {Step::Device, Successful, false},
+     {{Step::Start},
+      {Step::Cut, 0, true},
+      {Step::Start},
+      {Step::Device, Successful, false},
       {Step::Device, Successful, true}}},
     {"a stop: the device's aborted notice is dropped, and a stop with nothing running cuts nothing",
      {{Step::Start}, {Step::Cut, 0, true}, {Step::Device, Aborted, false}, {Step::Cut, 0, false}}},
-    {"a failing play is passed on",
-     {{Step::Start}, {Step::Device, Failure, true}}},
+    {"a failing play is passed on", {{Step::Start}, {Step::Device, Failure, true}}},
     {"three restarts in a row: only the last play reports",
-     {{Step::Start}, {Step::Cut, 0, true}, {Step::Start}, {Step::Cut, 0, true}, {Step::Start},
-      {Step::Device, Superseded, false}, {Step::Device, Superseded, false}, {Step::Device, Successful, true}}},
+     {{Step::Start},
+      {Step::Cut, 0, true},
+      {Step::Start},
+      {Step::Cut, 0, true},
+      {Step::Start},
+      {Step::Device, Superseded, false},
+      {Step::Device, Superseded, false},
+      {Step::Device, Successful, true}}},
     {"a notice with no play behind it is dropped",
-     {{Step::Device, Successful, false}, {Step::Start}, {Step::Device, Successful, true},
+     {{Step::Device, Successful, false},
+      {Step::Start},
+      {Step::Device, Successful, true},
       {Step::Device, Successful, false}}},
     {"a closed device forgets its plays",
-     {{Step::Start}, {Step::Clear}, {Step::Device, Aborted, false}, {Step::Start},
+     {{Step::Start},
+      {Step::Clear},
+      {Step::Device, Aborted, false},
+      {Step::Start},
       {Step::Device, Successful, true}}},
 };
 

@@ -5,9 +5,7 @@
 // Appends a Standard MIDI File variable-length quantity: seven bits a byte,
 // the most significant first, the high bit set on all but the last. Out may
 // be any byte container (a string or a vector of bytes).
-template <class ByteContainer>
-void putVarLength(ByteContainer& out, std::uint32_t value)
-{
+template <class ByteContainer> void putVarLength(ByteContainer& out, std::uint32_t value) {
     using Byte = typename ByteContainer::value_type;
     std::uint8_t groups[5];
     int count = 0;

@@ -573,17 +573,17 @@ TEST_P(MusicPlayerBadFile, StaysSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MusicPlayerBadFile,
-    testing::Values(
-        BadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
-        BadFileCase{"Empty", true, "", "bgm.mid is empty"},
-        BadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
-        BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "bgm.mid is not a MIDI file"},
-        BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
-                    "bgm.mid is damaged: it has fewer tracks than its header names"},
-        BadFileCase{"BrokenTrack", true,
-                    std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
-                    "bgm.mid is damaged: it ends inside a track"},
-        BadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
+    testing::Values(BadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
+                    BadFileCase{"Empty", true, "", "bgm.mid is empty"},
+                    BadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
+                    BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16),
+                                "bgm.mid is not a MIDI file"},
+                    BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
+                                "bgm.mid is damaged: it has fewer tracks than its header names"},
+                    BadFileCase{"BrokenTrack", true,
+                                std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
+                                "bgm.mid is damaged: it ends inside a track"},
+                    BadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 // SDL's audio thread of an open device wakes every buffer, paused or not,

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-
 // A fresh directory for one test, removed with everything in it afterwards.
 class CScratchDirectory {
 public:
     CScratchDirectory() : root(makeUniqueDirectory("vk-test")) {}
-    ~CScratchDirectory()
-    {
+    ~CScratchDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -29,8 +27,7 @@ public:
     const std::filesystem::path& directory() const { return root; }
 
     // The names of everything in the directory, sorted.
-    std::vector<std::string> entries() const
-    {
+    std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(root)) {
             names.push_back(entry.path().filename().string());
@@ -43,14 +40,12 @@ private:
     std::filesystem::path root;
 };
 
-inline void writeBytes(const std::string& path, const std::string& bytes)
-{
+inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::optional<std::string> readBytes(const std::string& path)
-{
+inline std::optional<std::string> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;

@@ -1,8 +1,8 @@
+#include "platform/audio/fluidsynth/SoundFontSubset.h"
 #include "platform/audio/fluidsynth/FluidHandles.h"
 #include "platform/audio/fluidsynth/MappedFile.h"
 #include "platform/audio/fluidsynth/MemorySoundFont.h"
 #include "platform/audio/fluidsynth/SoundFontPath.h"
-#include "platform/audio/fluidsynth/SoundFontSubset.h"
 
 #include "MidiBytes.h"
 
@@ -110,8 +110,8 @@ Bytes bankSelect(std::uint8_t channel, std::uint8_t bank) {
 // A program change in mid-song on a melodic channel, a bank select and a
 // drum part with a kit change.
 Bytes makeChangingSong() {
-    const Track melody = join({{{0, programChange(0, 40)}}, notes(0, {60, 64}), {{0, programChange(0, 73)}},
-                               notes(0, {67, 72})});
+    const Track melody = join(
+        {{{0, programChange(0, 40)}}, notes(0, {60, 64}), {{0, programChange(0, 73)}}, notes(0, {67, 72})});
     const Track bass = join({{{0, bankSelect(1, 8)}, {0, programChange(1, 33)}}, notes(1, {36, 43, 36, 43})});
     const Track drums = join({notes(9, {36, 38, 42}), {{0, programChange(9, 16)}}, notes(9, {36, 38})});
     return makeSong({join({melody, bass}), drums});
@@ -119,7 +119,6 @@ Bytes makeChangingSong() {
 
 // ---------------------------------------------------------------------------
 // Rendering as the game's synthesiser does.
-
 
 struct CSynth {
     platform::FluidSettingsPtr settings{new_fluid_settings()};
@@ -153,14 +152,15 @@ struct CSynth {
 
 std::unique_ptr<CSynth> fullSynth() {
     auto synth = std::make_unique<CSynth>();
-    synth->soundFont =
-        fluid_synth_sfload(synth->synth.get(), platform::findSoundFont(platform::defaultSoundFontPaths()).c_str(), 1);
+    synth->soundFont = fluid_synth_sfload(
+        synth->synth.get(), platform::findSoundFont(platform::defaultSoundFontPaths()).c_str(), 1);
     return synth;
 }
 
 std::unique_ptr<CSynth> memorySynth(const Bytes& soundFont) {
     auto synth = std::make_unique<CSynth>();
-    synth->soundFont = platform::loadSoundFontFromMemory(synth->synth.get(), synth->settings.get(), soundFont, true);
+    synth->soundFont =
+        platform::loadSoundFontFromMemory(synth->synth.get(), synth->settings.get(), soundFont, true);
     return synth;
 }
 
@@ -205,7 +205,8 @@ void expectSameRendering(const Bytes& song, int maxSeconds) {
     ASSERT_EQ(actual.size(), expected.size());
     const auto mismatch = std::mismatch(expected.begin(), expected.end(), actual.begin());
     EXPECT_TRUE(mismatch.first == expected.end())
-        << "first difference at frame " << (mismatch.first - expected.begin()) / 2 << " of " << expected.size() / 2;
+        << "first difference at frame " << (mismatch.first - expected.begin()) / 2 << " of "
+        << expected.size() / 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -233,9 +234,10 @@ TEST(SoundFontSubset, SongRequestsFollowChannelRoles) {
     // Channel 5 in two tracks, one playing before any program change of its own.
     const Bytes early = makeSong({join({{{0, programChange(5, 30)}}, notes(5, {60})}), notes(5, {64})});
     // Controller 32 and a bank select on the drum channel change nothing.
-    const Bytes ignored = makeSong({join({{{0, {0xB2, 32, 7}}, {0, programChange(2, 11)}, {0, bankSelect(9, 3)},
-                                          {0, programChange(9, 25)}},
-                                         notes(2, {60}), notes(9, {36})})});
+    const Bytes ignored = makeSong({join(
+        {{{0, {0xB2, 32, 7}}, {0, programChange(2, 11)}, {0, bankSelect(9, 3)}, {0, programChange(9, 25)}},
+         notes(2, {60}),
+         notes(9, {36})})});
     // Running status carries a program change; silence (velocity 0) is no note.
     const Bytes running = makeSong({{{0, {0x90, 60, 0}}, {0, {0xC6, 14}}, {0, {15}}, {0, {0x96, 60, 90}}}});
     const struct {
@@ -244,9 +246,12 @@ TEST(SoundFontSubset, SongRequestsFollowChannelRoles) {
         RequestSet expected;
         bool render = true; // the synthesiser gives the same samples with the subset
     } cases[] = {
-        {"program change in mid-song, bank select, drum kit change", makeChangingSong(),
+        {"program change in mid-song, bank select, drum kit change",
+         makeChangingSong(),
          {{0, 40, false}, {0, 73, false}, {8, 33, false}, {128, 0, true}, {128, 16, true}}},
-        {"channel shared by tracks", shared, {{0, 10, false}, {0, 20, false}, {2, 10, false}, {2, 20, false}}},
+        {"channel shared by tracks",
+         shared,
+         {{0, 10, false}, {0, 20, false}, {2, 10, false}, {2, 20, false}}},
         {"note before a track's program change", early, {{0, 0, false}, {0, 30, false}}},
         {"ignored bank selects", ignored, {{0, 11, false}, {128, 25, true}}},
         {"running status", running, {{0, 14, false}, {0, 15, false}}, false},
@@ -274,7 +279,8 @@ TEST(SoundFontSubset, MissingPresetsKeepTheSynthesisersSubstitutes) {
         }
     }
     ASSERT_GE(missingKit, 0);
-    const Bytes song = makeSong({join({{{0, bankSelect(2, 5)}, {0, programChange(2, 20)}}, notes(2, {60, 62}),
+    const Bytes song = makeSong({join({{{0, bankSelect(2, 5)}, {0, programChange(2, 20)}},
+                                       notes(2, {60, 62}),
                                        {{0, programChange(9, static_cast<std::uint8_t>(missingKit))}},
                                        notes(9, {36, 38})})});
     const auto subset = platform::makeSoundFontSubsetForSong(generalMidiSoundFont(), song);
@@ -297,12 +303,13 @@ TEST(SoundFontSubset, GivesUpOnSongsItCannotFollow) {
         Bytes song;
     } cases[] = {
         {"GM system on", makeSong({join({{{0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}}, tune})})},
-        {"GS drum part", makeSong({join({{{0, {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x15, 0x02, 0x18,
-                                              0xF7}}},
-                                          tune})})},
+        {"GS drum part",
+         makeSong({join(
+             {{{0, {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x15, 0x02, 0x18, 0xF7}}}, tune})})},
         {"escaped sysex", makeSong({join({{{0, {0xF7, 0x01, 0xF8}}}, tune})})},
         {"port change", makeSong({join({{{0, {0xFF, 0x21, 0x01, 0x01}}}, tune})})},
-        {"running status after meta", makeSong({join({tune, {{0, {0xFF, 0x01, 0x01, 'x'}}, {0, {0x40, 0x40}}}})})},
+        {"running status after meta",
+         makeSong({join({tune, {{0, {0xFF, 0x01, 0x01, 'x'}}, {0, {0x40, 0x40}}}})})},
         {"data byte with top bit", makeSong({join({{{0, {0x90, 0x3C, 0x90}}}, tune})})},
         {"truncated track", truncated},
         {"track past the end", longTrack},
@@ -312,7 +319,8 @@ TEST(SoundFontSubset, GivesUpOnSongsItCannotFollow) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(platform::songPresetRequests(c.song).has_value()) << c.name;
-        EXPECT_FALSE(platform::makeSoundFontSubsetForSong(generalMidiSoundFont(), c.song).has_value()) << c.name;
+        EXPECT_FALSE(platform::makeSoundFontSubsetForSong(generalMidiSoundFont(), c.song).has_value())
+            << c.name;
     }
 }
 
@@ -322,7 +330,8 @@ std::size_t chunkAt(const Bytes& file, const char* id) {
     return static_cast<std::size_t>(found - file.begin());
 }
 std::uint32_t get32(const Bytes& file, std::size_t at) {
-    return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) | (static_cast<std::uint32_t>(file[at + 3]) << 24);
+    return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+           (static_cast<std::uint32_t>(file[at + 3]) << 24);
 }
 void put16(Bytes& file, std::size_t at, std::uint32_t value) {
     file[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -396,13 +405,14 @@ TEST(SoundFontSubset, MemoryLoaderLeavesFileLoadingAlone) {
     auto synth = memorySynth(*subset);
     ASSERT_NE(synth->soundFont, FLUID_FAILED);
     // With the memory loader installed, a path still loads from its file.
-    const int file = fluid_synth_sfload(synth->synth.get(),
-                                        platform::findSoundFont(platform::defaultSoundFontPaths()).c_str(), 0);
+    const int file = fluid_synth_sfload(
+        synth->synth.get(), platform::findSoundFont(platform::defaultSoundFontPaths()).c_str(), 0);
     EXPECT_NE(file, FLUID_FAILED);
     // Bytes that are no soundfont load nothing.
     const Bytes junk(64, 0x55);
     CSynth other;
-    EXPECT_EQ(platform::loadSoundFontFromMemory(other.synth.get(), other.settings.get(), junk, true), FLUID_FAILED);
+    EXPECT_EQ(platform::loadSoundFontFromMemory(other.synth.get(), other.settings.get(), junk, true),
+              FLUID_FAILED);
 }
 
 // The game maps the soundfont and reads the kept samples from the file: the

@@ -201,13 +201,14 @@ public:
     }
     Pixel at(long long x, long long y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
-    void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge, Pixel inside) {
+    void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge,
+                   Pixel inside) {
         for (long long y = top; y < bottom; ++y)
             for (long long x = left; x < right; ++x)
                 put(x, y, x == left || x == right - 1 || y == top || y == bottom - 1 ? edge : inside);
     }
-    void blendMask(long long x, long long y, const std::vector<std::uint8_t>& mask, int maskWidth, int maskRows,
-                   Pixel source) {
+    void blendMask(long long x, long long y, const std::vector<std::uint8_t>& mask, int maskWidth,
+                   int maskRows, Pixel source) {
         for (int row = 0; row < maskRows; ++row) {
             for (int column = 0; column < maskWidth; ++column) {
                 const unsigned c = mask[static_cast<std::size_t>(row) * maskWidth + column];
@@ -310,7 +311,8 @@ TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
-                         testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400}, RandomSurfaceCase{"Narrow", 1, 40, 400},
+                         testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400},
+                                         RandomSurfaceCase{"Narrow", 1, 40, 400},
                                          RandomSurfaceCase{"Small", 37, 23, 2000},
                                          RandomSurfaceCase{"CellSized", 250, 500, 300},
                                          RandomSurfaceCase{"Large", 1080, 600, 60}),
@@ -335,7 +337,8 @@ TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
         for (unsigned target = 0; target < Values; ++target) {
             for (unsigned coverage = 0; coverage < Values; ++coverage) {
                 const auto mean = [&](unsigned value) {
-                    return static_cast<std::uint8_t>((value * coverage + target * (255 - coverage) + 127) / 255);
+                    return static_cast<std::uint8_t>((value * coverage + target * (255 - coverage) + 127) /
+                                                     255);
                 };
                 ASSERT_EQ(surface.pixel(static_cast<int>(coverage), static_cast<int>(target)),
                           rgb(mean(source), mean(0), mean(255 - source)))

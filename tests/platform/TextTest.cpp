@@ -8,9 +8,9 @@
 
 #include "platform/draw/Colour.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/Surface.h"
 #include "platform/text/Font.h"
 #include "platform/text/LogFont.h"
-#include "platform/draw/Surface.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
-pid_t spawnProcess(const char* const argv[], int keepFd)
-{
+pid_t spawnProcess(const char* const argv[], int keepFd) {
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0)
+        return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int devNull = open("/dev/null", O_RDWR);
     if (devNull >= 0) {
@@ -21,15 +21,16 @@ pid_t spawnProcess(const char* const argv[], int keepFd)
         dup2(devNull, STDERR_FILENO);
     }
     for (int fd = 3; fd < 256; ++fd) {
-        if (fd != keepFd) close(fd);
+        if (fd != keepFd)
+            close(fd);
     }
     execvp(argv[0], const_cast<char* const*>(argv));
     _exit(127);
 }
 
-void stopProcess(pid_t& pid)
-{
-    if (pid <= 0) return;
+void stopProcess(pid_t& pid) {
+    if (pid <= 0)
+        return;
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
@@ -43,14 +44,15 @@ void stopProcess(pid_t& pid)
     pid = -1;
 }
 
-std::string startDisplayServer(std::vector<std::string> command, pid_t& pid, int timeoutMs)
-{
+std::string startDisplayServer(std::vector<std::string> command, pid_t& pid, int timeoutMs) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0)
+        return {};
     command.push_back("-displayfd");
     command.push_back(std::to_string(fds[1]));
     std::vector<const char*> argv;
-    for (const std::string& word : command) argv.push_back(word.c_str());
+    for (const std::string& word : command)
+        argv.push_back(word.c_str());
     argv.push_back(nullptr);
     pid = spawnProcess(argv.data(), fds[1]);
     close(fds[1]);
@@ -66,9 +68,11 @@ std::string startDisplayServer(std::vector<std::string> command, pid_t& pid, int
         if (poll(&p, 1, 100) > 0) {
             char buffer[32];
             const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             number.append(buffer, static_cast<std::size_t>(n));
-            if (number.find('\n') != std::string::npos) break;
+            if (number.find('\n') != std::string::npos)
+                break;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
@@ -76,7 +80,8 @@ std::string startDisplayServer(std::vector<std::string> command, pid_t& pid, int
         }
     }
     close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+        number.pop_back();
     if (number.empty()) {
         stopProcess(pid);
         return {};

@@ -6,13 +6,13 @@
 // Keys: Tab cycles the frame style, M shows a message box, Shift+Q or Escape
 // closes, J (with --virtual-joystick) pushes a virtual stick right while held.
 
-#include "platform/os/DebugOutput.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/text/Font.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/sdl/SdlWindowSystem.h"
 #include "shell/AppListener.h"
 #include "shell/AppWindow.h"
 #include "shell/WindowSettings.h"
@@ -37,8 +37,7 @@ constexpr ColourRef stickColour = rgb(60, 200, 90);
 constexpr ColourRef textColour = rgb(255, 255, 255);
 constexpr std::int32_t modifierShift = 16;
 
-void report(const std::string& line)
-{
+void report(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
@@ -46,24 +45,27 @@ void report(const std::string& line)
 // A virtual joystick for tests that have no real one.
 class CVirtualStick {
 public:
-    CVirtualStick()
-    {
+    CVirtualStick() {
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
         const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
-        if (index >= 0) handle = SDL_JoystickOpen(index);
+        if (index >= 0)
+            handle = SDL_JoystickOpen(index);
     }
-    ~CVirtualStick()
-    {
+    ~CVirtualStick() {
         if (handle != nullptr) {
             const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
             SDL_JoystickClose(handle);
             for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+                if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                    SDL_JoystickDetachVirtual(i);
             }
         }
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
-    void push(bool right) { if (handle != nullptr) SDL_JoystickSetVirtualAxis(handle, 0, right ? 32767 : 0); }
+    void push(bool right) {
+        if (handle != nullptr)
+            SDL_JoystickSetVirtualAxis(handle, 0, right ? 32767 : 0);
+    }
 
 private:
     SDL_Joystick* handle = nullptr;
@@ -73,8 +75,7 @@ class CDemoListener : public CAppListener {
 public:
     std::unique_ptr<CVirtualStick> stick;
 
-    void init(CAppWindow*, CWindowSettings* settings) override
-    {
+    void init(CAppWindow*, CWindowSettings* settings) override {
         settings->setTitle(demoTitle);
         settings->setSize(10 * cell, 20 * cell);
         settings->setTimerInterval(500);
@@ -85,8 +86,7 @@ public:
         font = CFont::create(description);
     }
 
-    void draw(CAppWindow* app, CDrawContext* dc) override
-    {
+    void draw(CAppWindow* app, CDrawContext* dc) override {
         const Size size = app->getClientSize();
         dc->surface()->fill(background);
         const CPen framePen(frameColour);
@@ -115,14 +115,12 @@ public:
         }
     }
 
-    void onTimer(CAppWindow* app) override
-    {
+    void onTimer(CAppWindow* app) override {
         ++ticks;
         app->redraw();
     }
 
-    void onKeyDown(CAppWindow* app, std::int32_t key, std::int32_t modifier) override
-    {
+    void onKeyDown(CAppWindow* app, std::int32_t key, std::int32_t modifier) override {
         report("key down " + std::to_string(key) + " " + std::to_string(modifier));
         lastKey = key;
         if (key == VK_TAB) {
@@ -140,53 +138,46 @@ public:
         app->redraw();
     }
 
-    void onKeyUp(CAppWindow*, std::int32_t key, std::int32_t) override
-    {
-        if (key == 'J' && stick) stick->push(false);
+    void onKeyUp(CAppWindow*, std::int32_t key, std::int32_t) override {
+        if (key == 'J' && stick)
+            stick->push(false);
     }
 
     void shutdown(CAppWindow*) override { report("shutdown"); }
 
-    void onMouseDown(CAppWindow* app, Point* point, std::int32_t button) override
-    {
+    void onMouseDown(CAppWindow* app, Point* point, std::int32_t button) override {
         report("mouse down " + std::to_string(point->x) + " " + std::to_string(point->y) + " " +
                std::to_string(button));
         pointer = *point;
         app->redraw();
     }
-    void onMouseMove(CAppWindow* app, Point* point, WParam) override
-    {
+    void onMouseMove(CAppWindow* app, Point* point, WParam) override {
         pointer = *point;
         app->redraw();
     }
-    void onMouseUp(CAppWindow* app, Point* point, std::int32_t button) override
-    {
+    void onMouseUp(CAppWindow* app, Point* point, std::int32_t button) override {
         report("mouse up " + std::to_string(point->x) + " " + std::to_string(point->y) + " " +
                std::to_string(button));
         app->redraw();
     }
 
-    void onSize(CAppWindow*, std::int32_t width, std::int32_t height) override
-    {
+    void onSize(CAppWindow*, std::int32_t width, std::int32_t height) override {
         report("size " + std::to_string(width) + " " + std::to_string(height));
     }
 
-    void layout(CAppWindow*, WParam, Point*, Size* clientSize) override
-    {
+    void layout(CAppWindow*, WParam, Point*, Size* clientSize) override {
         clientSize->width = std::max(cell, (clientSize->width + cell / 2) / cell * cell);
         clientSize->height = std::max(cell, (clientSize->height + cell / 2) / cell * cell);
     }
 
     void onMinMaxInfo(CAppWindow*, Point*, Point*, Point*, Point*) override {}
-    bool onMaximize(CAppWindow*) override
-    {
+    bool onMaximize(CAppWindow*) override {
         report("maximise refused");
         return false;
     }
     bool onMinimize(CAppWindow*) override { return true; }
 
-    void onJoystick(CAppWindow* app, std::int32_t active, CJoystickState* record) override
-    {
+    void onJoystick(CAppWindow* app, std::int32_t active, CJoystickState* record) override {
         if ((active != 0) != joystickActive) {
             report("joystick " + std::to_string(active) + " " + std::to_string(record->xPos));
         }
@@ -206,8 +197,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     sdl::CSdlWindowSystem system;
     CWindowSystemScope scope(system);
     CDemoListener listener;

@@ -11,12 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <vector>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -24,6 +23,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,17 +36,18 @@ class CDemoProcess {
 public:
     ~CDemoProcess() { stop(); }
 
-    bool start(bool virtualJoystick)
-    {
+    bool start(bool virtualJoystick) {
         int fds[2];
-        if (pipe(fds) != 0) return false;
+        if (pipe(fds) != 0)
+            return false;
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
             close(fds[1]);
-            execl(VK_SDL_DEMO_PATH, VK_SDL_DEMO_PATH, virtualJoystick ? "--virtual-joystick" : nullptr, nullptr);
+            execl(VK_SDL_DEMO_PATH, VK_SDL_DEMO_PATH, virtualJoystick ? "--virtual-joystick" : nullptr,
+                  nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -56,8 +57,7 @@ public:
     }
 
     // Waits until the demo has written that line.
-    bool waitFor(const std::string& line, int timeoutMs = 3000)
-    {
+    bool waitFor(const std::string& line, int timeoutMs = 3000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             std::size_t at = 0;
@@ -65,36 +65,40 @@ public:
                 const std::string got = pending.substr(0, at);
                 pending.erase(0, at + 1);
                 lines.push_back(got);
-                if (got == line) return true;
+                if (got == line)
+                    return true;
             }
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             pollfd p{output, POLLIN, 0};
             if (poll(&p, 1, 50) > 0) {
                 char buffer[512];
                 const ssize_t n = read(output, buffer, sizeof buffer);
-                if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
+                if (n > 0)
+                    pending.append(buffer, static_cast<std::size_t>(n));
             }
         }
     }
 
-    std::string heard() const
-    {
+    std::string heard() const {
         std::string all;
-        for (const std::string& l : lines) all += l + " | ";
+        for (const std::string& l : lines)
+            all += l + " | ";
         return all;
     }
 
     // User plus system processor time so far, in seconds.
-    double cpuSeconds() const
-    {
+    double cpuSeconds() const {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         std::istringstream fields(text.substr(text.rfind(')') + 2));
         std::string field;
         long ticks = 0;
         for (int index = 3; fields >> field; ++index) {
-            if (index == 14 || index == 15) ticks += std::stol(field);
-            if (index == 15) break;
+            if (index == 14 || index == 15)
+                ticks += std::stol(field);
+            if (index == 15)
+                break;
         }
         return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
@@ -102,8 +106,7 @@ public:
     void signal(int number) const { kill(pid, number); }
 
     // The exit code once the demo has ended by itself, or nothing.
-    std::optional<int> waitExit(int timeoutMs)
-    {
+    std::optional<int> waitExit(int timeoutMs) {
         for (int waited = 0; waited < timeoutMs; waited += 20) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -115,8 +118,7 @@ public:
         return std::nullopt;
     }
 
-    void stop()
-    {
+    void stop() {
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -137,8 +139,7 @@ private:
 
 class SdlDemo : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server.start(GetParam())) << server.reason();
         ASSERT_TRUE(demo.start(true));
         ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
@@ -150,8 +151,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
-    CXGeometry geometry()
-    {
+    CXGeometry geometry() {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return windowGeometry(window).value_or(CXGeometry{});
     }
@@ -161,30 +161,29 @@ protected:
     // Drags from the client point (x, y) down and to the right. The manager
     // takes the drag over when it gets to it: the pointer goes on until the
     // window grows, however late that is.
-    void dragUntilGrown(const CXGeometry& before, int x, int y)
-    {
+    void dragUntilGrown(const CXGeometry& before, int x, int y) {
         runCommand("xdotool mousemove " + at(before, x, y) + " mousedown 1");
         for (int step = 1; step <= 40; ++step) {
             runCommand("xdotool mousemove " + at(before, x + 5 * step, y + 6 * step) + " sleep 0.03");
-            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width) break;
+            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width)
+                break;
         }
         runCommand("xdotool mouseup 1");
     }
 
     // The client area once it is at (x, y), or where it is after a while.
-    CXGeometry geometryAt(int x, int y)
-    {
+    CXGeometry geometryAt(int x, int y) {
         CXGeometry g;
         for (int i = 0; i < 40; ++i) {
             g = windowGeometry(window).value_or(CXGeometry{});
-            if (g.x == x && g.y == y) break;
+            if (g.x == x && g.y == y)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return g;
     }
 
-    std::string at(const CXGeometry& g, int x, int y)
-    {
+    std::string at(const CXGeometry& g, int x, int y) {
         return std::to_string(g.x + x) + " " + std::to_string(g.y + y);
     }
 
@@ -193,15 +192,13 @@ protected:
     unsigned long window = 0;
 };
 
-std::string managerName(const ::testing::TestParamInfo<bool>& info)
-{
+std::string managerName(const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Openbox" : "NoManager";
 }
 
 } // namespace
 
-TEST_P(SdlDemo, HearsKeysMouseAndJoystickAndClosesCleanly)
-{
+TEST_P(SdlDemo, HearsKeysMouseAndJoystickAndClosesCleanly) {
     const CXGeometry g = geometry();
     EXPECT_EQ(g.width, 250);
     EXPECT_EQ(g.height, 500);
@@ -233,15 +230,13 @@ TEST_P(SdlDemo, HearsKeysMouseAndJoystickAndClosesCleanly)
 
 // A termination request from outside closes the window as the user would,
 // so the program shuts down in order (and would save what it keeps).
-TEST_P(SdlDemo, ATerminationSignalClosesTheWindowInOrder)
-{
+TEST_P(SdlDemo, ATerminationSignalClosesTheWindowInOrder) {
     demo.signal(SIGTERM);
     EXPECT_TRUE(demo.waitFor("shutdown")) << demo.heard();
     EXPECT_EQ(demo.waitExit(3000), std::optional<int>(0));
 }
 
-TEST_P(SdlDemo, ATerminationSignalDuringTheMessageBoxClosesBoth)
-{
+TEST_P(SdlDemo, ATerminationSignalDuringTheMessageBoxClosesBoth) {
     runCommand("xdotool key m");
     unsigned long box = 0;
     for (int i = 0; i < 60 && (box = findWindowByTitle("Demo box")) == 0; ++i) {
@@ -254,8 +249,7 @@ TEST_P(SdlDemo, ATerminationSignalDuringTheMessageBoxClosesBoth)
     EXPECT_EQ(demo.waitExit(3000), std::optional<int>(0));
 }
 
-TEST_P(SdlDemo, TabCyclesTheFrameWithTheClientAreaStill)
-{
+TEST_P(SdlDemo, TabCyclesTheFrameWithTheClientAreaStill) {
     const CXGeometry before = geometry();
     for (const char* frame : {"frame 1", "frame 2", "frame 0"}) {
         runCommand("xdotool key Tab");
@@ -271,8 +265,7 @@ TEST_P(SdlDemo, TabCyclesTheFrameWithTheClientAreaStill)
 
 // The window follows the pointer exactly, in small steps as a hand moves it,
 // also where the manager carries out moves later than they are asked.
-TEST_P(SdlDemo, DraggingTheClientAreaMovesTheWindowWithThePointer)
-{
+TEST_P(SdlDemo, DraggingTheClientAreaMovesTheWindowWithThePointer) {
     const CXGeometry start = geometry();
     runCommand("xdotool mousemove " + at(start, 100, 100) + " keydown ctrl mousedown 1");
     for (int step = 1; step <= 10; ++step) {
@@ -297,8 +290,7 @@ TEST_P(SdlDemo, DraggingTheClientAreaMovesTheWindowWithThePointer)
 // SDL reports a user's resize only once it has happened; the window system
 // offers it to the shell as a sizing step first, and the demo snaps the size
 // to whole cells of 25 pixels there, as the game does.
-TEST_P(SdlDemo, AResizeBySomeoneElseGoesThroughTheSizingStep)
-{
+TEST_P(SdlDemo, AResizeBySomeoneElseGoesThroughTheSizingStep) {
     const CXGeometry before = geometry();
     runCommand("xdotool windowsize " + std::to_string(window) + " 287 541");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -313,8 +305,7 @@ TEST_P(SdlDemo, AResizeBySomeoneElseGoesThroughTheSizingStep)
 // Only a window manager has frame corners to drag and maximises by itself.
 using SdlDemoManaged = SdlDemo;
 
-TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
-{
+TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves) {
     const CXGeometry before = geometry();
     // The grip at the right end of openbox's bottom handle.
     dragUntilGrown(before, before.width - 3, before.height + 3);
@@ -330,8 +321,7 @@ TEST_P(SdlDemoManaged, DraggingTheFrameCornerSnapsTheSizeWhileTheCornerMoves)
 // The frame with a sizing border and no caption is the manager's resizable
 // border without a title bar, outside the client area: the client area's
 // edges stay the program's.
-TEST_P(SdlDemoManaged, TheCaptionlessFrameIsTheManagersBorder)
-{
+TEST_P(SdlDemoManaged, TheCaptionlessFrameIsTheManagersBorder) {
     runCommand("xdotool key Tab");
     ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
     const CXGeometry before = settledGeometry();
@@ -349,13 +339,12 @@ TEST_P(SdlDemoManaged, TheCaptionlessFrameIsTheManagersBorder)
     EXPECT_EQ(after.width % 25, 0) << after.width;
     EXPECT_EQ(after.height % 25, 0) << after.height;
     runCommand("xdotool mousemove " + at(after, after.width - 1, after.height - 1) + " click 1");
-    EXPECT_TRUE(demo.waitFor("mouse down " + std::to_string(after.width - 1) + " " + std::to_string(after.height - 1) +
-                             " 1"))
+    EXPECT_TRUE(demo.waitFor("mouse down " + std::to_string(after.width - 1) + " " +
+                             std::to_string(after.height - 1) + " 1"))
         << "the client area's edge is the program's: " << demo.heard();
 }
 
-TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut)
-{
+TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut) {
     const CXGeometry before = geometry();
     // A double click on openbox's title bar maximises.
     runCommand("xdotool mousemove " + at(before, 60, -8) + " click --repeat 2 --delay 60 1");
@@ -368,8 +357,7 @@ TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut)
     EXPECT_EQ(after.y, before.y);
 }
 
-TEST_P(SdlDemo, CostsNearlyNothingWhileIdle)
-{
+TEST_P(SdlDemo, CostsNearlyNothingWhileIdle) {
     const double before = demo.cpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const double used = demo.cpuSeconds() - before;
@@ -387,8 +375,7 @@ INSTANTIATE_TEST_SUITE_P(, SdlDemoManaged, ::testing::Values(true), managerName)
 // leave the manager resizing the window as the pointer moves on.
 class SdlDemoWithoutBorders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server.start(false)) << server.reason();
         char scratch[] = "/tmp/vk-openbox-XXXXXX";
         ASSERT_NE(mkdtemp(scratch), nullptr);
@@ -409,7 +396,8 @@ protected:
         bool ready = false;
         for (int i = 0; i < 200 && !ready; ++i) {
             ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!ready)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(ready) << "openbox did not start";
         ASSERT_TRUE(demo.start(false));
@@ -421,12 +409,12 @@ protected:
         runCommand("xdotool windowactivate --sync " + std::to_string(window));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         demo.stop();
         stopProcess(manager);
         server.stop();
-        if (!directory.empty()) std::filesystem::remove_all(directory);
+        if (!directory.empty())
+            std::filesystem::remove_all(directory);
     }
 
     CXServer server;
@@ -436,8 +424,7 @@ protected:
     unsigned long window = 0;
 };
 
-TEST_F(SdlDemoWithoutBorders, AQuickClickInTheSizingBandLeavesNoResizeRunning)
-{
+TEST_F(SdlDemoWithoutBorders, AQuickClickInTheSizingBandLeavesNoResizeRunning) {
     runCommand("xdotool key Tab");
     ASSERT_TRUE(demo.waitFor("frame 1")) << demo.heard();
     const CXGeometry before = settledWindowGeometry(window);

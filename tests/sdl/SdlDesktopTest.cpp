@@ -5,9 +5,9 @@
 #include "XTools.h"
 #include "XorgServer.h"
 
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
-#include "platform/sdl/SdlWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ using namespace platform;
 
 namespace {
 
-LResult plainProcedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam)
-{
+LResult plainProcedure(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     if (message == WM_PAINT) {
         PaintInfo paint;
         windowSystem().beginPaint(window, paint);
@@ -32,8 +31,7 @@ LResult plainProcedure(WindowHandle window, std::uint32_t message, WParam wParam
 
 // Merges resources into the X server's RESOURCE_MANAGER as a desktop's
 // settings daemon or ~/.Xresources does.
-void mergeResources(const std::string& text)
-{
+void mergeResources(const std::string& text) {
     const std::string path = "/tmp/vk-resources-" + std::to_string(getpid());
     std::ofstream(path) << text;
     runCommand("xrdb -merge " + path);
@@ -43,16 +41,15 @@ void mergeResources(const std::string& text)
 } // namespace
 
 namespace platform {
-void PrintTo(const MonitorInfo& m, std::ostream* out)
-{
-    *out << "monitor " << m.monitor.left << "," << m.monitor.top << "-" << m.monitor.right << "," << m.monitor.bottom
-         << " work " << m.work.left << "," << m.work.top << "-" << m.work.right << "," << m.work.bottom;
+void PrintTo(const MonitorInfo& m, std::ostream* out) {
+    *out << "monitor " << m.monitor.left << "," << m.monitor.top << "-" << m.monitor.right << ","
+         << m.monitor.bottom << " work " << m.work.left << "," << m.work.top << "-" << m.work.right << ","
+         << m.work.bottom;
 }
 } // namespace platform
 
 // A 1280 x 1024 primary monitor and a 1024 x 768 one to its right.
-TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow)
-{
+TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     sdl::CSdlWindowSystem system;
@@ -66,9 +63,8 @@ TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow)
     windowClass.procedure = plainProcedure;
     windowClass.className = "monitors";
     ASSERT_TRUE(system.registerClass(windowClass));
-    const WindowHandle window =
-        system.createWindow(0, "monitors", "monitors", WS_OVERLAPPEDWINDOW, 1500, 100, 250, 500, nullptr, nullptr,
-                            nullptr);
+    const WindowHandle window = system.createWindow(0, "monitors", "monitors", WS_OVERLAPPEDWINDOW, 1500, 100,
+                                                    250, 500, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     system.showWindow(window, SW_SHOW);
     EXPECT_EQ(system.monitorFromWindow(window), second);
@@ -78,8 +74,7 @@ TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow)
     system.destroyWindow(window);
 }
 
-TEST(SdlFontResolution, IsTheDesktopsXftDpiAsItWasAtStart)
-{
+TEST(SdlFontResolution, IsTheDesktopsXftDpiAsItWasAtStart) {
     CXServer server;
     ASSERT_TRUE(server.start(false)) << server.reason();
     {

@@ -10,8 +10,8 @@
 
 #include "XServer.h"
 #include "XTools.h"
-#include "platform/window/WindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/window/WindowSystem.h"
 
 // A message as a test window received it, with the key and button state that
 // the window system answered while the message was handled.
@@ -27,7 +27,7 @@ struct CSeenMessage {
     bool alt = false;
     bool leftButton = false;
     bool rightButton = false;
-    platform::Point cursor{0, 0};   // the cursor position asked while handling it
+    platform::Point cursor{0, 0}; // the cursor position asked while handling it
 };
 
 // Runs each test on a private X server, without a window manager (parameter
@@ -43,8 +43,8 @@ protected:
 
     // A window of the recording class, placed by its outer corner, with the
     // given client size; shown and settled unless show is false.
-    platform::WindowHandle makeWindow(const std::string& title, std::uint32_t style, int x, int y, int clientWidth,
-                                      int clientHeight, bool show = true);
+    platform::WindowHandle makeWindow(const std::string& title, std::uint32_t style, int x, int y,
+                                      int clientWidth, int clientHeight, bool show = true);
     // Runs the message loop for that long.
     void runFor(std::uint32_t ms);
     // Runs the message loop until done() holds; false on timeout.
@@ -68,6 +68,7 @@ protected:
 
     static platform::LResult recordingProcedure(platform::WindowHandle window, std::uint32_t message,
                                                 platform::WParam wParam, platform::LParam lParam);
+
 private:
     static CSdlDisplayTest* current;
 };

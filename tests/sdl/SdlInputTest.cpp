@@ -15,8 +15,8 @@ using namespace platform;
 namespace {
 
 struct CKeyCase {
-    const char* keys;         // as xdotool names them
-    std::uint32_t message;    // the message the main key arrives as
+    const char* keys;      // as xdotool names them
+    std::uint32_t message; // the message the main key arrives as
     std::int32_t virtualKey;
     bool shift;
     bool control;
@@ -58,8 +58,7 @@ const CKeyCase keyCases[] = {
     {"F10", WM_SYSKEYDOWN, VK_F10, false, false},
 };
 
-bool isKeyMessage(std::uint32_t message)
-{
+bool isKeyMessage(std::uint32_t message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
@@ -67,8 +66,7 @@ bool isKeyMessage(std::uint32_t message)
 
 using SdlInput = CSdlDisplayTest;
 
-TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment)
-{
+TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment) {
     const WindowHandle window = makeWindow("keys", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
     ASSERT_NE(window, nullptr);
     runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("keys")));
@@ -80,21 +78,25 @@ TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment)
         ASSERT_TRUE(runUntil([&] {
             for (const CSeenMessage& m : seen) {
                 if ((m.message == WM_KEYUP || m.message == WM_SYSKEYUP) &&
-                    m.wParam == static_cast<WParam>(c.virtualKey)) return true;
+                    m.wParam == static_cast<WParam>(c.virtualKey))
+                    return true;
             }
             return false;
-        })) << c.keys << [&] {
-            std::string all;
-            for (const CSeenMessage& m : seen) {
-                if (isKeyMessage(m.message)) all += " " + std::to_string(m.message) + ":" + std::to_string(m.wParam);
-            }
-            return all;
-        }();
+        })) << c.keys
+            << [&] {
+                   std::string all;
+                   for (const CSeenMessage& m : seen) {
+                       if (isKeyMessage(m.message))
+                           all += " " + std::to_string(m.message) + ":" + std::to_string(m.wParam);
+                   }
+                   return all;
+               }();
         runFor(50); // the modifiers' own releases
 
         const CSeenMessage* down = nullptr;
         for (const CSeenMessage& m : seen) {
-            if (isKeyMessage(m.message) && m.wParam == static_cast<WParam>(c.virtualKey) && down == nullptr) down = &m;
+            if (isKeyMessage(m.message) && m.wParam == static_cast<WParam>(c.virtualKey) && down == nullptr)
+                down = &m;
         }
         ASSERT_NE(down, nullptr) << c.keys;
         EXPECT_EQ(down->message, c.message) << c.keys;
@@ -109,8 +111,7 @@ TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment)
     }
 }
 
-TEST_P(SdlInput, AHeldKeyRepeatsAsFurtherKeyDowns)
-{
+TEST_P(SdlInput, AHeldKeyRepeatsAsFurtherKeyDowns) {
     ASSERT_NE(makeWindow("repeat", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200), nullptr);
     runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("repeat")));
     runFor(100);
@@ -121,28 +122,31 @@ TEST_P(SdlInput, AHeldKeyRepeatsAsFurtherKeyDowns)
     int downs = 0;
     int ups = 0;
     for (const CSeenMessage& m : seen) {
-        if (m.wParam != 'D') continue;
+        if (m.wParam != 'D')
+            continue;
         if (m.message == WM_KEYDOWN) {
             // Repeats say that the key was down before.
             EXPECT_EQ((m.lParam >> 30) & 1, downs == 0 ? 0 : 1);
             ++downs;
         }
-        if (m.message == WM_KEYUP) ++ups;
+        if (m.message == WM_KEYUP)
+            ++ups;
     }
     EXPECT_GE(downs, 3);
     EXPECT_EQ(ups, 1);
 }
 
-TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags)
-{
+TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags) {
     const WindowHandle window = makeWindow("mouse", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
     ASSERT_NE(window, nullptr);
     const auto geometry = settledGeometry(xWindow("mouse"));
     ASSERT_TRUE(geometry);
     // Capture while a button is held, as the shell does.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) system->setCapture(w);
-        if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) system->releaseCapture();
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+            system->setCapture(w);
+        if (message == WM_LBUTTONUP || message == WM_RBUTTONUP)
+            system->releaseCapture();
         return std::nullopt;
     };
     auto at = [&](int x, int y) {
@@ -178,7 +182,8 @@ TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags)
             EXPECT_EQ(m.wParam, MK_LBUTTON);
             EXPECT_TRUE(m.leftButton);
         }
-        if (xFromLParam(m.lParam) == -3 && yFromLParam(m.lParam) == 60) sawOutside = true;
+        if (xFromLParam(m.lParam) == -3 && yFromLParam(m.lParam) == 60)
+            sawOutside = true;
     }
     EXPECT_TRUE(sawInside);
     EXPECT_TRUE(sawOutside) << "a captured pointer left of the window has a negative x";
@@ -202,8 +207,7 @@ TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags)
 // The cursor asked while a press is handled is where the press happened, even
 // when the pointer has moved on before the program reads its events: a window
 // drag measures from there.
-TEST_P(SdlInput, APressReportsTheCursorOfItsMomentNotOfItsReading)
-{
+TEST_P(SdlInput, APressReportsTheCursorOfItsMomentNotOfItsReading) {
     const WindowHandle window = makeWindow("press", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
     ASSERT_NE(window, nullptr);
     const auto geometry = settledGeometry(xWindow("press"));
@@ -213,7 +217,8 @@ TEST_P(SdlInput, APressReportsTheCursorOfItsMomentNotOfItsReading)
     runCommand("xdotool mousemove " + std::to_string(pressX) + " " + std::to_string(pressY));
     runFor(100);
     seen.clear();
-    runCommand("xdotool mousedown 2 mousemove " + std::to_string(pressX + 25) + " " + std::to_string(pressY + 15));
+    runCommand("xdotool mousedown 2 mousemove " + std::to_string(pressX + 25) + " " +
+               std::to_string(pressY + 15));
     runFor(100);
     runCommand("xdotool mouseup 2");
     runFor(100);
@@ -232,15 +237,15 @@ TEST_P(SdlInput, APressReportsTheCursorOfItsMomentNotOfItsReading)
 // handling asks to close; openbox takes the key itself and sends its close
 // request. Either way the window hears the close message once per press, and
 // its default handling destroys it.
-TEST_P(SdlInput, AltF4AsksTheWindowToClose)
-{
+TEST_P(SdlInput, AltF4AsksTheWindowToClose) {
     const WindowHandle window = makeWindow("closing", WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
     ASSERT_NE(window, nullptr);
     runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("closing")));
     runFor(100);
     bool refuse = true;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message == WM_CLOSE && refuse) return 0;
+        if (message == WM_CLOSE && refuse)
+            return 0;
         return std::nullopt;
     };
     runCommand("xdotool key alt+F4");

@@ -25,7 +25,9 @@ constexpr int ticksBeforeClosing = 6;
 constexpr int ticksBeforeGivingUp = 200;
 
 int polls = 0;
-void countPoll(WindowHandle, std::uint32_t, std::uintptr_t, std::uint32_t) { ++polls; }
+void countPoll(WindowHandle, std::uint32_t, std::uintptr_t, std::uint32_t) {
+    ++polls;
+}
 
 // The rows of a picture that hold text ink (dark pixels) above the first row of the button's
 // outline, as runs [first, last], and the rightmost ink column of each run.
@@ -35,28 +37,30 @@ struct CInkLine {
     int right = -1;
 };
 
-bool isInk(std::uint32_t pixel)
-{
+bool isInk(std::uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
 }
 
-std::vector<CInkLine> inkLines(const CPicture& picture)
-{
+std::vector<CInkLine> inkLines(const CPicture& picture) {
     std::vector<CInkLine> lines;
     bool inLine = false;
     for (int y = 0; y < picture.height; ++y) {
         int right = -1;
         bool outline = false;
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == buttonOutline) outline = true;
-            if (isInk(picture.at(x, y))) right = x;
+            if (picture.at(x, y) == buttonOutline)
+                outline = true;
+            if (isInk(picture.at(x, y)))
+                right = x;
         }
-        if (outline) break;
+        if (outline)
+            break;
         if (right < 0) {
             inLine = false;
             continue;
         }
-        if (!inLine) lines.push_back(CInkLine{y, y, right});
+        if (!inLine)
+            lines.push_back(CInkLine{y, y, right});
         inLine = true;
         lines.back().bottom = y;
         lines.back().right = std::max(lines.back().right, right);
@@ -73,8 +77,7 @@ using SdlMessageBox = CSdlDisplayTest;
 // desktop's sans face at 9 points, and a tab goes to the next stop of eight average character
 // widths: labels of different widths that end before the same stop put their values at the
 // same place.
-TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp)
-{
+TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     const unsigned long ownerWindow = xWindow("owner");
@@ -84,16 +87,19 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp)
     std::string properties;
     std::optional<CPicture> picture;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer) return std::nullopt;
+        if (message != WM_TIMER || wParam != gameTimer)
+            return std::nullopt;
         ++ticks;
         if (ticks == ticksBeforeClosing) {
             const unsigned long box = findWindowByTitle(boxCaption);
-            properties = runCommand("xprop -id " + std::to_string(box) +
-                                    " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS");
+            properties =
+                runCommand("xprop -id " + std::to_string(box) +
+                           " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS");
             picture = windowPicture(box);
             runCommand("xdotool key Return");
         }
-        if (ticks == ticksBeforeGivingUp) system->postQuitMessage(1);
+        if (ticks == ticksBeforeGivingUp)
+            system->postQuitMessage(1);
         return 0;
     };
     system->messageBox(owner, "     lines:\t8 / 8\n     quads:\t8 / 8\n\t8 / 8", boxCaption, MB_OK);
@@ -101,12 +107,14 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp)
 
     char ownerId[32];
     std::snprintf(ownerId, sizeof ownerId, "0x%lx", ownerWindow);
-    EXPECT_NE(properties.find(std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + ownerId), std::string::npos)
+    EXPECT_NE(properties.find(std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + ownerId),
+              std::string::npos)
         << properties;
     EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n"), std::string::npos)
         << properties;
     // Motif hints: functions and decorations given; move and close; border, title and menu.
-    EXPECT_NE(properties.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0\n"), std::string::npos)
+    EXPECT_NE(properties.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0\n"),
+              std::string::npos)
         << properties;
     if (withManager()) {
         // Openbox keeps its buttons whatever the Motif hints say, and it still minimises a
@@ -132,8 +140,7 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp)
     EXPECT_EQ(lines[1].right - lines[2].right, labelled - stop);
 }
 
-TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn)
-{
+TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     const auto ownerGeometry = settledGeometry(xWindow("owner"));
@@ -147,16 +154,19 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn)
     std::optional<CXGeometry> boxGeometry;
     std::vector<std::uint32_t> boxPixels;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer) return std::nullopt;
+        if (message != WM_TIMER || wParam != gameTimer)
+            return std::nullopt;
         ++ticks;
         if (boxOpen && ticks == ticksBeforeClosing) {
             boxGeometry = windowGeometry(findWindowByTitle(boxCaption));
             if (boxGeometry) {
-                boxPixels = screenPixels(boxGeometry->x, boxGeometry->y, boxGeometry->width, boxGeometry->height);
+                boxPixels =
+                    screenPixels(boxGeometry->x, boxGeometry->y, boxGeometry->width, boxGeometry->height);
             }
             runCommand("xdotool key Return");
         }
-        if (ticks == ticksBeforeGivingUp) system->postQuitMessage(1); // never hang the test
+        if (ticks == ticksBeforeGivingUp)
+            system->postQuitMessage(1); // never hang the test
         return 0;
     };
 
@@ -177,27 +187,31 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn)
     EXPECT_NEAR(boxGeometry->x + boxGeometry->width / 2, ownerCentreX, 1);
     EXPECT_NEAR(boxGeometry->y + boxGeometry->height / 2, ownerCentreY, 1);
     // It shows dark text and its button.
-    const auto count = [&](std::uint32_t colour) { return std::count(boxPixels.begin(), boxPixels.end(), colour); };
+    const auto count = [&](std::uint32_t colour) {
+        return std::count(boxPixels.begin(), boxPixels.end(), colour);
+    };
     EXPECT_GT(count(0x000000), 20);
     EXPECT_GT(count(buttonOutline), 2 * 75);
 }
 
-TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen)
-{
+TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     system->setTimer(owner, gameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer) return std::nullopt;
+        if (message != WM_TIMER || wParam != gameTimer)
+            return std::nullopt;
         ++ticks;
         if (ticks == 3) {
             // Input meant for the owner while the box is up.
             system->postMessage(owner, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(5, 5));
             system->postMessage(owner, WM_CLOSE, 0, 0);
         }
-        if (ticks == 6) runCommand("xdotool key Escape");
-        if (ticks == ticksBeforeGivingUp) system->postQuitMessage(1);
+        if (ticks == 6)
+            runCommand("xdotool key Escape");
+        if (ticks == ticksBeforeGivingUp)
+            system->postQuitMessage(1);
         return 0;
     };
     seen.clear();
@@ -215,19 +229,22 @@ TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen)
 // second connection, and the server could see the box destroyed first and fail the send.
 // The window system's sleep sends nothing to any window while the box is open and as it
 // closes; a message posted from another thread still wakes it at once.
-TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
-{
+TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     system->setTimer(owner, gameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer) return std::nullopt;
+        if (message != WM_TIMER || wParam != gameTimer)
+            return std::nullopt;
         ++ticks;
-        if (ticks == 4) runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(boxCaption)) +
-                                   " 5 5 key shift");
-        if (ticks == 8) runCommand("xdotool key Return");
-        if (ticks == ticksBeforeGivingUp) system->postQuitMessage(1);
+        if (ticks == 4)
+            runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(boxCaption)) +
+                       " 5 5 key shift");
+        if (ticks == 8)
+            runCommand("xdotool key Return");
+        if (ticks == ticksBeforeGivingUp)
+            system->postQuitMessage(1);
         return 0;
     };
     resetEventsSentToWindows();
@@ -245,10 +262,12 @@ TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing)
     });
     platform::Message got;
     const auto start = std::chrono::steady_clock::now();
-    while (system->getMessage(got) && got.message != WM_USER + 7) system->dispatchMessage(got);
+    while (system->getMessage(got) && got.message != WM_USER + 7)
+        system->dispatchMessage(got);
     poster.join();
     EXPECT_EQ(got.message, WM_USER + 7u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the posted message did not wake the sleep";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
+        << "the posted message did not wake the sleep";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlMessageBox, ::testing::Bool(), managerName);

@@ -16,8 +16,7 @@ using namespace platform;
 
 namespace {
 
-double cpuSeconds()
-{
+double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -25,15 +24,14 @@ double cpuSeconds()
 }
 
 int callbackTicks = 0;
-void countCallback(WindowHandle, std::uint32_t message, std::uintptr_t id, std::uint32_t)
-{
-    if (message == WM_TIMER && id == 7) ++callbackTicks;
+void countCallback(WindowHandle, std::uint32_t message, std::uintptr_t id, std::uint32_t) {
+    if (message == WM_TIMER && id == 7)
+        ++callbackTicks;
 }
 
 class SdlQueue : public CSdlDisplayTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CSdlDisplayTest::SetUp();
         window = makeWindow("queue", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100);
         ASSERT_NE(window, nullptr);
@@ -42,19 +40,18 @@ protected:
     }
 
     // The next message as the loop hands it out, dispatched.
-    Message next()
-    {
+    Message next() {
         Message m;
         system->getMessage(m);
         system->dispatchMessage(m);
         return m;
     }
 
-    int ticksOf(std::uintptr_t id) const
-    {
+    int ticksOf(std::uintptr_t id) const {
         int n = 0;
         for (const CSeenMessage& m : seen) {
-            if (m.message == WM_TIMER && m.wParam == id) ++n;
+            if (m.message == WM_TIMER && m.wParam == id)
+                ++n;
         }
         return n;
     }
@@ -64,15 +61,15 @@ protected:
 
 } // namespace
 
-TEST_P(SdlQueue, TimersArePeriodicAndAKilledTimerTicksNoMore)
-{
+TEST_P(SdlQueue, TimersArePeriodicAndAKilledTimerTicksNoMore) {
     // Ticks come again and again, never closer than the interval (a loaded
     // machine may only make them later).
     system->setTimer(window, 5, 40, nullptr);
     const auto start = std::chrono::steady_clock::now();
     int ticks = 0;
     while (ticks < 6 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-        if (const Message m = next(); m.message == WM_TIMER && m.wParam == 5) ++ticks;
+        if (const Message m = next(); m.message == WM_TIMER && m.wParam == 5)
+            ++ticks;
     }
     EXPECT_EQ(ticks, 6);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6 * 40 - 10));
@@ -83,8 +80,7 @@ TEST_P(SdlQueue, TimersArePeriodicAndAKilledTimerTicksNoMore)
     EXPECT_FALSE(system->killTimer(window, 5));
 }
 
-TEST_P(SdlQueue, ALoopThatWasHeldUpGetsOneTickNotABurst)
-{
+TEST_P(SdlQueue, ALoopThatWasHeldUpGetsOneTickNotABurst) {
     system->setTimer(window, 5, 30, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // about six intervals
     const Message first = next();
@@ -97,8 +93,7 @@ TEST_P(SdlQueue, ALoopThatWasHeldUpGetsOneTickNotABurst)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
 }
 
-TEST_P(SdlQueue, SettingATimerAgainReplacesItsInterval)
-{
+TEST_P(SdlQueue, SettingATimerAgainReplacesItsInterval) {
     system->setTimer(window, 5, 1000, nullptr);
     system->setTimer(window, 5, 40, nullptr);
     const auto start = std::chrono::steady_clock::now();
@@ -110,8 +105,7 @@ TEST_P(SdlQueue, SettingATimerAgainReplacesItsInterval)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
 }
 
-TEST_P(SdlQueue, ACallbackTimerCallsItsProcedureFromDispatch)
-{
+TEST_P(SdlQueue, ACallbackTimerCallsItsProcedureFromDispatch) {
     callbackTicks = 0;
     system->setTimer(window, 7, 30, countCallback);
     Message m;
@@ -125,8 +119,7 @@ TEST_P(SdlQueue, ACallbackTimerCallsItsProcedureFromDispatch)
     system->killTimer(window, 7);
 }
 
-TEST_P(SdlQueue, WaitingForTheNextTimerCostsNoProcessorTime)
-{
+TEST_P(SdlQueue, WaitingForTheNextTimerCostsNoProcessorTime) {
     system->setTimer(window, 5, 500, nullptr);
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -139,8 +132,7 @@ TEST_P(SdlQueue, WaitingForTheNextTimerCostsNoProcessorTime)
     EXPECT_LT(cpuSeconds() - cpuBefore, 0.02) << "the loop must sleep, not poll";
 }
 
-TEST_P(SdlQueue, APostFromAnotherThreadWakesTheSleepingLoop)
-{
+TEST_P(SdlQueue, APostFromAnotherThreadWakesTheSleepingLoop) {
     const auto start = std::chrono::steady_clock::now();
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -159,8 +151,7 @@ TEST_P(SdlQueue, APostFromAnotherThreadWakesTheSleepingLoop)
     EXPECT_EQ(notices[0].lParam, 42);
 }
 
-TEST_P(SdlQueue, QuitComesAfterThePostedMessagesWithItsCode)
-{
+TEST_P(SdlQueue, QuitComesAfterThePostedMessagesWithItsCode) {
     system->postMessage(window, WM_USER, 1, 0);
     system->postQuitMessage(3);
     system->postMessage(window, WM_USER, 2, 0);
@@ -176,8 +167,7 @@ TEST_P(SdlQueue, QuitComesAfterThePostedMessagesWithItsCode)
 
 // Input that reached the display while the program was busy is handed out
 // before a timer tick that fell due meanwhile, and before the quit.
-TEST_P(SdlQueue, InputThatCameWhileBusyGoesBeforeADueTickAndBeforeTheQuit)
-{
+TEST_P(SdlQueue, InputThatCameWhileBusyGoesBeforeADueTickAndBeforeTheQuit) {
     runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("queue")));
     runFor(100);
     for (const bool quit : {false, true}) {
@@ -199,10 +189,12 @@ TEST_P(SdlQueue, InputThatCameWhileBusyGoesBeforeADueTickAndBeforeTheQuit)
                 EXPECT_EQ(m.wParam, static_cast<WParam>('X'));
             }
             order.push_back(m.message);
-            if (!more || m.message == WM_TIMER) break;
+            if (!more || m.message == WM_TIMER)
+                break;
             system->dispatchMessage(m);
         }
-        if (!quit) system->killTimer(window, 5);
+        if (!quit)
+            system->killTimer(window, 5);
         const auto at = [&](std::uint32_t message) { return std::find(order.begin(), order.end(), message); };
         ASSERT_NE(at(WM_KEYUP), order.end());
         EXPECT_LT(at(WM_KEYDOWN), at(WM_KEYUP));

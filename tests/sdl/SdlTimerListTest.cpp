@@ -24,8 +24,7 @@ class SdlTimerList : public ::testing::TestWithParam<CWrapCase> {};
 } // namespace
 
 // The same timeline wherever the tick count stands, also across its wrap.
-TEST_P(SdlTimerList, TicksEveryIntervalAndAfterADelayOnlyOnce)
-{
+TEST_P(SdlTimerList, TicksEveryIntervalAndAfterADelayOnlyOnce) {
     const std::uint32_t t0 = GetParam().start;
     CSdlTimerList timers;
     timers.set(window, 128, 40, nullptr, t0);
@@ -43,14 +42,15 @@ TEST_P(SdlTimerList, TicksEveryIntervalAndAfterADelayOnlyOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlTimerList,
-                         ::testing::Values(CWrapCase{1000}, CWrapCase{0xFFFFFFFFu - 45}, CWrapCase{0xFFFFFFFFu - 470}),
+                         ::testing::Values(CWrapCase{1000}, CWrapCase{0xFFFFFFFFu - 45},
+                                           CWrapCase{0xFFFFFFFFu - 470}),
                          [](const ::testing::TestParamInfo<CWrapCase>& info) {
-                             return info.param.start == 1000 ? std::string("NoWrap")
-                                                             : "WrapAt" + std::to_string(0xFFFFFFFFu - info.param.start);
+                             return info.param.start == 1000
+                                        ? std::string("NoWrap")
+                                        : "WrapAt" + std::to_string(0xFFFFFFFFu - info.param.start);
                          });
 
-TEST(SdlTimerListRules, TheMostOverdueTimerTicksFirstAndAKilledOneNever)
-{
+TEST(SdlTimerListRules, TheMostOverdueTimerTicksFirstAndAKilledOneNever) {
     CSdlTimerList timers;
     timers.set(window, 1, 40, nullptr, 0);
     timers.set(window, 128, 100, nullptr, 0);

@@ -3,8 +3,8 @@
 
 #include "SdlFixture.h"
 
-#include "platform/window/ScreenInfo.h"
 #include "platform/draw/Surface.h"
+#include "platform/window/ScreenInfo.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"
 
@@ -24,8 +24,7 @@ struct CInsets {
     int top;
 };
 
-CInsets insetsOf(CWindowSystem& ws, std::uint32_t style)
-{
+CInsets insetsOf(CWindowSystem& ws, std::uint32_t style) {
     const Rect r = ws.adjustWindowRect(Rect{0, 0, 300, 1}, style, false, 0);
     return CInsets{-r.left, -r.top};
 }
@@ -34,8 +33,7 @@ CInsets insetsOf(CWindowSystem& ws, std::uint32_t style)
 
 using SdlWindow = CSdlDisplayTest;
 
-TEST_P(SdlWindow, ClientAreaHasTheAskedSizeWhereTheFrameIsPlaced)
-{
+TEST_P(SdlWindow, ClientAreaHasTheAskedSizeWhereTheFrameIsPlaced) {
     const WindowHandle window = makeWindow("placed", normalFrame, 100, 80, 250, 500);
     ASSERT_NE(window, nullptr);
     const auto geometry = settledGeometry(xWindow("placed"));
@@ -62,8 +60,7 @@ TEST_P(SdlWindow, ClientAreaHasTheAskedSizeWhereTheFrameIsPlaced)
     }
 }
 
-TEST_P(SdlWindow, MovingAndResizingFromCodeReachTheScreenAndTheProcedure)
-{
+TEST_P(SdlWindow, MovingAndResizingFromCodeReachTheScreenAndTheProcedure) {
     const WindowHandle window = makeWindow("moved", normalFrame, 50, 60, 200, 300);
     ASSERT_NE(window, nullptr);
     const CInsets insets = insetsOf(*system, normalFrame);
@@ -85,20 +82,21 @@ TEST_P(SdlWindow, MovingAndResizingFromCodeReachTheScreenAndTheProcedure)
     EXPECT_EQ(system->getClientRect(window), (Rect{0, 0, 320, 240}));
 }
 
-TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel)
-{
+TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     const WindowHandle window = makeWindow("picture", normalFrame, 120, 90, 250, 500);
     ASSERT_NE(window, nullptr);
     CSurface buffer(250, 500);
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 250; ++x) {
-            buffer.setPixel(x, y, pixelOf(rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                              static_cast<std::uint8_t>(x * 7 + y * 3))));
+            buffer.setPixel(x, y,
+                            pixelOf(rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                        static_cast<std::uint8_t>(x * 7 + y * 3))));
         }
     }
     // The window paints the buffer whenever it is asked to, as the shell does.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message != WM_PAINT) return std::nullopt;
+        if (message != WM_PAINT)
+            return std::nullopt;
         PaintInfo paint;
         system->beginPaint(w, paint);
         system->copyToWindow(w, 0, 0, 250, 500, buffer, 0, 0);
@@ -114,14 +112,14 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel)
     int wrong = 0;
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 250; ++x) {
-            if (shot[static_cast<std::size_t>(y * 250 + x)] != buffer.pixels()[y * buffer.stride() + x]) ++wrong;
+            if (shot[static_cast<std::size_t>(y * 250 + x)] != buffer.pixels()[y * buffer.stride() + x])
+                ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_P(SdlWindow, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque)
-{
+TEST_P(SdlWindow, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque) {
     ASSERT_TRUE(system->layeredAttributesSupported());
     // The window does what the shell does with its focus messages.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
@@ -150,8 +148,7 @@ TEST_P(SdlWindow, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque)
     EXPECT_TRUE(runUntil([&] { return !cardinalProperty(main, "_NET_WM_WINDOW_OPACITY").has_value(); }));
 }
 
-TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen)
-{
+TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen) {
     const WindowHandle window = makeWindow("cycled", normalFrame, 150, 120, 250, 500);
     ASSERT_NE(window, nullptr);
     const unsigned long x = xWindow("cycled");
@@ -169,10 +166,11 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen)
         system->setWindowRegion(window, Rect{}, true);
         system->setWindowStyle(window, next);
         system->setWindowExStyle(window, 0);
-        system->setWindowPos(window, nullptr, nx, ny, 250 + 2 * newInsets.side, 500 + newInsets.top + newInsets.side,
-                             SWP_NOZORDER | SWP_FRAMECHANGED);
+        system->setWindowPos(window, nullptr, nx, ny, 250 + 2 * newInsets.side,
+                             500 + newInsets.top + newInsets.side, SWP_NOZORDER | SWP_FRAMECHANGED);
         system->setWindowRegion(window, std::nullopt, true);
-        if (next == normalFrame) system->showWindow(window, SW_SHOW);
+        if (next == normalFrame)
+            system->showWindow(window, SW_SHOW);
         current = next;
 
         const auto after = settledGeometry(x);
@@ -193,8 +191,7 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen)
     }
 }
 
-TEST_P(SdlWindow, ScreenFiguresAreTheServers)
-{
+TEST_P(SdlWindow, ScreenFiguresAreTheServers) {
     ASSERT_NE(makeWindow("screen", normalFrame, 10, 10, 100, 100), nullptr);
     EXPECT_EQ(system->systemMetric(SystemMetric::ScreenWidth), 1024);
     EXPECT_EQ(system->systemMetric(SystemMetric::ScreenHeight), 768);
@@ -205,8 +202,7 @@ TEST_P(SdlWindow, ScreenFiguresAreTheServers)
     EXPECT_EQ(screen.bitsPerPixel, 32);
 }
 
-TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon)
-{
+TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon) {
     // Icon pixels carry their opacity in the top byte.
     constexpr Pixel opaque = 0xFF000000u;
     CSurface image(16, 16);
@@ -223,15 +219,15 @@ TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon)
     withIcon.icon = icon;
     withIcon.className = "sdl-test-icon";
     ASSERT_TRUE(system->registerClass(withIcon));
-    const WindowHandle window = system->createWindow(0, "sdl-test-icon", "iconic", normalFrame, 10, 10, 100, 100,
-                                                     nullptr, nullptr, nullptr);
+    const WindowHandle window = system->createWindow(0, "sdl-test-icon", "iconic", normalFrame, 10, 10, 100,
+                                                     100, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     system->showWindow(window, SW_SHOW);
     runFor(100);
 
     // Width, height, then opaque ARGB pixels row by row.
     const std::string property = runCommand("xprop -id " + std::to_string(xWindow("iconic")) +
-                                             " -f _NET_WM_ICON 32c ' = $0+\\n' _NET_WM_ICON");
+                                            " -f _NET_WM_ICON 32c ' = $0+\\n' _NET_WM_ICON");
     const std::string values = property.substr(property.find(" = ") + 3);
     EXPECT_EQ(values.rfind("16, 16, 4278850590, ", 0), 0u) << values.substr(0, 60);
     EXPECT_NE(values.find("13132850, 4291322930"), std::string::npos)
@@ -240,8 +236,7 @@ TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon)
 
 INSTANTIATE_TEST_SUITE_P(, SdlWindow, ::testing::Bool(), managerName);
 
-TEST(SdlWindowWithoutDisplay, CreationFailsWithAReason)
-{
+TEST(SdlWindowWithoutDisplay, CreationFailsWithAReason) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     unsetenv("DISPLAY");
@@ -252,10 +247,12 @@ TEST(SdlWindowWithoutDisplay, CreationFailsWithAReason)
         windowClass.procedure = [](WindowHandle, std::uint32_t, WParam, LParam) -> LResult { return 0; };
         windowClass.className = "nowhere";
         ASSERT_TRUE(ws.registerClass(windowClass));
-        EXPECT_EQ(ws.createWindow(0, "nowhere", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr),
+        EXPECT_EQ(ws.createWindow(0, "nowhere", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr),
                   nullptr);
         EXPECT_NE(ws.lastErrorText().find("display"), std::string::npos) << ws.lastErrorText();
     }
     unsetenv("SDL_VIDEODRIVER");
-    if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+    if (display != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
 }

@@ -23,12 +23,12 @@ constexpr int badWindow = 3;
 constexpr int sendEventRequest = 25;
 constexpr int mapWindowRequest = 8;
 
-std::string expectedLine(int requestCode, unsigned long resource)
-{
+std::string expectedLine(int requestCode, unsigned long resource) {
     char info[96];
-    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", badWindow, requestCode,
-                  resource);
-    return std::string("ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
+    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", badWindow,
+                  requestCode, resource);
+    return std::string(
+               "ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
            info + "\n";
 }
 
@@ -38,22 +38,22 @@ struct CXWindowOfSdl {
     Window window = 0;
 };
 
-CXWindowOfSdl xWindowOfSdl(const std::string& title)
-{
+CXWindowOfSdl xWindowOfSdl(const std::string& title) {
     for (Uint32 id = 1; id < 1000; ++id) {
         SDL_Window* sdl = SDL_GetWindowFromID(id);
-        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl)) continue;
+        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl))
+            continue;
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) break;
+        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+            break;
         return CXWindowOfSdl{info.info.x11.display, info.info.x11.window};
     }
     return {};
 }
 
 // What SDL sends to wake its waiting loop: an event to the window itself.
-void sendWakeup(Display* display, Window window)
-{
+void sendWakeup(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -61,7 +61,11 @@ void sendWakeup(Display* display, Window window)
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-enum class CRequest { SendEventOnSdlsConnection, MapWindowOnSdlsConnection, SendEventOnAConnectionThenClosed };
+enum class CRequest {
+    SendEventOnSdlsConnection,
+    MapWindowOnSdlsConnection,
+    SendEventOnAConnectionThenClosed
+};
 
 } // namespace
 
@@ -69,18 +73,17 @@ class SdlXErrors : public CSdlDisplayTest {
 protected:
     // A window made and destroyed through the window system: SDL's connection
     // and the X window that is gone now.
-    CXWindowOfSdl goneWindow(const std::string& title)
-    {
+    CXWindowOfSdl goneWindow(const std::string& title) {
         const WindowHandle handle = makeWindow(title, WS_OVERLAPPEDWINDOW, 40, 40, 120, 90, false);
-        if (handle == nullptr) return {};
+        if (handle == nullptr)
+            return {};
         const CXWindowOfSdl gone = xWindowOfSdl(title);
         system->destroyWindow(handle);
         return gone;
     }
 
     // Makes the request on a window that is gone and waits for the answer.
-    void failRequest(CRequest request, const CXWindowOfSdl& gone)
-    {
+    void failRequest(CRequest request, const CXWindowOfSdl& gone) {
         switch (request) {
         case CRequest::SendEventOnSdlsConnection:
             sendWakeup(gone.display, gone.window);
@@ -104,8 +107,7 @@ protected:
     }
 };
 
-TEST_P(SdlXErrors, AFailedRequestOnAWindowThatIsGoneIsReportedAndTheProgramGoesOn)
-{
+TEST_P(SdlXErrors, AFailedRequestOnAWindowThatIsGoneIsReportedAndTheProgramGoesOn) {
     struct CCase {
         CRequest request;
         int requestCode;
@@ -133,8 +135,7 @@ TEST_P(SdlXErrors, AFailedRequestOnAWindowThatIsGoneIsReportedAndTheProgramGoesO
 
 // Every window system of the process reports them (SDL's video starts anew
 // with each), and the last one leaves Xlib's own handler installed again.
-TEST_P(SdlXErrors, EachWindowSystemReportsThemAndXlibsHandlerIsBackAfterwards)
-{
+TEST_P(SdlXErrors, EachWindowSystemReportsThemAndXlibsHandlerIsBackAfterwards) {
     const XErrorHandler before = XSetErrorHandler(nullptr);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

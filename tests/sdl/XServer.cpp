@@ -16,21 +16,22 @@ constexpr int startTimeoutMs = 10000;
 
 } // namespace
 
-CXServer::~CXServer() { stop(); }
+CXServer::~CXServer() {
+    stop();
+}
 
-bool CXServer::start(bool withManager)
-{
+bool CXServer::start(bool withManager) {
     if (const char* old = std::getenv("DISPLAY"); old != nullptr) {
         hadDisplay = true;
         previousDisplay = old;
     }
-    if (!startServer()) return false;
+    if (!startServer())
+        return false;
     setenv("DISPLAY", displayName.c_str(), 1);
     return !withManager || startManager();
 }
 
-bool CXServer::startServer()
-{
+bool CXServer::startServer() {
     displayName = startDisplayServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
                                      serverPid, startTimeoutMs);
     if (displayName.empty()) {
@@ -40,8 +41,7 @@ bool CXServer::startServer()
     return true;
 }
 
-bool CXServer::startTiling()
-{
+bool CXServer::startTiling() {
     char name[] = "/tmp/vk-i3-XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) {
@@ -57,19 +57,18 @@ bool CXServer::startTiling()
         failure = "cannot write the i3 configuration";
         return false;
     }
-    if (!start(false)) return false;
+    if (!start(false))
+        return false;
     const char* const argv[] = {"i3", "-c", tilingConfig.c_str(), nullptr};
     return startManager(argv, "i3");
 }
 
-bool CXServer::startManager()
-{
+bool CXServer::startManager() {
     const char* const argv[] = {"openbox", "--sm-disable", nullptr};
     return startManager(argv, "openbox");
 }
 
-bool CXServer::startManager(const char* const argv[], const std::string& name)
-{
+bool CXServer::startManager(const char* const argv[], const std::string& name) {
     managerPid = spawnProcess(argv, -1);
     if (managerPid < 0) {
         failure = "cannot fork for " + name;
@@ -92,8 +91,7 @@ bool CXServer::startManager(const char* const argv[], const std::string& name)
     return false;
 }
 
-void CXServer::stop()
-{
+void CXServer::stop() {
     stopProcess(managerPid);
     stopProcess(serverPid);
     if (!tilingConfig.empty()) {

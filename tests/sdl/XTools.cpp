@@ -9,11 +9,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-std::string runCommand(const std::string& command)
-{
+std::string runCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return output;
+    if (pipe == nullptr)
+        return output;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
@@ -23,8 +23,7 @@ std::string runCommand(const std::string& command)
     return output;
 }
 
-unsigned long findWindowByTitle(const std::string& title)
-{
+unsigned long findWindowByTitle(const std::string& title) {
     const std::string out = runCommand("xdotool search --name '^" + title + "$'");
     std::istringstream in(out);
     unsigned long id = 0;
@@ -34,19 +33,19 @@ unsigned long findWindowByTitle(const std::string& title)
 
 namespace {
 
-int fieldAfter(const std::string& text, const std::string& label)
-{
+int fieldAfter(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     return std::stoi(text.substr(at + label.size()));
 }
 
 } // namespace
 
-std::optional<CXGeometry> windowGeometry(unsigned long window)
-{
+std::optional<CXGeometry> windowGeometry(unsigned long window) {
     const std::string out = runCommand("xwininfo -id " + std::to_string(window));
-    if (out.find("Absolute upper-left X:") == std::string::npos) return std::nullopt;
+    if (out.find("Absolute upper-left X:") == std::string::npos)
+        return std::nullopt;
     CXGeometry g;
     g.x = fieldAfter(out, "Absolute upper-left X:");
     g.y = fieldAfter(out, "Absolute upper-left Y:");
@@ -55,35 +54,37 @@ std::optional<CXGeometry> windowGeometry(unsigned long window)
     return g;
 }
 
-CXGeometry settledWindowGeometry(unsigned long window)
-{
+CXGeometry settledWindowGeometry(unsigned long window) {
     CXGeometry last = windowGeometry(window).value_or(CXGeometry{});
     for (int i = 0, same = 0; i < 60 && same < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const CXGeometry now = windowGeometry(window).value_or(CXGeometry{});
-        same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height ? same + 1 : 0;
+        same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height
+                   ? same + 1
+                   : 0;
         last = now;
     }
     return last;
 }
 
-std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name)
-{
+std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " " + name);
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos) return std::nullopt;
+    if (equals == std::string::npos)
+        return std::nullopt;
     return std::stoull(out.substr(equals + 3));
 }
 
-std::optional<std::vector<long>> frameExtents(unsigned long window)
-{
+std::optional<std::vector<long>> frameExtents(unsigned long window) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " _NET_FRAME_EXTENTS");
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos) return std::nullopt;
+    if (equals == std::string::npos)
+        return std::nullopt;
     std::vector<long> values;
     std::istringstream in(out.substr(equals + 3));
     std::string item;
-    while (std::getline(in, item, ',')) values.push_back(std::stol(item));
+    while (std::getline(in, item, ','))
+        values.push_back(std::stol(item));
     return values;
 }
 
@@ -91,25 +92,29 @@ namespace {
 
 // An X request that fails here (a window gone or off the screen) is an empty
 // answer, not the end of the test program.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // A pixel's channel under its mask, scaled to 8 bits.
-std::uint32_t channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0) return 0;
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0)
+        return 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
     const unsigned long bits = mask >> shift;
     return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / bits);
 }
 
 // A rectangle of the window (0: the root window); a negative width asks for
 // the whole window.
-std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height)
-{
+std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return std::nullopt;
-    if (window == 0) window = DefaultRootWindow(display);
+    if (display == nullptr)
+        return std::nullopt;
+    if (window == 0)
+        window = DefaultRootWindow(display);
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CPicture> picture;
     XWindowAttributes attributes{};
@@ -128,7 +133,8 @@ std::optional<CPicture> readPicture(Window window, int x, int y, int width, int 
                 for (int column = 0; column < width; ++column) {
                     const unsigned long pixel = XGetPixel(image, column, row);
                     p.pixels.push_back((channel(pixel, image->red_mask) << 16) |
-                                       (channel(pixel, image->green_mask) << 8) | channel(pixel, image->blue_mask));
+                                       (channel(pixel, image->green_mask) << 8) |
+                                       channel(pixel, image->blue_mask));
                 }
             }
             XDestroyImage(image);
@@ -143,10 +149,11 @@ std::optional<CPicture> readPicture(Window window, int x, int y, int width, int 
 
 } // namespace
 
-std::optional<CPicture> windowPicture(unsigned long window) { return readPicture(window, 0, 0, -1, -1); }
+std::optional<CPicture> windowPicture(unsigned long window) {
+    return readPicture(window, 0, 0, -1, -1);
+}
 
-std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height)
-{
+std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height) {
     std::optional<CPicture> picture = readPicture(0, x, y, width, height);
     return picture ? std::move(picture->pixels) : std::vector<std::uint32_t>{};
 }

@@ -13,16 +13,21 @@ namespace {
 constexpr int startTimeoutMs = 15000;
 
 // The dummy driver's outputs are named DUMMY0, DUMMY1 and so on.
-std::string outputName(std::size_t index) { return "DUMMY" + std::to_string(index); }
+std::string outputName(std::size_t index) {
+    return "DUMMY" + std::to_string(index);
+}
 
-std::string modeName(const CMonitorPlace& m) { return std::to_string(m.width) + "x" + std::to_string(m.height); }
+std::string modeName(const CMonitorPlace& m) {
+    return std::to_string(m.width) + "x" + std::to_string(m.height);
+}
 
 } // namespace
 
-CXorgServer::~CXorgServer() { stop(); }
+CXorgServer::~CXorgServer() {
+    stop();
+}
 
-bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors)
-{
+bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
     if (monitors.empty()) {
         failure = "no monitors asked for";
         return false;
@@ -37,19 +42,21 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors)
         return false;
     }
     directory = scratch;
-    if (!writeConfiguration(monitors)) return false;
+    if (!writeConfiguration(monitors))
+        return false;
     // Only our configuration: no system configuration directory, no input
     // devices, no virtual terminal.
-    displayName = startDisplayServer({"Xorg", "-config", directory + "/xorg.conf", "-configdir", directory + "/conf.d",
-                                      "-logfile", directory + "/Xorg.log", "-nolisten", "tcp", "-noreset",
-                                      "-novtswitch", "-sharevts"},
+    displayName = startDisplayServer({"Xorg", "-config", directory + "/xorg.conf", "-configdir",
+                                      directory + "/conf.d", "-logfile", directory + "/Xorg.log", "-nolisten",
+                                      "tcp", "-noreset", "-novtswitch", "-sharevts"},
                                      serverPid, startTimeoutMs);
     if (displayName.empty()) {
         std::ifstream log(directory + "/Xorg.log");
         std::string line;
         std::string errors;
         while (std::getline(log, line)) {
-            if (line.find("(EE)") != std::string::npos) errors += line + "\n";
+            if (line.find("(EE)") != std::string::npos)
+                errors += line + "\n";
         }
         failure = "Xorg with the dummy driver did not start (needs root and xserver-xorg-video-dummy)" +
                   (errors.empty() ? std::string() : ":\n" + errors);
@@ -59,8 +66,7 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors)
     return placeMonitors(monitors);
 }
 
-bool CXorgServer::writeConfiguration(const std::vector<CMonitorPlace>& monitors)
-{
+bool CXorgServer::writeConfiguration(const std::vector<CMonitorPlace>& monitors) {
     int width = 0;
     int height = 0;
     for (const CMonitorPlace& m : monitors) {
@@ -106,14 +112,14 @@ bool CXorgServer::writeConfiguration(const std::vector<CMonitorPlace>& monitors)
 
 // The first output has every mode; the others get theirs added, then all are
 // placed in one request.
-bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors)
-{
+bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors) {
     std::string place = "xrandr";
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const CMonitorPlace& m = monitors[i];
-        if (i > 0) runCommand("xrandr --addmode " + outputName(i) + " " + modeName(m) + " 2>&1");
-        place += " --output " + outputName(i) + " --mode " + modeName(m) + " --pos " + std::to_string(m.x) + "x" +
-                 std::to_string(m.y) + (i == 0 ? " --primary" : "");
+        if (i > 0)
+            runCommand("xrandr --addmode " + outputName(i) + " " + modeName(m) + " 2>&1");
+        place += " --output " + outputName(i) + " --mode " + modeName(m) + " --pos " + std::to_string(m.x) +
+                 "x" + std::to_string(m.y) + (i == 0 ? " --primary" : "");
     }
     const std::string placed = runCommand(place + " 2>&1");
     const std::string listed = runCommand("xrandr --listmonitors");
@@ -124,8 +130,7 @@ bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors)
     return true;
 }
 
-void CXorgServer::stop()
-{
+void CXorgServer::stop() {
     stopProcess(serverPid);
     if (!displayName.empty()) {
         if (hadDisplay) {

@@ -100,7 +100,8 @@ TEST_F(CCloseTest, DefaultProcedureClosesOnlyOnF4WithTheMessagesOwnAlt) {
         bool closes;
     };
     // The closing case comes last: the window is gone after it.
-    for (const Case& c : {Case{VK_F4, 1, false}, Case{VK_F10, 1 | AltHeld, false}, Case{VK_F4, 1 | AltHeld, true}}) {
+    for (const Case& c :
+         {Case{VK_F4, 1, false}, Case{VK_F10, 1 | AltHeld, false}, Case{VK_F4, 1 | AltHeld, true}}) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " lParam " << c.lParam);
         ws.setKeyDown(VK_MENU, false);
         ws.defWindowProc(handle(), WM_SYSKEYDOWN, static_cast<WParam>(c.key), c.lParam);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/VirtualKeys.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/window/VirtualKeys.h"
 #include "shell/AppWindow.h"
 
 // Records every listener call as one line of text, and lets a test script the

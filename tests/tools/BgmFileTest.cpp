@@ -25,19 +25,16 @@ constexpr int kDrumChannel = 9;
 // The generated file, made once and decoded for the tests of its content.
 class BgmFile : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         bytes = new Bytes(bgm::makeBgmFile());
         smf = new CSmfFile(readSmf(*bytes));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete smf;
         delete bytes;
     }
 
-    static std::vector<CSmfEvent> allEvents()
-    {
+    static std::vector<CSmfEvent> allEvents() {
         std::vector<CSmfEvent> events;
         for (const auto& track : smf->tracks) {
             events.insert(events.end(), track.begin(), track.end());
@@ -47,8 +44,7 @@ protected:
         return events;
     }
 
-    static std::int64_t lastNoteOffTick()
-    {
+    static std::int64_t lastNoteOffTick() {
         std::int64_t last = 0;
         for (const CSmfEvent& event : allEvents()) {
             if (event.isNoteOff()) {
@@ -62,8 +58,7 @@ protected:
     static inline CSmfFile* smf = nullptr;
 };
 
-TEST_F(BgmFile, IsAFormatOneFileWithAConductorAndSeveralPartTracks)
-{
+TEST_F(BgmFile, IsAFormatOneFileWithAConductorAndSeveralPartTracks) {
     EXPECT_EQ(smf->format, 1);
     EXPECT_EQ(smf->division, 480);
     ASSERT_GE(smf->tracks.size(), 5u);
@@ -74,13 +69,13 @@ TEST_F(BgmFile, IsAFormatOneFileWithAConductorAndSeveralPartTracks)
     // The conductor holds no notes; every other track does.
     for (std::size_t t = 0; t < smf->tracks.size(); ++t) {
         const auto& track = smf->tracks[t];
-        const bool hasNotes = std::any_of(track.begin(), track.end(), [](const CSmfEvent& e) { return e.isNoteOn(); });
+        const bool hasNotes =
+            std::any_of(track.begin(), track.end(), [](const CSmfEvent& e) { return e.isNoteOn(); });
         EXPECT_EQ(hasNotes, t != 0) << "track " << t;
     }
 }
 
-TEST_F(BgmFile, DecodingCatchesACorruptedFile)
-{
+TEST_F(BgmFile, DecodingCatchesACorruptedFile) {
     // Proof that the strict reader behind these tests notices real damage.
     struct Corruption {
         const char* what;
@@ -100,16 +95,17 @@ TEST_F(BgmFile, DecodingCatchesACorruptedFile)
     }
 }
 
-TEST_F(BgmFile, EveryNoteOnIsReleasedOnItsTrackAndChannel)
-{
+TEST_F(BgmFile, EveryNoteOnIsReleasedOnItsTrackAndChannel) {
     for (std::size_t t = 0; t < smf->tracks.size(); ++t) {
         std::set<std::pair<int, int>> sounding; // channel, key
         int notes = 0;
         for (const CSmfEvent& event : smf->tracks[t]) {
-            const std::pair<int, int> key{event.channel(), event.isNoteOn() || event.isNoteOff() ? event.data[0] : -1};
+            const std::pair<int, int> key{event.channel(),
+                                          event.isNoteOn() || event.isNoteOff() ? event.data[0] : -1};
             if (event.isNoteOn()) {
                 EXPECT_TRUE(sounding.insert(key).second)
-                    << "track " << t << ": key " << key.second << " struck again before its release at " << event.tick;
+                    << "track " << t << ": key " << key.second << " struck again before its release at "
+                    << event.tick;
                 ++notes;
             } else if (event.isNoteOff()) {
                 EXPECT_EQ(sounding.erase(key), 1u)
@@ -120,8 +116,7 @@ TEST_F(BgmFile, EveryNoteOnIsReleasedOnItsTrackAndChannel)
     }
 }
 
-TEST_F(BgmFile, LastsOneToTwoMinutesAndEndsRightAfterItsLastNote)
-{
+TEST_F(BgmFile, LastsOneToTwoMinutesAndEndsRightAfterItsLastNote) {
     // Seconds from the tempo map, up to the latest end-of-track: where a
     // player starts the music over.
     double seconds = 0;
@@ -149,8 +144,7 @@ TEST_F(BgmFile, LastsOneToTwoMinutesAndEndsRightAfterItsLastNote)
     EXPECT_EQ(end % (4 * smf->division), 0) << "the restart falls on a downbeat";
 }
 
-TEST_F(BgmFile, UsesGeneralMidiSoundsAtModerateRangesAndLevels)
-{
+TEST_F(BgmFile, UsesGeneralMidiSoundsAtModerateRangesAndLevels) {
     std::map<int, bool> programmed; // channel -> program change seen
     std::set<int> melodicChannels;
     int drumHits = 0;
@@ -169,7 +163,8 @@ TEST_F(BgmFile, UsesGeneralMidiSoundsAtModerateRangesAndLevels)
                 EXPECT_TRUE(key >= 35 && key <= 81) << "not a General MIDI drum: " << key;
                 ++drumHits;
             } else {
-                EXPECT_TRUE(programmed[event.channel()]) << "channel " << event.channel() << " plays unprogrammed";
+                EXPECT_TRUE(programmed[event.channel()])
+                    << "channel " << event.channel() << " plays unprogrammed";
                 EXPECT_TRUE(key >= 28 && key <= 96) << "extreme pitch " << key;
                 melodicChannels.insert(event.channel());
             }
@@ -179,8 +174,7 @@ TEST_F(BgmFile, UsesGeneralMidiSoundsAtModerateRangesAndLevels)
     EXPECT_GE(melodicChannels.size(), 4u);
 }
 
-TEST_F(BgmFile, CommittedFileIsWhatTheToolWritesNow)
-{
+TEST_F(BgmFile, CommittedFileIsWhatTheToolWritesNow) {
     std::ifstream in(VK_BGM_FILE, std::ios::binary);
     ASSERT_TRUE(in.is_open()) << VK_BGM_FILE;
     const Bytes committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -19,8 +19,7 @@ using testing::ElementsAreArray;
 
 constexpr int kVelocity = 80;
 
-TEST(NoteText, ReadsPitchesLengthsRestsAndAccents)
-{
+TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
     struct Case {
         std::string_view text;
         std::vector<CNote> notes;
@@ -40,15 +39,13 @@ TEST(NoteText, ReadsPitchesLengthsRestsAndAccents)
     }
 }
 
-TEST(NoteText, RejectsMiscountedBarsAndMalformedWords)
-{
+TEST(NoteText, RejectsMiscountedBarsAndMalformedWords) {
     for (std::string_view text : {"C4q D4q | E4q", "H4q", "C4x", "Cq", "C4q+", "C4", "rq.."}) {
         EXPECT_THROW(bgm::parseNoteText(text, kVelocity), std::invalid_argument) << text;
     }
 }
 
-TEST(ChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression)
-{
+TEST(ChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression) {
     EXPECT_EQ(bgm::parseChordSymbol("Bbmaj7"), (bgm::CChord{10, {0, 4, 7, 11}}));
     EXPECT_EQ(bgm::parseChordSymbol("C#m"), (bgm::CChord{1, {0, 3, 7}}));
     EXPECT_EQ(bgm::parseChordSymbol("Csus4"), (bgm::CChord{0, {0, 5, 7}}));
@@ -64,13 +61,14 @@ TEST(ChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression)
     EXPECT_EQ(spans[2].startTick, 1920);
     EXPECT_EQ(spans[2].endTick, 3840);
     EXPECT_THROW(bgm::parseProgression("F | | C"), std::invalid_argument);
-    EXPECT_THROW(bgm::parseProgression("F G A F G A F"), std::invalid_argument); // 1920 ticks do not split in 7
+    EXPECT_THROW(bgm::parseProgression("F G A F G A F"),
+                 std::invalid_argument); // 1920 ticks do not split in 7
 }
 
-TEST(ChordPattern, TakesEachToneFromTheChordSoundingAtItsStep)
-{
+TEST(ChordPattern, TakesEachToneFromTheChordSoundingAtItsStep) {
     // F major with the root placed from A1 (33) up: F2 = 41.
-    const auto notes = bgm::renderChordPattern("1e 3e 5e 7e 8e 9e _1e re", bgm::parseProgression("F"), 33, 90);
+    const auto notes =
+        bgm::renderChordPattern("1e 3e 5e 7e 8e 9e _1e re", bgm::parseProgression("F"), 33, 90);
     std::vector<int> pitches;
     for (const CNote& note : notes) {
         pitches.push_back(note.pitch);
@@ -79,27 +77,32 @@ TEST(ChordPattern, TakesEachToneFromTheChordSoundingAtItsStep)
     EXPECT_EQ(notes.back().startTick, 6 * 240);
 }
 
-TEST(ChordPattern, StrikesAHeldChordAgainWhenTheHarmonyChanges)
-{
+TEST(ChordPattern, StrikesAHeldChordAgainWhenTheHarmonyChanges) {
     // Close voicings from C3 (48): Gm7 as D3 F3 G3 Bb3, C7 as C3 E3 G3 Bb3.
     const auto notes = bgm::renderChordPattern("cw", bgm::parseProgression("Gm7 C7 | F"), 48, 70);
     EXPECT_THAT(notes, ElementsAreArray(std::vector<CNote>{
-                           {50, 0, 960, 70}, {53, 0, 960, 70}, {55, 0, 960, 70}, {58, 0, 960, 70},
-                           {48, 960, 960, 70}, {52, 960, 960, 70}, {55, 960, 960, 70}, {58, 960, 960, 70},
-                           {48, 1920, 1920, 70}, {53, 1920, 1920, 70}, {57, 1920, 1920, 70},
+                           {50, 0, 960, 70},
+                           {53, 0, 960, 70},
+                           {55, 0, 960, 70},
+                           {58, 0, 960, 70},
+                           {48, 960, 960, 70},
+                           {52, 960, 960, 70},
+                           {55, 960, 960, 70},
+                           {58, 960, 960, 70},
+                           {48, 1920, 1920, 70},
+                           {53, 1920, 1920, 70},
+                           {57, 1920, 1920, 70},
                        }));
 }
 
-TEST(ChordPattern, RejectsRhythmsThatDoNotFitTheProgression)
-{
+TEST(ChordPattern, RejectsRhythmsThatDoNotFitTheProgression) {
     const auto fourBars = bgm::parseProgression("F | C | Dm | Bb");
     for (std::string_view pattern : {"1q 5q", "2w", "1w | 1w | 1w", "1w +q"}) {
         EXPECT_THROW(bgm::renderChordPattern(pattern, fourBars, 40, 90), std::invalid_argument) << pattern;
     }
 }
 
-TEST(DrumGrid, PlaysNamedBarsInSequence)
-{
+TEST(DrumGrid, PlaysNamedBarsInSequence) {
     const std::vector<bgm::CDrumBar> bars = {
         {"a", {{36, "X.......o......."}}},
         {"b", {{38, "....x..........."}}},
@@ -117,8 +120,7 @@ TEST(DrumGrid, PlaysNamedBarsInSequence)
     EXPECT_THROW(bgm::renderDrumBars("a*0", bars), std::invalid_argument);
 }
 
-TEST(Arranger, PlacesSectionsOneAfterAnotherAndRejectsPartsThatDoNotFill)
-{
+TEST(Arranger, PlacesSectionsOneAfterAnotherAndRejectsPartsThatDoNotFill) {
     bgm::CScore score;
     score.title = "t";
     score.lead = {.name = "Lead", .channel = 0, .program = 80, .gatePercent = 50, .velocity = 90};
@@ -127,7 +129,7 @@ TEST(Arranger, PlacesSectionsOneAfterAnotherAndRejectsPartsThatDoNotFill)
         {.name = "two", .chords = "C | C", .lead = "C5h rh | rw"},
     };
     const auto tracks = bgm::arrangeScore(score);
-    ASSERT_EQ(tracks.size(), 8u); // the conductor and seven parts
+    ASSERT_EQ(tracks.size(), 8u);                   // the conductor and seven parts
     std::vector<std::pair<int, int>> leadNoteTicks; // note-on and note-off ticks, in the order added
     for (const bgm::CMidiEvent& event : tracks[1].events()) {
         if ((event.bytes[0] & 0xE0) == 0x80) {

@@ -66,8 +66,10 @@ private:
 int dataLength(std::uint8_t status) {
     switch (status & 0xF0) {
     case 0xC0:
-    case 0xD0: return 1;
-    default: return 2;
+    case 0xD0:
+        return 1;
+    default:
+        return 2;
     }
 }
 

@@ -60,8 +60,8 @@ protected:
         description.className = className;
         if (!system.registerClass(description))
             return nullptr;
-        return system.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, MessageOnlyParent, nullptr,
-                                   param);
+        return system.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, MessageOnlyParent,
+                                   nullptr, param);
     }
 
     win32::CWin32WindowSystem system{nullptr};
@@ -89,8 +89,8 @@ TEST_F(Win32Backend, CreationMessagesCarryOurRecordAndTheDefaultProcedureTheSyst
     EXPECT_EQ(system.getProp(window, "WINDOW_INSTANCE"), &marker);
     EXPECT_EQ(system.removeProp(window, "WINDOW_INSTANCE"), &marker);
     EXPECT_TRUE(system.destroyWindow(window));
-    EXPECT_FALSE(system.registerClass(WindowClass{0, &recordingProc, nullptr, nullptr, nullptr, true, false,
-                                                  "vkcreationtest"}))
+    EXPECT_FALSE(system.registerClass(
+        WindowClass{0, &recordingProc, nullptr, nullptr, nullptr, true, false, "vkcreationtest"}))
         << "class names compare without case";
 }
 
@@ -140,7 +140,8 @@ TEST(Win32Files, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
 
     EXPECT_EQ(replaceFileAtomically(target, "hi-lines=3/"), ReplaceResult::Ok);
     EXPECT_EQ(contents(target), "hi-lines=3/");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
     EXPECT_TRUE(fileReadable(target));
     EXPECT_FALSE(fileReadable(dir.string())) << "a folder is not a readable file";
 

@@ -132,9 +132,7 @@ public:
     CWinePrefix(const CWinePrefix&) = delete;
     CWinePrefix& operator=(const CWinePrefix&) = delete;
 
-    bool made() {
-        return !dir.empty() && std::system((std::string(VK_WINE_RUN) + " --init").c_str()) == 0;
-    }
+    bool made() { return !dir.empty() && std::system((std::string(VK_WINE_RUN) + " --init").c_str()) == 0; }
 
 private:
     std::filesystem::path dir;
@@ -164,7 +162,8 @@ protected:
         unsigned long found = 0;
         waitUntil(
             [&] {
-                std::istringstream in(runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+                std::istringstream in(
+                    runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
                 in >> found;
                 return found != 0;
             },
@@ -247,8 +246,8 @@ TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
     std::istringstream records(saved);
     for (std::string record; std::getline(records, record, '/');)
         keys.push_back(record.substr(0, record.find('=')));
-    EXPECT_EQ(keys, (std::vector<std::string>{"hi-lines", "hi-quads", "st-df", "st-ds", "st-dn", "st-cw", "st-ch",
-                                              "st-wx", "st-wy", "st-fs"}))
+    EXPECT_EQ(keys, (std::vector<std::string>{"hi-lines", "hi-quads", "st-df", "st-ds", "st-dn", "st-cw",
+                                              "st-ch", "st-wx", "st-wy", "st-fs"}))
         << saved;
 }
 

@@ -64,12 +64,18 @@ std::vector<int> pitchesOf(const CStep& step, const CChord& chord, int low) {
     const int root = placeAbove(chord.root, low) + 12 * step.octave;
     const auto& tones = chord.intervals;
     switch (step.tone) {
-    case '1': return {root};
-    case '3': return {root + tones.at(1)};
-    case '5': return {root + tones.at(2)};
-    case '7': return {root + (tones.size() > 3 ? tones[3] : 12)};
-    case '8': return {root + 12};
-    case '9': return {root + 14};
+    case '1':
+        return {root};
+    case '3':
+        return {root + tones.at(1)};
+    case '5':
+        return {root + tones.at(2)};
+    case '7':
+        return {root + (tones.size() > 3 ? tones[3] : 12)};
+    case '8':
+        return {root + 12};
+    case '9':
+        return {root + 14};
     case 'c': {
         std::vector<int> pitches;
         for (int interval : tones) {
@@ -79,7 +85,8 @@ std::vector<int> pitchesOf(const CStep& step, const CChord& chord, int low) {
         pitches.erase(std::unique(pitches.begin(), pitches.end()), pitches.end());
         return pitches;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

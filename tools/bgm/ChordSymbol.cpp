@@ -17,9 +17,9 @@ struct CQuality {
 
 const std::vector<CQuality>& qualities() {
     static const std::vector<CQuality> table = {
-        {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
-        {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},
-        {"sus4", {0, 5, 7}},     {"7sus4", {0, 5, 7, 10}}, {"add9", {0, 4, 7, 14}},
+        {"", {0, 4, 7}},       {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
+        {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},
+        {"sus4", {0, 5, 7}},   {"7sus4", {0, 5, 7, 10}}, {"add9", {0, 4, 7, 14}},
     };
     return table;
 }
@@ -53,7 +53,8 @@ std::vector<CChordSpan> parseProgression(std::string_view text) {
         }
         const int each = kTicksPerBar / count;
         for (int i = 0; i < count; ++i) {
-            spans.push_back({barStart + i * each, barStart + (i + 1) * each, bar[static_cast<std::size_t>(i)]});
+            spans.push_back(
+                {barStart + i * each, barStart + (i + 1) * each, bar[static_cast<std::size_t>(i)]});
         }
         bar.clear();
         barStart += kTicksPerBar;

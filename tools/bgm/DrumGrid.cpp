@@ -4,9 +4,9 @@
 #include "tools/bgm/Timing.h"
 
 #include <charconv>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace bgm {
 
@@ -41,10 +41,14 @@ const CDrumBar& findBar(std::string_view name, const std::vector<CDrumBar>& bars
 
 int hitVelocity(char mark, const CDrumLine& line) {
     switch (mark) {
-    case '.': return 0;
-    case 'o': return kGhostHit;
-    case 'x': return kNormalHit;
-    case 'X': return kAccentHit;
+    case '.':
+        return 0;
+    case 'o':
+        return kGhostHit;
+    case 'x':
+        return kNormalHit;
+    case 'X':
+        return kAccentHit;
     default:
         throw std::invalid_argument("bad drum step '" + std::string(1, mark) + "' in \"" +
                                     std::string(line.steps) + "\"");
@@ -62,7 +66,8 @@ std::vector<CNote> renderDrumBars(std::string_view sequence, const std::vector<C
         for (int i = 0; i < count; ++i, barStart += kTicksPerBar) {
             for (const CDrumLine& line : bar.lines) {
                 if (line.steps.size() != kStepsPerBar) {
-                    throw std::invalid_argument("a drum line needs 16 steps: \"" + std::string(line.steps) + "\"");
+                    throw std::invalid_argument("a drum line needs 16 steps: \"" + std::string(line.steps) +
+                                                "\"");
                 }
                 for (int step = 0; step < kStepsPerBar; ++step) {
                     const int velocity = hitVelocity(line.steps[static_cast<std::size_t>(step)], line);

@@ -56,7 +56,8 @@ void CMidiTrack::addTempo(int tick, int microsecondsPerBeat) {
     }
     const auto us = static_cast<std::uint32_t>(microsecondsPerBeat);
     addMeta(tick, 0x51,
-            {static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8), static_cast<std::uint8_t>(us)});
+            {static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+             static_cast<std::uint8_t>(us)});
 }
 
 void CMidiTrack::addProgramChange(int tick, int channel, int program) {
@@ -64,7 +65,8 @@ void CMidiTrack::addProgramChange(int tick, int channel, int program) {
 }
 
 void CMidiTrack::addControlChange(int tick, int channel, int controller, int value) {
-    add(tick, kSetUp, {statusByte(0xB0, channel), dataByte(controller, "controller"), dataByte(value, "value")});
+    add(tick, kSetUp,
+        {statusByte(0xB0, channel), dataByte(controller, "controller"), dataByte(value, "value")});
 }
 
 void CMidiTrack::addNote(int channel, int pitch, int velocity, int startTick, int endTick) {
@@ -74,7 +76,8 @@ void CMidiTrack::addNote(int channel, int pitch, int velocity, int startTick, in
     if (velocity < 1) {
         throw std::out_of_range("a note needs a velocity of at least 1");
     }
-    add(startTick, kNoteOn, {statusByte(0x90, channel), dataByte(pitch, "pitch"), dataByte(velocity, "velocity")});
+    add(startTick, kNoteOn,
+        {statusByte(0x90, channel), dataByte(pitch, "pitch"), dataByte(velocity, "velocity")});
     add(endTick, kNoteOff, {statusByte(0x80, channel), dataByte(pitch, "pitch"), 64});
 }
 

@@ -15,12 +15,18 @@ namespace {
 
 int baseLength(char letter) {
     switch (letter) {
-    case 'w': return kTicksPerBeat * 4;
-    case 'h': return kTicksPerBeat * 2;
-    case 'q': return kTicksPerBeat;
-    case 'e': return kTicksPerBeat / 2;
-    case 's': return kTicksPerBeat / 4;
-    default: return 0;
+    case 'w':
+        return kTicksPerBeat * 4;
+    case 'h':
+        return kTicksPerBeat * 2;
+    case 'q':
+        return kTicksPerBeat;
+    case 'e':
+        return kTicksPerBeat / 2;
+    case 's':
+        return kTicksPerBeat / 4;
+    default:
+        return 0;
     }
 }
 

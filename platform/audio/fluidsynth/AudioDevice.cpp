@@ -156,7 +156,8 @@ bool CAudioDevice::openDevice(bool anyRate) {
     // The first open may take any rate the output prefers, the synthesiser
     // follows it; later opens keep that rate, SDL converting as needed, as
     // it does format and channel count. Opens paused.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, anyRate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, anyRate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
     if (device_ == 0) {
         return false;
     }

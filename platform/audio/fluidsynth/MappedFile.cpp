@@ -17,7 +17,8 @@ CMappedFile::CMappedFile(const std::string& path) {
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        void* address = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        void* address =
+            ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (address != MAP_FAILED) {
             data_ = static_cast<const std::uint8_t*>(address);
             size_ = static_cast<std::size_t>(info.st_size);

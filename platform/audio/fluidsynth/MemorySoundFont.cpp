@@ -3,8 +3,8 @@
 #include "platform/audio/fluidsynth/FluidLibrary.h"
 
 #include <atomic>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -83,8 +83,8 @@ int closeMemory(void* handle) {
 
 } // namespace
 
-int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings, std::span<const std::uint8_t> bytes,
-                            bool resetPresets) {
+int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings,
+                            std::span<const std::uint8_t> bytes, bool resetPresets) {
     const CFluidLibrary* fluid = fluidLibrary();
     if (fluid == nullptr || synth == nullptr || settings == nullptr) {
         return FLUID_FAILED;
@@ -93,7 +93,8 @@ int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings, st
     if (loader == nullptr) {
         return FLUID_FAILED;
     }
-    fluid->fluid_sfloader_set_callbacks(loader, &openMemory, &readMemory, &seekMemory, &tellMemory, &closeMemory);
+    fluid->fluid_sfloader_set_callbacks(loader, &openMemory, &readMemory, &seekMemory, &tellMemory,
+                                        &closeMemory);
     // The synthesiser owns the loader from here on.
     fluid->fluid_synth_add_sfloader(synth, loader);
 

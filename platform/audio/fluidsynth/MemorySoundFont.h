@@ -12,7 +12,7 @@ namespace platform {
 // FLUID_FAILED. The bytes are copied during the call and may be released
 // once it returns. Each call adds a small loader to the synthesiser (freed
 // with it), so call it once for each soundfont a synthesiser loads.
-int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings, std::span<const std::uint8_t> bytes,
-                            bool resetPresets);
+int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings,
+                            std::span<const std::uint8_t> bytes, bool resetPresets);
 
 } // namespace platform

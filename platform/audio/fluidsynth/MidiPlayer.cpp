@@ -1,7 +1,7 @@
 #include "platform/audio/MidiPlayer.h"
 
-#include "platform/audio/fluidsynth/AudioDevice.h"
 #include "platform/audio/MidiFileCheck.h"
+#include "platform/audio/fluidsynth/AudioDevice.h"
 #include "platform/audio/fluidsynth/MidiSynth.h"
 #include "platform/audio/fluidsynth/SoundFontPath.h"
 

@@ -129,9 +129,11 @@ bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uin
     {
         const CMappedFile file(path);
         subset = makeSoundFontSubsetForSong(
-            file.bytes(), song, [&file](std::span<const std::uint8_t> part, std::uint8_t* to) { return file.read(part, to); });
+            file.bytes(), song,
+            [&file](std::span<const std::uint8_t> part, std::uint8_t* to) { return file.read(part, to); });
     }
-    if (subset && loadSoundFontFromMemory(impl_->synth.get(), impl_->settings.get(), *subset, true) != FLUID_FAILED) {
+    if (subset &&
+        loadSoundFontFromMemory(impl_->synth.get(), impl_->settings.get(), *subset, true) != FLUID_FAILED) {
         return true;
     }
     return fluid.fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;

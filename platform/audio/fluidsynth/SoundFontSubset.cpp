@@ -94,9 +94,9 @@ constexpr int kDrumBank = 128;
 
 // What one channel does over the whole song.
 struct SChannelUse {
-    std::set<int> tracks;       // tracks with bank selects, program changes or notes on it
-    std::set<int> banks;        // every bank selected
-    std::set<int> programs;     // every program chosen
+    std::set<int> tracks;                // tracks with bank selects, program changes or notes on it
+    std::set<int> banks;                 // every bank selected
+    std::set<int> programs;              // every program chosen
     std::set<std::pair<int, int>> exact; // (bank, program) at each program change, in its track
     bool noteBeforeProgram = false; // in some track, a note sounds before that track's first program change
 };
@@ -207,7 +207,8 @@ std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 std::uint32_t get32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -263,7 +264,9 @@ struct STable {
     std::size_t recordSize = 0;
     std::size_t count = 0; // records, without the terminal one
 
-    std::span<const std::uint8_t> record(std::size_t i) const { return bytes.subspan(i * recordSize, recordSize); }
+    std::span<const std::uint8_t> record(std::size_t i) const {
+        return bytes.subspan(i * recordSize, recordSize);
+    }
     std::span<const std::uint8_t> terminal() const { return record(count); }
 };
 
@@ -380,9 +383,9 @@ std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const st
     std::uint32_t format = 0;
     std::uint32_t tracks = 0;
     std::uint32_t division = 0;
-    if (!file.tag("MThd") || !file.bigEndian(headerLength, 4) || headerLength < 6 || !file.bigEndian(format, 2) ||
-        !file.bigEndian(tracks, 2) || !file.bigEndian(division, 2) || !file.skip(headerLength - 6) || format > 1 ||
-        tracks == 0) {
+    if (!file.tag("MThd") || !file.bigEndian(headerLength, 4) || headerLength < 6 ||
+        !file.bigEndian(format, 2) || !file.bigEndian(tracks, 2) || !file.bigEndian(division, 2) ||
+        !file.skip(headerLength - 6) || format > 1 || tracks == 0) {
         return std::nullopt;
     }
     std::array<SChannelUse, kChannels> use;
@@ -463,11 +466,13 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
     // Instruments the presets' zones name, samples the instruments' zones name: marks in map
     // each record that a zone of a chosen header names through the generator kind; false when
     // one names a record that does not exist.
-    auto markNamed = [](const STable& headers, std::size_t headerIndexOffset, const STable& bags, const STable& gens,
-                        const std::vector<std::size_t>& chosen, std::uint16_t kind, std::vector<int>& map) {
+    auto markNamed = [](const STable& headers, std::size_t headerIndexOffset, const STable& bags,
+                        const STable& gens, const std::vector<std::size_t>& chosen, std::uint16_t kind,
+                        std::vector<int>& map) {
         for (std::size_t h : chosen) {
             const std::uint32_t firstGen = get16(bags.record(get16(headers.record(h), headerIndexOffset)), 0);
-            const std::uint32_t endGen = get16(bags.record(get16(headers.record(h + 1), headerIndexOffset)), 0);
+            const std::uint32_t endGen =
+                get16(bags.record(get16(headers.record(h + 1), headerIndexOffset)), 0);
             for (std::uint32_t g = firstGen; g < endGen; ++g) {
                 const auto gen = gens.record(g);
                 if (get16(gen, 0) != kind) {
@@ -585,7 +590,8 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
         put32(shdr, out + 28, static_cast<std::uint32_t>(loopStart - low + base));
         put32(shdr, out + 32, static_cast<std::uint32_t>(loopEnd - low + base));
         const std::uint16_t type = get16(record, 44);
-        put16(shdr, out + 42, type == kSampleMono ? 0u : static_cast<std::uint32_t>(sampleMap[get16(record, 42)]));
+        put16(shdr, out + 42,
+              type == kSampleMono ? 0u : static_cast<std::uint32_t>(sampleMap[get16(record, 42)]));
     }
     append(shdr, sf.shdr.terminal());
     const bool has24 = !sf.sm24.empty();
@@ -652,7 +658,8 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
     }
 
     // The file: RIFF sfbk with the INFO list as it was, then sdta and pdta.
-    auto chunk = [](std::vector<std::uint8_t>& out, std::string_view id, const std::vector<std::uint8_t>& body) {
+    auto chunk = [](std::vector<std::uint8_t>& out, std::string_view id,
+                    const std::vector<std::uint8_t>& body) {
         appendTag(out, id);
         append32(out, static_cast<std::uint32_t>(body.size()));
         append(out, body);
@@ -695,7 +702,8 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
     appendTag(file, "smpl");
     append32(file, static_cast<std::uint32_t>(smplSize));
     for (const SSpan& span : spans) {
-        if (!appendSamples(sf.smpl.subspan(std::size_t{span.from} * 2, std::size_t{span.to - span.from} * 2))) {
+        if (!appendSamples(
+                sf.smpl.subspan(std::size_t{span.from} * 2, std::size_t{span.to - span.from} * 2))) {
             return std::nullopt;
         }
         file.resize(file.size() + std::size_t{span.pad} * 2, 0);
