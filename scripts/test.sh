@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the Windows program cross-built with its portable
 # suites under Wine and its zip, an optimised build with assertions (with the Windows program's
 # end-to-end suite under Wine), an AddressSanitizer + UndefinedBehaviorSanitizer build, the
-# format check, and a short run of each fuzzer.
+# Debian package with its checks, the format check, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
