@@ -246,4 +246,31 @@ void CSurface::blendMask(long long x, long long y, const std::uint8_t* mask, int
               pixelOf(colour));
 }
 
+CopyArea clipCopy(CopyArea area, const CSurface& source, std::int32_t targetWidth,
+                  std::int32_t targetHeight) {
+    if (area.sourceX < 0) {
+        area.x -= area.sourceX;
+        area.width += area.sourceX;
+        area.sourceX = 0;
+    }
+    if (area.sourceY < 0) {
+        area.y -= area.sourceY;
+        area.height += area.sourceY;
+        area.sourceY = 0;
+    }
+    if (area.x < 0) {
+        area.sourceX -= area.x;
+        area.width += area.x;
+        area.x = 0;
+    }
+    if (area.y < 0) {
+        area.sourceY -= area.y;
+        area.height += area.y;
+        area.y = 0;
+    }
+    area.width = std::min({area.width, source.width() - area.sourceX, targetWidth - area.x});
+    area.height = std::min({area.height, source.height() - area.sourceY, targetHeight - area.y});
+    return area;
+}
+
 } // namespace platform

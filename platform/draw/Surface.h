@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/draw/Colour.h"
@@ -60,5 +61,17 @@ private:
     int surfaceHeight = 0;
     std::vector<Pixel> buffer;
 };
+
+// A copy of width x height pixels from (sourceX, sourceY) of a surface to (x, y) of a window.
+struct CopyArea {
+    std::int32_t x, y, width, height, sourceX, sourceY;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The area clipped to the source and to a target of the given size (no limit where the window
+// system clips itself), both moved together so that each pixel keeps its place.
+CopyArea clipCopy(CopyArea area, const CSurface& source,
+                  std::int32_t targetWidth = std::numeric_limits<std::int32_t>::max(),
+                  std::int32_t targetHeight = std::numeric_limits<std::int32_t>::max());
 
 } // namespace platform

@@ -49,31 +49,17 @@ std::string resourceKey(const ResourceName& name) {
 // Copies the overlap of two surfaces, as a block transfer does.
 void copyPixels(CSurface& target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                 const CSurface& source, std::int32_t sourceX, std::int32_t sourceY) {
-    if (sourceX < 0) {
-        x -= sourceX;
-        width += sourceX;
-        sourceX = 0;
-    }
-    if (sourceY < 0) {
-        y -= sourceY;
-        height += sourceY;
-        sourceY = 0;
-    }
-    if (x < 0) {
-        sourceX -= x;
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sourceY -= y;
-        height += y;
-        y = 0;
-    }
-    width = std::min({width, target.width() - x, source.width() - sourceX});
-    height = std::min({height, target.height() - y, source.height() - sourceY});
-    if (width <= 0 || height <= 0) {
+    const CopyArea clipped =
+        clipCopy({x, y, width, height, sourceX, sourceY}, source, target.width(), target.height());
+    if (clipped.empty()) {
         return;
     }
+    x = clipped.x;
+    y = clipped.y;
+    width = clipped.width;
+    height = clipped.height;
+    sourceX = clipped.sourceX;
+    sourceY = clipped.sourceY;
     for (std::int32_t row = 0; row < height; ++row) {
         const Pixel* from =
             source.pixels() + static_cast<std::size_t>(sourceY + row) * source.stride() + sourceX;

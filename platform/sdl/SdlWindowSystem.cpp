@@ -686,30 +686,15 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         return;
 
     // Clip the copy to the source and to the window's surface.
-    if (sourceX < 0) {
-        x -= sourceX;
-        width += sourceX;
-        sourceX = 0;
-    }
-    if (sourceY < 0) {
-        y -= sourceY;
-        height += sourceY;
-        sourceY = 0;
-    }
-    if (x < 0) {
-        sourceX -= x;
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sourceY -= y;
-        height += y;
-        y = 0;
-    }
-    width = std::min({width, source.width() - sourceX, target->w - x});
-    height = std::min({height, source.height() - sourceY, target->h - y});
-    if (width <= 0 || height <= 0)
+    const CopyArea clipped = clipCopy({x, y, width, height, sourceX, sourceY}, source, target->w, target->h);
+    if (clipped.empty())
         return;
+    x = clipped.x;
+    y = clipped.y;
+    width = clipped.width;
+    height = clipped.height;
+    sourceX = clipped.sourceX;
+    sourceY = clipped.sourceY;
 
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
         // The window's pixels are laid out as ours: one copy per row.

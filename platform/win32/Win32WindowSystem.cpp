@@ -472,20 +472,15 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
                                       std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                       std::int32_t sourceY) {
     // Clip to the source; the device context clips to the client area.
-    if (sourceX < 0) {
-        x -= sourceX;
-        width += sourceX;
-        sourceX = 0;
-    }
-    if (sourceY < 0) {
-        y -= sourceY;
-        height += sourceY;
-        sourceY = 0;
-    }
-    width = std::min(width, source.width() - sourceX);
-    height = std::min(height, source.height() - sourceY);
-    if (width <= 0 || height <= 0)
+    const CopyArea clipped = clipCopy({x, y, width, height, sourceX, sourceY}, source);
+    if (clipped.empty())
         return;
+    x = clipped.x;
+    y = clipped.y;
+    width = clipped.width;
+    height = clipped.height;
+    sourceX = clipped.sourceX;
+    sourceY = clipped.sourceY;
 
     HWND target = hwndOf(window);
     const auto painting = state->paints.find(target);

@@ -349,3 +349,35 @@ TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
 }
 
 } // namespace
+
+// A copy to a window clipped to a 100 x 50 source and an 80 x 40 target: what falls outside
+// either is cut off, and source and target move together so each pixel keeps its place.
+TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
+    using platform::CopyArea;
+    struct Case {
+        const char* what;
+        CopyArea asked;
+        CopyArea clipped;
+    };
+    const Case cases[] = {
+        {"inside both", {5, 6, 20, 10, 30, 20}, {5, 6, 20, 10, 30, 20}},
+        {"source left of its origin", {10, 0, 20, 10, -5, 0}, {15, 0, 15, 10, 0, 0}},
+        {"source above its origin", {0, 10, 20, 10, 0, -4}, {0, 14, 20, 6, 0, 0}},
+        {"target left of its origin", {-7, 0, 20, 10, 10, 0}, {0, 0, 13, 10, 17, 0}},
+        {"target above its origin", {0, -3, 20, 10, 0, 10}, {0, 0, 20, 7, 0, 13}},
+        {"past the source's right edge", {0, 0, 50, 10, 70, 0}, {0, 0, 30, 10, 70, 0}},
+        {"past the target's bottom edge", {0, 35, 20, 10, 0, 0}, {0, 35, 20, 5, 0, 0}},
+    };
+    const CSurface source(100, 50);
+    for (const Case& c : cases) {
+        const CopyArea got = platform::clipCopy(c.asked, source, 80, 40);
+        EXPECT_EQ((std::vector<int>{got.x, got.y, got.width, got.height, got.sourceX, got.sourceY}),
+                  (std::vector<int>{c.clipped.x, c.clipped.y, c.clipped.width, c.clipped.height,
+                                    c.clipped.sourceX, c.clipped.sourceY}))
+            << c.what;
+    }
+    EXPECT_TRUE(platform::clipCopy({90, 0, 20, 10, 0, 0}, source, 80, 40).empty())
+        << "wholly right of the target";
+    // Without a target size only the source clips, as where the window system clips itself.
+    EXPECT_EQ(platform::clipCopy({500, 0, 20, 10, 0, 0}, source).width, 20);
+}
