@@ -14,20 +14,9 @@ source=$2
 sizes=(16 24 32 48 64 128 256)
 name=varnel-kodrax
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check <description> <command>...
-    local what=$1
-    shift
-    "$@" || fail "$what"
-}
-
-for tool in cmake identify convert desktop-file-validate Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
-done
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+need cmake identify convert desktop-file-validate Xvfb xdotool
 
 scratch=$(mktemp -d)
 xvfb_pid=

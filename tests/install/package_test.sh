@@ -12,20 +12,9 @@ source=$2
 name=varnel-kodrax
 id=io.github.varnelkodrax.VarnelKodrax
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check <description> <command>...
-    local what=$1
-    shift
-    "$@" || fail "$what"
-}
-
-for tool in dpkg-deb lintian appstreamcli desktop-file-validate man groff; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
-done
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
+need dpkg-deb lintian appstreamcli desktop-file-validate man groff
 [ -f "$deb" ] || { echo "FAIL: no package $deb" >&2; exit 1; }
 
 scratch=$(mktemp -d)
