@@ -15,6 +15,7 @@
 #include "platform/window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -26,6 +27,14 @@
 namespace platform::sdl {
 
 namespace {
+
+// The per-user message bus that the bus library finds without an address being set.
+bool userBusExists() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return runtime != nullptr && runtime[0] == '/' &&
+           ::stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
 
 // Text of the window system is in the ANSI code page; SDL wants UTF-8.
 std::string utf8FromAnsi(const std::string& text) {
@@ -93,8 +102,9 @@ CSdlWindowSystem::CSdlWindowSystem() : uiThread(std::this_thread::get_id()) {
     // Every start of an SDL subsystem connects to the session's message bus. Where the session
     // has none, the bus library would start one for the display (a child process and some
     // milliseconds before the first picture) only for SDL to tell a screen saver over it, which
-    // X11 is told directly as well; nothing of ours uses the bus. Set before any thread starts.
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    // X11 is told directly as well; nothing of ours uses the bus. A per-user bus at
+    // $XDG_RUNTIME_DIR/bus is the session's and is kept. Set before any thread starts.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !userBusExists()) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     }
     // The event queue works without a display, so posting and timers do too.
