@@ -246,31 +246,24 @@ void CSurface::blendMask(long long x, long long y, const std::uint8_t* mask, int
               pixelOf(colour));
 }
 
-CopyArea clipCopy(CopyArea area, const CSurface& source, std::int32_t targetWidth,
-                  std::int32_t targetHeight) {
-    if (area.sourceX < 0) {
-        area.x -= area.sourceX;
-        area.width += area.sourceX;
-        area.sourceX = 0;
-    }
-    if (area.sourceY < 0) {
-        area.y -= area.sourceY;
-        area.height += area.sourceY;
-        area.sourceY = 0;
-    }
-    if (area.x < 0) {
-        area.sourceX -= area.x;
-        area.width += area.x;
-        area.x = 0;
-    }
-    if (area.y < 0) {
-        area.sourceY -= area.y;
-        area.height += area.y;
-        area.y = 0;
-    }
-    area.width = std::min({area.width, source.width() - area.sourceX, targetWidth - area.x});
-    area.height = std::min({area.height, source.height() - area.sourceY, targetHeight - area.y});
-    return area;
+bool clipCopy(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height,
+              std::int32_t& sourceX, std::int32_t& sourceY, const CSurface& source, std::int32_t targetWidth,
+              std::int32_t targetHeight) {
+    // A place before the origin of either side cuts both sides by as much.
+    const auto cutLeading = [](std::int32_t& place, std::int32_t& other, std::int32_t& extent) {
+        if (place < 0) {
+            other -= place;
+            extent += place;
+            place = 0;
+        }
+    };
+    cutLeading(sourceX, x, width);
+    cutLeading(sourceY, y, height);
+    cutLeading(x, sourceX, width);
+    cutLeading(y, sourceY, height);
+    width = std::min({width, source.width() - sourceX, targetWidth - x});
+    height = std::min({height, source.height() - sourceY, targetHeight - y});
+    return width > 0 && height > 0;
 }
 
 } // namespace platform

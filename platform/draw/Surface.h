@@ -62,16 +62,13 @@ private:
     std::vector<Pixel> buffer;
 };
 
-// A copy of width x height pixels from (sourceX, sourceY) of a surface to (x, y) of a window.
-struct CopyArea {
-    std::int32_t x, y, width, height, sourceX, sourceY;
-    bool empty() const { return width <= 0 || height <= 0; }
-};
-
-// The area clipped to the source and to a target of the given size (no limit where the window
-// system clips itself), both moved together so that each pixel keeps its place.
-CopyArea clipCopy(CopyArea area, const CSurface& source,
-                  std::int32_t targetWidth = std::numeric_limits<std::int32_t>::max(),
-                  std::int32_t targetHeight = std::numeric_limits<std::int32_t>::max());
+// Clips a copy of width x height pixels from (sourceX, sourceY) of a surface to (x, y) of a window,
+// in place, to the source and to a target of the given size (no limit where the window system
+// clips itself); source and target places move together, so each pixel keeps its place. False
+// when nothing is left to copy.
+bool clipCopy(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height,
+              std::int32_t& sourceX, std::int32_t& sourceY, const CSurface& source,
+              std::int32_t targetWidth = std::numeric_limits<std::int32_t>::max(),
+              std::int32_t targetHeight = std::numeric_limits<std::int32_t>::max());
 
 } // namespace platform

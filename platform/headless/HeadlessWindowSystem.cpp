@@ -49,17 +49,9 @@ std::string resourceKey(const ResourceName& name) {
 // Copies the overlap of two surfaces, as a block transfer does.
 void copyPixels(CSurface& target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                 const CSurface& source, std::int32_t sourceX, std::int32_t sourceY) {
-    const CopyArea clipped =
-        clipCopy({x, y, width, height, sourceX, sourceY}, source, target.width(), target.height());
-    if (clipped.empty()) {
+    if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target.width(), target.height())) {
         return;
     }
-    x = clipped.x;
-    y = clipped.y;
-    width = clipped.width;
-    height = clipped.height;
-    sourceX = clipped.sourceX;
-    sourceY = clipped.sourceY;
     for (std::int32_t row = 0; row < height; ++row) {
         const Pixel* from =
             source.pixels() + static_cast<std::size_t>(sourceY + row) * source.stride() + sourceX;

@@ -696,15 +696,8 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         return;
 
     // Clip the copy to the source and to the window's surface.
-    const CopyArea clipped = clipCopy({x, y, width, height, sourceX, sourceY}, source, target->w, target->h);
-    if (clipped.empty())
+    if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h))
         return;
-    x = clipped.x;
-    y = clipped.y;
-    width = clipped.width;
-    height = clipped.height;
-    sourceX = clipped.sourceX;
-    sourceY = clipped.sourceY;
 
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
         // The window's pixels are laid out as ours: one copy per row.

@@ -472,15 +472,8 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
                                       std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                       std::int32_t sourceY) {
     // Clip to the source; the device context clips to the client area.
-    const CopyArea clipped = clipCopy({x, y, width, height, sourceX, sourceY}, source);
-    if (clipped.empty())
+    if (!clipCopy(x, y, width, height, sourceX, sourceY, source))
         return;
-    x = clipped.x;
-    y = clipped.y;
-    width = clipped.width;
-    height = clipped.height;
-    sourceX = clipped.sourceX;
-    sourceY = clipped.sourceY;
 
     HWND target = hwndOf(window);
     const auto painting = state->paints.find(target);

@@ -353,11 +353,12 @@ TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
 // A copy to a window clipped to a 100 x 50 source and an 80 x 40 target: what falls outside
 // either is cut off, and source and target move together so each pixel keeps its place.
 TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
-    using platform::CopyArea;
+    // x, y, width, height, sourceX, sourceY
+    using Area = std::vector<std::int32_t>;
     struct Case {
         const char* what;
-        CopyArea asked;
-        CopyArea clipped;
+        Area asked;
+        Area clipped;
     };
     const Case cases[] = {
         {"inside both", {5, 6, 20, 10, 30, 20}, {5, 6, 20, 10, 30, 20}},
@@ -370,14 +371,16 @@ TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
     };
     const CSurface source(100, 50);
     for (const Case& c : cases) {
-        const CopyArea got = platform::clipCopy(c.asked, source, 80, 40);
-        EXPECT_EQ((std::vector<int>{got.x, got.y, got.width, got.height, got.sourceX, got.sourceY}),
-                  (std::vector<int>{c.clipped.x, c.clipped.y, c.clipped.width, c.clipped.height,
-                                    c.clipped.sourceX, c.clipped.sourceY}))
-            << c.what;
+        Area a = c.asked;
+        EXPECT_TRUE(platform::clipCopy(a[0], a[1], a[2], a[3], a[4], a[5], source, 80, 40)) << c.what;
+        EXPECT_EQ(a, c.clipped) << c.what;
     }
-    EXPECT_TRUE(platform::clipCopy({90, 0, 20, 10, 0, 0}, source, 80, 40).empty())
+    Area right{90, 0, 20, 10, 0, 0};
+    EXPECT_FALSE(
+        platform::clipCopy(right[0], right[1], right[2], right[3], right[4], right[5], source, 80, 40))
         << "wholly right of the target";
     // Without a target size only the source clips, as where the window system clips itself.
-    EXPECT_EQ(platform::clipCopy({500, 0, 20, 10, 0, 0}, source).width, 20);
+    Area far{500, 0, 20, 10, 0, 0};
+    EXPECT_TRUE(platform::clipCopy(far[0], far[1], far[2], far[3], far[4], far[5], source));
+    EXPECT_EQ(far[2], 20);
 }
