@@ -13,6 +13,8 @@
 // Prints one line: "mapped_ms=<f> picture_ms=<f> inside_ms=<f> changes=<n> size=<w>x<h>
 // hash=<16 hex digits>", where inside_ms is the program's own report of its first present
 // returning, and hash is a hash of the finished picture's pixels.
+#include "ChildProcess.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // A window that goes away between two requests makes them fail; that is expected here.
 int ignoreXError(Display*, XErrorEvent*) {
@@ -100,18 +96,6 @@ pid_t windowPid(Display* display, Window window, Atom pidAtom) {
     if (data != nullptr)
         XFree(data);
     return pid;
-}
-
-// Ends the program: SIGTERM, and SIGKILL when it has not gone within five seconds.
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int n = 0; n < 500; ++n) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 } // namespace
@@ -250,7 +234,7 @@ int main(int argc, char** argv) {
         poll(waits, 2, watched == None ? 5 : 2);
     }
     readReport();
-    stop(pid);
+    stopChild(pid);
     if (watched == None || changes == 0) {
         std::fprintf(stderr, "%s: no window of the program was seen\n", argv[first]);
         return 1;

@@ -16,6 +16,8 @@
 // file_kb=<n>", where cpu_pct comes from the threads' run time in nanoseconds
 // (/proc/<pid>/task/*/schedstat) and cpu_pct_ticks from utime + stime in /proc/<pid>/stat (clock
 // ticks).
+#include "ChildProcess.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // utime + stime of the whole process, in clock ticks.
 long long cpuTicks(pid_t pid) {
@@ -90,18 +86,6 @@ long long statusField(pid_t pid, const std::string& name) {
 
 void sleepMs(long ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// Ends the program: SIGTERM, and SIGKILL when it has not gone within five seconds.
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int n = 0; n < 500; ++n) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        sleepMs(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 } // namespace
@@ -187,7 +171,7 @@ int main(int argc, char** argv) {
     });
     if (firstFrame < 0) {
         std::fprintf(stderr, "%s: no first frame reported\n", argv[first]);
-        stop(pid);
+        stopChild(pid);
         drain.join();
         return 1;
     }
@@ -215,7 +199,7 @@ int main(int argc, char** argv) {
         std::ofstream out(smapsCopy);
         out << in.rdbuf();
     }
-    stop(pid);
+    stopChild(pid);
     drain.join();
 
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
