@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 min_time=1
 [ "${1:-}" = "--short" ] && min_time=0.05
 

@@ -4,7 +4,7 @@
 # the test programs are built too and run under Wine by CTest (ctest --test-dir build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh windows
 
 build=build/windows
 scripts/wine-run.sh --init

@@ -15,7 +15,7 @@ else
   min_time=0.5 reps=5 startups=5 cpu_ms=10000 settle_ms=1000 latency_runs=3
 fi
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 build=${VK_PERF_BUILD:-build/perf}
 bash scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON -DVK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_frame bench_engine perf_input_latency perf_bare_sdl \
