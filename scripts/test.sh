@@ -30,6 +30,9 @@ run_tests() {
   summary+=("$name: $(grep 'tests passed' "$log")")
 }
 
+# The Windows suites share one wine server, started and stopped by CTest around them; it is
+# stopped here as well when the run is cut short.
+trap 'bash scripts/wine-run.sh --stop' EXIT
 VK_JOBS=$jobs bash scripts/build-windows.sh
 run_tests windows
 bash scripts/package-windows.sh
