@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the Windows program for players: build/windows/varnel-kodrax-<version>-windows.zip
-# with varnel-kodrax.exe, bgm.mid and a short README, in one folder. Run
+# with varnel-kodrax.exe, bgm.mid, a short README and the licence, in one folder. Run
 # scripts/build-windows.sh first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,7 @@ mkdir -p "$stage"
 cp "$exe" bgm.mid "$stage/"
 # Windows players read text files with CR LF line ends.
 sed 's/$/\r/' packaging/windows/README.txt > "$stage/README.txt"
+sed 's/$/\r/' LICENSE > "$stage/LICENSE.txt"
 x86_64-w64-mingw32-strip "$stage/varnel-kodrax.exe"
 rm -f "$build/$name.zip"
 (cd "$build/package" && zip -q -r -X "../$name.zip" "$name")
