@@ -27,7 +27,9 @@ void CPlayField::setListener(CFieldListener* partner) {
 }
 
 CFieldListener& CPlayField::partner() const {
-    return listener != nullptr ? *listener : silentListener;
+    if (listener != nullptr)
+        return *listener;
+    return silentListener;
 }
 
 void CPlayField::reset() {

@@ -312,15 +312,12 @@ void CGameMain::onJoystick(CAppWindow* app, std::int32_t /*active*/, platform::C
             command = FieldCommand::RotateLeft;
         } else if (isPressed(JoystickButton::RotateRight)) {
             command = FieldCommand::RotateRight;
-        } else if (isPressed(JoystickButton::SlideLeft)) {
+        } else if (isPressed(JoystickButton::SlideLeft) || (slideHeld && left)) {
             command = FieldCommand::SlideLeft;
-        } else if (slideHeld && left) {
-            command = FieldCommand::SlideLeft;
-        } else if (isPressed(JoystickButton::SlideRight)) {
+        } else if (isPressed(JoystickButton::SlideRight) || (slideHeld && right)) {
             command = FieldCommand::SlideRight;
-        } else if (slideHeld && right) {
-            command = FieldCommand::SlideRight;
-        } else if (isPressed(JoystickButton::Slide) && down) {
+        } else if (isPressed(JoystickButton::Slide) && down) { // NOLINT(bugprone-branch-clone)
+            // The same command as "up" below, asked before the moves: the order is the rule.
             command = FieldCommand::HardDrop;
         } else if (left) {
             command = FieldCommand::MoveLeft;

@@ -19,6 +19,8 @@ std::int32_t mulDiv(std::int32_t number, std::int32_t numerator, std::int32_t de
         product < 0 ? 0 - static_cast<std::uint64_t>(product) : static_cast<std::uint64_t>(product);
     const std::uint64_t divisor = denominator < 0 ? 0 - static_cast<std::uint64_t>(denominator)
                                                   : static_cast<std::uint64_t>(denominator);
+    // A zero denominator has returned above.
+    // cppcheck-suppress zerodivcond
     const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
 
     constexpr std::uint64_t largestPositive = std::numeric_limits<std::int32_t>::max();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/window/DefaultWindowProc.h"
 #include "platform/window/VirtualKeys.h"
@@ -102,7 +103,7 @@ struct CHeadlessWindowSystem::CWindow {
     bool visible() const { return (style & WS_VISIBLE) != 0; }
 };
 
-CHeadlessWindowSystem::CHeadlessWindowSystem(CHeadlessConfig config) : config(config) {}
+CHeadlessWindowSystem::CHeadlessWindowSystem(CHeadlessConfig config) : config(std::move(config)) {}
 
 CHeadlessWindowSystem::~CHeadlessWindowSystem() = default;
 

@@ -134,9 +134,8 @@ bool CSdlWindowSystem::translateMessage(const Message& message) {
     std::uint32_t character = 0;
     if (key >= VK_A && key < VK_A + 26) {
         character = static_cast<std::uint32_t>(key + (shift ? 0 : 'a' - 'A'));
-    } else if (key >= VK_0 && key < VK_0 + 10 && !shift) {
-        character = static_cast<std::uint32_t>(key);
-    } else if (key == VK_SPACE || key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
+    } else if ((key >= VK_0 && key < VK_0 + 10 && !shift) || key == VK_SPACE || key == VK_RETURN ||
+               key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
         character = static_cast<std::uint32_t>(key);
     }
     if (character == 0)

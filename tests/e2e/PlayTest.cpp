@@ -86,9 +86,10 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
          {std::pair{"a", true}, std::pair{"s", false}, std::pair{"7", true}, std::pair{"8", false},
           std::pair{"shift+Left", true}, std::pair{"shift+Right", false}}) {
         key(keys);
+        const bool toTheLeft = leftWall;
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
             const auto now = w.cellsOf(ECellKind::Falling);
-            return now.size() == 4 && (leftWall ? leftmostColumn(now) == 0 : rightmostColumn(now) == 9);
+            return now.size() == 4 && (toTheLeft ? leftmostColumn(now) == 0 : rightmostColumn(now) == 9);
         })) << keys;
     }
 

@@ -207,7 +207,7 @@ CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skip
                 for (int i = b + 1; i < cw - b - 1; ++i)
                     inside.push_back(picture.at(x + i, y + j));
             }
-            CWellCell& cell = well.cells[static_cast<std::size_t>(row * 10 + col)];
+            CWellCell& cell = well.cells[static_cast<std::size_t>(row) * 10 + static_cast<std::size_t>(col)];
             cell.seen = CCellSeen{mostFrequent(inside), mostFrequent(left), mostFrequent(top),
                                   mostFrequent(right), mostFrequent(bottom)};
             const CCellSeen& s = cell.seen;

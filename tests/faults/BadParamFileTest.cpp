@@ -35,7 +35,7 @@ const std::string validFile =
 std::string garbage(std::size_t size, std::uint32_t seed) {
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
-    const std::string meaningful = std::string("=/=/-09\n\r\0", 11);
+    const std::string meaningful = std::string("=/=/-09\n\r\0", 10);
     for (char& c : bytes) {
         c = generator() % 3 == 0 ? meaningful[generator() % meaningful.size()]
                                  : static_cast<char>(generator() & 0xff);

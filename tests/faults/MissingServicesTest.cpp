@@ -89,7 +89,8 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
         writeBytes(directory.file("bgm.mid"), "");
         break;
     case MusicFile::NotMidi:
-        writeBytes(directory.file("bgm.mid"), "RIFF\x10\0\0\0WAVE this is no MIDI file at all");
+        writeBytes(directory.file("bgm.mid"),
+                   std::string("RIFF\x10\0\0\0WAVE this is no MIDI file at all", 40));
         break;
     case MusicFile::Truncated:
         writeBytes(directory.file("bgm.mid"), ourMusic().substr(0, 40));

@@ -263,7 +263,7 @@ TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead) {
 
 TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
     // Bytes drawn mostly from the ones the format gives meaning to.
-    const std::string alphabet = std::string("=/=/\n\r\0-09ax", 13) + "\xff\x83";
+    const std::string alphabet = std::string("=/=/\n\r\0-09ax", 12) + "\xff\x83";
     std::mt19937 generator(20240611);
     for (int round = 0; round < 50; ++round) {
         std::size_t size = std::uniform_int_distribution<std::size_t>(0, 2000)(generator);

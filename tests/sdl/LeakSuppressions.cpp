@@ -6,6 +6,7 @@
 // a read buffer of that connection in a form the checker cannot follow; it is
 // given back only when SDL shuts down as a whole, which a library of ours
 // never does while others may still use SDL.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks for this name.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }

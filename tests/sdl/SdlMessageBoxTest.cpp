@@ -184,8 +184,10 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
     // Centred over the owner (both have the same frame).
     const int ownerCentreX = ownerGeometry->x + ownerGeometry->width / 2;
     const int ownerCentreY = ownerGeometry->y + ownerGeometry->height / 2;
-    EXPECT_NEAR(boxGeometry->x + boxGeometry->width / 2, ownerCentreX, 1);
-    EXPECT_NEAR(boxGeometry->y + boxGeometry->height / 2, ownerCentreY, 1);
+    const int boxCentreX = boxGeometry->x + boxGeometry->width / 2;
+    const int boxCentreY = boxGeometry->y + boxGeometry->height / 2;
+    EXPECT_NEAR(boxCentreX, ownerCentreX, 1);
+    EXPECT_NEAR(boxCentreY, ownerCentreY, 1);
     // It shows dark text and its button.
     const auto count = [&](std::uint32_t colour) {
         return std::count(boxPixels.begin(), boxPixels.end(), colour);

@@ -112,7 +112,8 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     int wrong = 0;
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 250; ++x) {
-            if (shot[static_cast<std::size_t>(y * 250 + x)] != buffer.pixels()[y * buffer.stride() + x])
+            if (shot[static_cast<std::size_t>(y) * 250 + static_cast<std::size_t>(x)] !=
+                buffer.pixels()[y * buffer.stride() + x])
                 ++wrong;
         }
     }

@@ -34,11 +34,12 @@ int baseLength(char letter) {
 
 int readPitchClass(std::string_view& text) {
     static constexpr int kNatural[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
-    if (text.empty() || text.front() < 'A' || text.front() > 'G') {
+    const char letter = text.empty() ? '\0' : text.front();
+    if (letter < 'A' || letter > 'G') {
         fail("expected a note letter A..G", text);
     }
-    int pitchClass = kNatural[text.front() - 'A'];
     text.remove_prefix(1);
+    int pitchClass = kNatural[letter - 'A'];
     if (!text.empty() && text.front() == '#') {
         pitchClass += 1;
         text.remove_prefix(1);

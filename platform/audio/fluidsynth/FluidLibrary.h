@@ -32,6 +32,7 @@ namespace platform {
     F(fluid_set_log_function)
 
 struct CFluidLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator's name.
 #define VK_FLUID_POINTER(name) decltype(&::name) name = nullptr;
     VK_FLUID_FUNCTIONS(VK_FLUID_POINTER)
 #undef VK_FLUID_POINTER
