@@ -44,7 +44,9 @@ deb=$(bash scripts/package-deb.sh | tail -n 1)
 bash tests/install/package_test.sh "$deb" .
 summary+=("package: checked")
 
-bash scripts/lint.sh --format
+# The format, clang-tidy and cppcheck over the release build's sources; any finding fails.
+bash scripts/lint.sh
+summary+=("lint: clean")
 
 bash scripts/fuzz.sh "${VK_FUZZ_SECONDS:-30}"
 
