@@ -1,13 +1,11 @@
 #include "platform/sdl/LibraryMessages.h"
 
 #include "platform/os/DebugOutput.h"
-#include "platform/os/DebugSink.h"
 
 #include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -62,18 +60,7 @@ void glibMessage(const char* domain, int level, const char* message, void*) {
                       (message != nullptr ? message : "") + "\n");
 }
 
-void setUnlessSet(const char* name, const char* value) {
-    ::setenv(name, value, 0);
-}
-
 } // namespace
-
-void setLibraryEnvironment() {
-    setUnlessSet("FC_LANG", "en");
-    if (!debugOutputEnabled()) {
-        setUnlessSet("PIPEWIRE_DEBUG", "0");
-    }
-}
 
 void routeAlsaMessages() {
     static std::once_flag once;

@@ -5,18 +5,8 @@
 // fontconfig. The player sees none of them. With the debug switch they go to the debug output
 // where the library lets a program take its messages (alsa-lib, GLib; the synthesiser's own log is
 // routed where it is loaded), and to standard error from the library itself where it has only an
-// environment switch (PipeWire).
+// environment switch (PipeWire; see LibraryEnvironment.h).
 namespace platform::sdl {
-
-// Sets the libraries' environment switches; call after the debug switch is set, before any of
-// them is loaded and while the program has one thread (it changes the environment). A variable
-// the user has set is kept.
-// - FC_LANG=en: fontconfig takes the language of the texts (ours are English) from it instead of
-//   from the locale's name, which it would otherwise parse, warning about a name that is no
-//   language tag (LC_ALL=invalid).
-// - PIPEWIRE_DEBUG=0 unless the debug switch is on: PipeWire's client library logs to standard
-//   error, for example when it finds no configuration.
-void setLibraryEnvironment();
 
 // alsa-lib's messages go to the debug output from now on. Call before SDL's audio starts; it
 // loads alsa-lib, which stays loaded (SDL's ALSA driver loads the same one), and does nothing
