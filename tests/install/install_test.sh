@@ -84,7 +84,7 @@ done
 scalable="$prefix/share/icons/hicolor/scalable/apps/$name.svg"
 check "the scalable icon is installed as drawn" cmp -s "$scalable" "$source/tools/icons/$name.svg"
 for size in "${drawn_sizes[@]}"; do
-    rsvg-convert --width "$size" --height "$size" --output "$scratch/drawn.png" "$scalable"
+    rsvg-convert --width "$size" --height "$size" --output "$scratch/drawn.png" "$scalable" 2>/dev/null || true
     differing=$(compare -metric AE "$(icon "$size")" "$scratch/drawn.png" null: 2>&1) || true
     check "icon $size is the scalable icon rendered at $size, got $differing differing pixels" test "$differing" = 0
 done
