@@ -6,7 +6,8 @@
 #   share/varnel-kodrax/bgm.mid              share/games/varnel-kodrax/bgm.mid        the music
 #
 # and in both: share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml,
-# share/icons/hicolor/NxN/apps/varnel-kodrax.png, share/man/man6/varnel-kodrax.6.
+# share/icons/hicolor/NxN/apps/varnel-kodrax.png and scalable/apps/varnel-kodrax.svg,
+# share/man/man6/varnel-kodrax.6.
 # The launcher runs the game in the player's data folder; the program works in its current
 # directory.
 include(GNUInstallDirs)
@@ -29,7 +30,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/bgm.mid DESTINATION ${VK_DATA_DIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VK_APP_ID}.metainfo.xml
+# The metadata's release is the project's version, of the date VK_RELEASE_DATE.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${VK_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/packaging/${VK_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${VK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/varnel-kodrax.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 

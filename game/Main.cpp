@@ -5,6 +5,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/PlayerNotice.h"
 #include "platform/os/StandardStreams.h"
+#include "platform/sdl/LibraryEnvironment.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowSystem.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         break;
     }
     platform::setDebugOutputEnabled(command.debug);
+    // Before any library is loaded: the window class, and the libraries' own lines off the terminal.
+    platform::sdl::setLibraryEnvironment();
     // While the program has one thread: the font lookup starts in a child process.
     CGameMain::prepareFonts();
 

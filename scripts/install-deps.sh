@@ -12,6 +12,8 @@ play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation2 timgm6mb-soundfont
+  # renders the large desktop icons from the scalable one (without it they are scaled pixel art)
+  librsvg2-bin
 )
 windows=(
   cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64 zip

@@ -70,7 +70,12 @@ const ServiceCase serviceCases[] = {
      "varnel-kodrax: no music: bgm.mid is damaged: it ends inside a track"},
     {"NoSoundFont", MusicFile::Ours, dummyAudio, false, true, ""},
     // SDL has no driver of that name and no other is tried: no audio device at all.
-    {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}, true, true, ""},
+    {"NoAudioDevice",
+     MusicFile::Ours,
+     {{"SDL_AUDIODRIVER", "no-such-driver"}},
+     true,
+     true,
+     "varnel-kodrax: no sound output: the music is off"},
     {"NoSerifFont", MusicFile::Ours, dummyAudio, true, false, ""},
 };
 

@@ -12,11 +12,13 @@ set -euo pipefail
 build=$1
 source=$2
 sizes=(16 24 32 48 64 128 256)
+# rendered from the scalable icon; the others are the window icons' pixel art
+drawn_sizes=(48 64 128 256)
 name=varnel-kodrax
 
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
-need cmake identify convert desktop-file-validate Xvfb xdotool
+need cmake identify convert compare rsvg-convert desktop-file-validate Xvfb xdotool xprop
 
 scratch=$(mktemp -d)
 xvfb_pid=
@@ -52,32 +54,55 @@ for size in "${sizes[@]}"; do
 done
 
 # Pixels as RRGGBBAA: the corner cells of the pictures, the transparent corners, and colours
-# whose channels differ, so that a swapped channel order or a lost alpha shows. Below 32 the
-# 14-pixel picture is scaled (pink cell in the top-left corner, green in the bottom-right);
-# from 32 on the 32-pixel one (a dark grey ring around the pink cell at 1..4, yellow at 12..15,
-# orange at 22..25).
+# whose channels differ, so that a swapped channel order or a lost alpha shows. The small sizes
+# are the window icons' pixel art: below 32 the 14-pixel picture scaled (pink cell in the
+# top-left corner, green in the bottom-right), 32 the 32-pixel one itself (a dark grey ring
+# around the pink cell at 1..4, yellow at 12..15, orange at 22..25).
 pixel_cases=(
     "16 0 0 FF80FFFF" "16 15 0 00000000" "16 0 15 00000000" "16 15 15 80FF00FF"
     "24 0 0 FF80FFFF" "24 23 0 00000000" "24 0 23 00000000" "24 23 23 80FF00FF"
     "32 0 0 505050FF" "32 2 2 FF80FFFF" "32 13 13 FFFF00FF" "32 23 23 FFAA00FF" "32 31 0 00000000"
-    "48 3 3 FF80FFFF" "48 20 20 FFFF00FF" "48 47 0 00000000" "48 0 47 00000000"
-    "64 5 5 FF80FFFF" "64 27 27 FFFF00FF" "64 63 0 00000000"
-    "128 4 4 FF80FFFF" "128 3 3 505050FF" "128 55 55 FFFF00FF" "128 127 0 00000000"
-    "256 20 20 FF80FFFF" "256 108 108 FFFF00FF" "256 188 188 FFAA00FF" "256 255 0 00000000"
 )
+# The large sizes are the scalable icon rendered: the same picture on the 32-pixel grid, so each
+# cell's middle has its colour at any size; at 256 and 128 also the frame line and the bevels
+# (light top, dark bottom) of the top-left cell.
+for size in "${drawn_sizes[@]}"; do
+    for unit_case in "3 3 FF80FFFF" "14 14 FFFF00FF" "19 19 C4C4FFFF" "24 24 FFAA00FF" "29 29 80FF00FF" \
+        "8 20 505050FF"; do
+        read -r ux uy want <<<"$unit_case"
+        pixel_cases+=("$size $((ux * size / 32)) $((uy * size / 32)) $want")
+    done
+    pixel_cases+=("$size $((size - 1)) 0 00000000" "$size 0 $((size - 1)) 00000000")
+done
+pixel_cases+=("256 28 160 909090FF" "256 24 9 FF99FFFF" "256 24 38 CC66CCFF" "128 14 80 909090FF")
 for case in "${pixel_cases[@]}"; do
     read -r size x y want <<<"$case"
     got=$(convert "$(icon "$size")" -format "%[hex:p{$x,$y}]" info: 2>&1) || true
     check "icon $size pixel ($x, $y): want $want, got $got" test "$got" = "$want"
 done
 
+scalable="$prefix/share/icons/hicolor/scalable/apps/$name.svg"
+check "the scalable icon is installed as drawn" cmp -s "$scalable" "$source/tools/icons/$name.svg"
+for size in "${drawn_sizes[@]}"; do
+    rsvg-convert --width "$size" --height "$size" --output "$scratch/drawn.png" "$scalable" 2>/dev/null || true
+    differing=$(compare -metric AE "$(icon "$size")" "$scratch/drawn.png" null: 2>&1) || true
+    check "icon $size is the scalable icon rendered at $size, got $differing differing pixels" test "$differing" = 0
+done
+
 entry="$prefix/share/applications/io.github.varnelkodrax.VarnelKodrax.desktop"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$entry"
-for line in "Type=Application" "Name=Varnel Kodrax" "Exec=$name" "Icon=$name" "Terminal=false" \
-    "Categories=Game;BlocksGame;"; do
+for line in "Type=Application" "Name=Varnel Kodrax" "Exec=$name" "Icon=$name" "StartupWMClass=$name" \
+    "Terminal=false" "Categories=Game;BlocksGame;"; do
     check "desktop entry has the line '$line'" grep -qxF -- "$line" "$entry"
 done
-check "the metadata is installed with the entry" test -f "$prefix/share/metainfo/io.github.varnelkodrax.VarnelKodrax.metainfo.xml"
+metadata="$prefix/share/metainfo/io.github.varnelkodrax.VarnelKodrax.metainfo.xml"
+check "the metadata is installed with the entry" test -f "$metadata"
+version=$(sed -n 's/^project(VarnelKodrax VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+release_date=$(sed -n 's/^set(VK_RELEASE_DATE \([0-9-]*\))$/\1/p' "$source/CMakeLists.txt")
+check "the metadata's release is version $version of $release_date" \
+    grep -qxF "    <release version=\"$version\" date=\"$release_date\"/>" "$metadata"
+check "the metadata names the program" grep -qxF "    <binary>$name</binary>" "$metadata"
+check "the metadata has an OARS content rating" grep -qF '<content_rating type="oars-1.1"' "$metadata"
 check "the manual page is installed" test -f "$prefix/share/man/man6/$name.6"
 check "the entry's command is the installed launcher" test -x "$prefix/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 
@@ -203,6 +228,11 @@ if [ -z "$window" ]; then
 else
     check "the game runs the installed program" test "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$program")"
     check "the game runs in $folder" test "$(readlink "/proc/$game_pid/cwd")" = "$folder"
+    # A dock matches the window to its desktop entry by the class of WM_CLASS.
+    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS 2>&1) || true
+    wanted_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    check "the window's WM_CLASS is the entry's StartupWMClass '$wanted_class', got '$wm_class'" \
+        test "$wm_class" = "WM_CLASS(STRING) = \"$name\", \"$wanted_class\""
     DISPLAY=$display xdotool windowfocus --sync "$window" key shift+q
     for _ in $(seq 200); do
         kill -0 "$game_pid" 2>/dev/null || break
@@ -223,6 +253,25 @@ saved=$(cat "$folder/hi-score.dat" 2>&1) || true
 check "hi-score.dat in the data folder holds the ten keys, got '$saved'" \
     grep -Eqx 'hi-lines=0/hi-quads=0/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=-?[0-9]+/st-wy=-?[0-9]+/st-fs=0/' \
     <<<"$saved"
+
+# The class is the program's own, not its file's name: a copy under another name keeps it.
+cp "$program" "$scratch/another name"
+(cd "$scratch" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=0 "$scratch/another name" 2>"$scratch/renamed.err") &
+game_pid=$!
+window=
+for _ in $(seq 200); do
+    window=$(DISPLAY=$display xdotool search --name '^Varnel Kodrax$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wm_class=$(DISPLAY=$display xprop -id "${window:-0}" WM_CLASS 2>&1) || true
+check "a renamed copy's WM_CLASS is still '$name', got '$wm_class' ($(cat "$scratch/renamed.err"))" \
+    test "$wm_class" = "WM_CLASS(STRING) = \"$name\", \"$name\""
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null || true
+game_pid=
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

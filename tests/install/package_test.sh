@@ -53,6 +53,7 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$name.png")
 done
+expected+=("usr/share/icons/hicolor/scalable/apps/$name.svg")
 got=$(cd "$root" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
 want=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
 check "the package holds exactly these files:
@@ -65,6 +66,8 @@ check "the program is an executable ELF file" \
 check "the packaged bgm.mid equals ours" cmp -s "$root/usr/share/games/$name/bgm.mid" "$source/bgm.mid"
 check "the desktop entry passes desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$id.desktop"
 check "the desktop entry runs the launcher" grep -qxF "Exec=$name" "$root/usr/share/applications/$id.desktop"
+check "the metadata's release is the package's version $version" \
+    grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" "$root/usr/share/metainfo/$id.metainfo.xml"
 
 # --- the manual page -------------------------------------------------------------------------
 page="$root/usr/share/man/man6/$name.6.gz"

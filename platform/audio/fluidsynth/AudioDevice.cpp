@@ -1,8 +1,12 @@
 #include "platform/audio/fluidsynth/AudioDevice.h"
 
+#include "platform/os/PlayerNotice.h"
+#include "platform/sdl/LibraryMessages.h"
+
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 namespace platform {
@@ -21,6 +25,12 @@ constexpr const char* kRecordingDriver = "disk";
 bool isCurrentDriver(const char* name) {
     const char* current = SDL_GetCurrentAudioDriver();
     return current != nullptr && std::strcmp(current, name) == 0;
+}
+
+// The player hears nothing when the dummy driver stands in: said once per process.
+void tellNoSoundOutput() {
+    static std::once_flag once;
+    std::call_once(once, [] { tellPlayer("no sound output: the music is off"); });
 }
 
 } // namespace
@@ -117,6 +127,9 @@ void CAudioDevice::unlock() {
 }
 
 bool CAudioDevice::acquireSubsystem() {
+    // SDL's ALSA driver looks for a device as it starts, and alsa-lib
+    // reports each step that fails on standard error unless told otherwise.
+    sdl::routeAlsaMessages();
     // SDL counts subsystem references, so this pairs with the
     // SDL_QuitSubSystem in close() whoever else uses SDL.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -131,6 +144,7 @@ bool CAudioDevice::acquireSubsystem() {
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     subsystemHeld_ = started;
+    tellNoSoundOutput();
     return started;
 }
 
@@ -171,6 +185,7 @@ bool CAudioDevice::openDeviceOrDummy(bool anyRate) {
     }
     // The driver came up but has no usable output (no sound card, no
     // sound server): carry on with the dummy driver.
+    tellNoSoundOutput();
     return switchToDummyDriver() && openDevice(anyRate);
 }
 

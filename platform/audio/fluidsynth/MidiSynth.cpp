@@ -4,6 +4,8 @@
 #include "platform/audio/fluidsynth/MappedFile.h"
 #include "platform/audio/fluidsynth/MemorySoundFont.h"
 #include "platform/audio/fluidsynth/SoundFontSubset.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/sdl/LibraryMessages.h"
 
 #include <dlfcn.h>
 
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -28,13 +31,23 @@ constexpr double kGain = 0.6;
 // fuller song of the player's own.
 constexpr int kPolyphony = 128;
 
-// The library logs to the terminal by default; music failures are silent.
-void silenceLibraryLog(const CFluidLibrary& fluid) {
+// The library logs to the terminal by default, and GLib, which it brings, does for the
+// libraries under it (the soundfont loader's complaints about a damaged file): both go to the
+// debug output instead. Debugging messages, which the library's own log leaves out, stay out.
+void fluidMessage(int level, const char* message, void*) {
+    static constexpr const char* names[] = {"panic", "error", "warning", "info"};
+    outputDebugString(std::string("fluidsynth: ") + names[level - FLUID_PANIC] + ": " +
+                      (message != nullptr ? message : "") + "\n");
+}
+
+void routeLibraryLog(const CFluidLibrary& fluid) {
     static std::once_flag once;
     std::call_once(once, [&fluid] {
-        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
-            fluid.fluid_set_log_function(level, nullptr, nullptr);
+        for (int level = FLUID_PANIC; level <= FLUID_INFO; ++level) {
+            fluid.fluid_set_log_function(level, &fluidMessage, nullptr);
         }
+        fluid.fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        sdl::routeGLibMessages(fluid.handle);
     });
 }
 
@@ -100,7 +113,7 @@ bool CMidiSynth::create(int sampleRate) {
     if (fluid == nullptr) {
         return false;
     }
-    silenceLibraryLog(*fluid);
+    routeLibraryLog(*fluid);
     impl_->settings.reset(fluid->new_fluid_settings());
     fluid_settings_t* settings = impl_->settings.get();
     if (settings == nullptr) {
