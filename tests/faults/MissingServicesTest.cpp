@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,7 @@ namespace {
 constexpr int PiecesPerRun = 300;
 constexpr int RunTimeoutSeconds = 120;
 
-enum class MusicFile { Ours, None, Empty, NotMidi, Truncated };
+enum class MusicFile { Ours, None, Empty, NotMidi, Truncated, LinkToDevZero, Fifo, Oversized };
 
 struct ServiceCase {
     const char* name;
@@ -37,6 +39,21 @@ struct ServiceCase {
 std::string ourMusic() {
     std::ifstream in(std::string(VK_SOURCE_DIR) + "/bgm.mid", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A whole MIDI file of about the given size: one track of notes, each played and released at once.
+std::string wholeMidiFile(std::size_t size) {
+    const std::string note("\0\x90\x3C\x40\0\x80\x3C\x40", 8);
+    std::string track;
+    for (std::size_t i = 0; i < size / note.size(); ++i) {
+        track += note;
+    }
+    track += std::string("\0\xFF\x2F\0", 4);
+    std::string length(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) {
+        length[i] = static_cast<char>((track.size() >> (24 - 8 * i)) & 0xFF);
+    }
+    return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" + length + track;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -68,6 +85,14 @@ const ServiceCase serviceCases[] = {
      "varnel-kodrax: no music: bgm.mid is not a MIDI file"},
     {"TruncatedMusicFile", MusicFile::Truncated, dummyAudio, true, true,
      "varnel-kodrax: no music: bgm.mid is damaged: it ends inside a track"},
+    // Neither an endless device nor a pipe without a writer is read: no hang, no memory taken.
+    {"MusicFileLinkedToDevZero", MusicFile::LinkToDevZero, dummyAudio, true, true,
+     "varnel-kodrax: no music: bgm.mid is not a regular file"},
+    {"MusicFileThatIsAFifo", MusicFile::Fifo, dummyAudio, true, true,
+     "varnel-kodrax: no music: bgm.mid is not a regular file"},
+    // A whole MIDI file far larger than a song needs is not read at all.
+    {"MusicFileFarTooLarge", MusicFile::Oversized, dummyAudio, true, true,
+     "varnel-kodrax: no music: bgm.mid is larger than 4 MiB, far more than a song needs"},
     {"NoSoundFont", MusicFile::Ours, dummyAudio, false, true, ""},
     // SDL has no driver of that name and no other is tried: no audio device at all.
     {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}, true, true, ""},
@@ -93,6 +118,15 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
         break;
     case MusicFile::Truncated:
         writeBytes(directory.file("bgm.mid"), ourMusic().substr(0, 40));
+        break;
+    case MusicFile::LinkToDevZero:
+        std::filesystem::create_symlink("/dev/zero", directory.file("bgm.mid"));
+        break;
+    case MusicFile::Fifo:
+        ASSERT_EQ(::mkfifo(directory.file("bgm.mid").c_str(), 0644), 0);
+        break;
+    case MusicFile::Oversized:
+        writeBytes(directory.file("bgm.mid"), wholeMidiFile(8 << 20));
         break;
     }
     std::map<std::string, std::string> environment = service.environment;
