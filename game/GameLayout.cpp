@@ -10,6 +10,7 @@
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/os/FileSystem.h"
 #include "platform/text/LogicalResolution.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowSystem.h"
@@ -103,9 +104,13 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 
     music->open(MusicFile);
 
-    // The file must exist, since shut-down saves only into an existing file.
+    // The file must exist, since shut-down saves only into an existing file. Another copy may
+    // be saving its first file at this moment: that one is not replaced by an empty one.
     if (!CParamIO::fileExists(ParamFileName)) {
-        params.saveStateToFile(ParamFileName);
+        const platform::CFileLock lock(ParamFileName, SaveLockWait);
+        if (!CParamIO::fileExists(ParamFileName)) {
+            params.saveStateToFile(ParamFileName);
+        }
     }
     setProgramVersion(std::string(ProgramVersionName) + projectVersion());
     overlay = new CDebugOverlay(app, StartPointSize);

@@ -459,7 +459,8 @@ TEST_F(OnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"bgm.mid", "hi-score.dat", "lsan.supp"}));
+    // The lock of the saves is an empty file, which the limit lets be made.
+    EXPECT_EQ(names, (std::vector<std::string>{"bgm.mid", "hi-score.dat", "hi-score.dat.lock", "lsan.supp"}));
 }
 
 } // namespace

@@ -120,14 +120,41 @@ TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile) {
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile) {
-    std::string pointee = scratch.path("pointee");
+// A linked file stays linked: the file the links lead to (a relative link from its own folder,
+// a chain of links to the end) is replaced in its own folder, and nothing is left in either.
+TEST_F(AtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnFolder) {
+    std::filesystem::create_directories(scratch.path("kept/deeper"));
+    const std::string pointee = scratch.path("kept/deeper/scores");
     writeBytes(pointee, "pointee/");
-    std::filesystem::create_symlink(pointee, target);
+    ::chmod(pointee.c_str(), 0640);
+    std::filesystem::create_symlink("deeper/scores", scratch.path("kept/middle"));
+    std::filesystem::create_symlink("kept/middle", target);
     ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
-    EXPECT_FALSE(std::filesystem::is_symlink(target));
-    EXPECT_EQ(readBytes(target), "new/");
-    EXPECT_EQ(readBytes(pointee), "pointee/");
+    ASSERT_TRUE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(std::filesystem::read_symlink(target), "kept/middle");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("kept/middle")), "deeper/scores");
+    EXPECT_EQ(readBytes(pointee), "new/");
+    EXPECT_EQ(permissionsOf(pointee), 0640U);
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat", "kept"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path("kept/deeper")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A link that leads nowhere yet gets the file where it points, as a plain write would make it;
+// links that lead round in a circle are refused, as a plain open would refuse them.
+TEST_F(AtomicReplace, ALinkToNothingGetsItsFileAndACircleOfLinksIsRefused) {
+    std::filesystem::create_symlink("later", target);
+    ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(readBytes(scratch.path("later")), "new/");
+
+    const std::string circle = scratch.path("circle");
+    std::filesystem::create_symlink("circle", circle);
+    CAtomicReplace replace(circle);
+    EXPECT_EQ(replace.create(), ReplaceResult::CreateFailed);
+    EXPECT_EQ(replace.error(), ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(circle));
 }
 
 // The system calls of a replace, forwarded to the OS and written down with the role of each
