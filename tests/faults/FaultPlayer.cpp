@@ -158,6 +158,8 @@ int play(long pieces, std::uint32_t seed, bool withSoundFont) {
     const char* every = std::getenv("SAMPLE_EVERY");
     const long sampleEvery = every != nullptr ? std::atol(every) : 0;
 
+    // As the program does: the font lookup starts in a child while there is one thread.
+    CGameMain::prepareFonts();
     CSoakWindowSystem ws;
     CWindowSystemScope scope(ws);
     std::unique_ptr<CMusicDevice> device =
