@@ -50,8 +50,9 @@ enum class ReplaceResult {
 // the old file is left as it was.
 // A new file gets the permissions a plain create would give (0644 under the
 // umask); a file that exists keeps its permission bits. A symbolic link at the
-// path stays: the file the links lead to is replaced in its own directory (a
-// link to nothing gets its file there; a circle of links fails at create).
+// path that leads to a regular file stays: that file is replaced in its own
+// directory. A link to anything else (to nothing, to a device) is itself
+// replaced by the file.
 // A file that its permissions keep from being written is not replaced: create
 // fails, as opening it for writing would.
 // A process killed between create and commit leaves its temporary file behind;

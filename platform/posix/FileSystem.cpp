@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -36,8 +36,6 @@ CFileCalls& calls() {
 constexpr mode_t newFileMode = 0644; // the umask still applies at open
 constexpr mode_t permissionBits = 07777;
 constexpr int createAttempts = 100;
-// As many links as the system itself follows before it gives up with ELOOP.
-constexpr int linkHops = 40;
 constexpr std::chrono::milliseconds lockPollInterval{5};
 
 class CDescriptor {
@@ -106,26 +104,19 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file that a save of path replaces: path itself, or the end of the symbolic links that
-// start there, each relative one taken from its own folder. Nothing (errno ELOOP) when the links
-// go on further than the system follows them.
-std::optional<std::string> fileBehindLinks(const std::string& path) {
-    std::string file = path;
-    for (int hop = 0; hop < linkHops; ++hop) {
-        struct stat status {};
-        if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return file;
-        }
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(file.c_str(), link.data(), link.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
-            return file;
-        }
-        link.resize(static_cast<std::size_t>(length));
-        file = link.front() == '/' ? link : directoryOf(file) + "/" + link;
+// The file that a save of path replaces: where path is a symbolic link that leads (through any
+// number of links) to a regular file, that file; otherwise path itself, so that a link to
+// anything else (to nothing, to a device) is replaced by the file, as it always was.
+std::string fileBehindLinks(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path;
     }
-    errno = ELOOP;
-    return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved || ::stat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return path;
+    }
+    return resolved.get();
 }
 
 // Removes what replaces of target left behind when their process died: temporary files of
@@ -264,7 +255,7 @@ CFileCallsScope::~CFileCallsScope() {
 }
 
 CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
-    const std::string lockPath = fileBehindLinks(path).value_or(path) + ".lock";
+    const std::string lockPath = fileBehindLinks(path) + ".lock";
     constexpr int flags = O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
     int descriptor = ::open(lockPath.c_str(), O_RDWR | flags, newFileMode);
     if (descriptor < 0) {
@@ -319,11 +310,7 @@ ReplaceResult CAtomicReplace::create() {
         return state;
     }
     // A linked file stays linked: the file behind the links takes the new bytes, in its folder.
-    const std::optional<std::string> file = fileBehindLinks(targetPath);
-    if (!file) {
-        return fail(ReplaceResult::CreateFailed);
-    }
-    targetPath = *file;
+    targetPath = fileBehindLinks(targetPath);
     removeStaleTemporaryFiles(targetPath);
     // A plain save would open the file itself for writing. A file that refuses
     // that (read-only, or not even readable) is not replaced behind its back

@@ -141,20 +141,22 @@ TEST_F(AtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnF
               1);
 }
 
-// A link that leads nowhere yet gets the file where it points, as a plain write would make it;
-// links that lead round in a circle are refused, as a plain open would refuse them.
-TEST_F(AtomicReplace, ALinkToNothingGetsItsFileAndACircleOfLinksIsRefused) {
-    std::filesystem::create_symlink("later", target);
-    ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
-    EXPECT_TRUE(std::filesystem::is_symlink(target));
-    EXPECT_EQ(readBytes(scratch.path("later")), "new/");
-
-    const std::string circle = scratch.path("circle");
-    std::filesystem::create_symlink("circle", circle);
-    CAtomicReplace replace(circle);
-    EXPECT_EQ(replace.create(), ReplaceResult::CreateFailed);
-    EXPECT_EQ(replace.error(), ELOOP);
-    EXPECT_TRUE(std::filesystem::is_symlink(circle));
+// A link to anything but a regular file is replaced by the file, as a plain file would be, and
+// what it pointed to is never touched: nothing is made where a link to nothing points, and a
+// named pipe (standing in for a device, which root could replace) stays.
+TEST_F(AtomicReplace, ALinkToNothingOrToAPipeIsItselfReplaced) {
+    const std::string pipe = scratch.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& pointee : {std::string("later"), pipe}) {
+        SCOPED_TRACE(pointee);
+        std::filesystem::remove(target);
+        std::filesystem::create_symlink(pointee, target);
+        ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+        EXPECT_FALSE(std::filesystem::is_symlink(target));
+        EXPECT_EQ(readBytes(target), "new/");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat", "pipe"));
 }
 
 // The system calls of a replace, forwarded to the OS and written down with the role of each
