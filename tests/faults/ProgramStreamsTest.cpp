@@ -417,6 +417,11 @@ TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
 // Too few file descriptors for the display's connection (as under "ulimit -n 6"): the line
 // names that reason, not only the display.
 TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' check of an object's dynamic type takes a pipe of its own, which cannot be
+    // had here: it would stop the program at its first virtual call. The release build runs this.
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
     for (const rlim_t descriptors : {rlim_t{5}, rlim_t{6}}) {
         SCOPED_TRACE(descriptors);
         CErrorPipe errors;
