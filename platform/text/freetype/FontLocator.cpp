@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -116,8 +117,10 @@ ReadOutcome readAllUntil(int fd, std::string& bytes, std::chrono::steady_clock::
     for (;;) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        // Past the deadline what the child has written is still taken: it may have answered in
+        // time while this process was busy elsewhere.
         pollfd readable{fd, POLLIN, 0};
-        const int ready = left > 0 ? poll(&readable, 1, static_cast<int>(left)) : 0;
+        const int ready = poll(&readable, 1, static_cast<int>(std::max<long long>(left, 0)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
