@@ -10,6 +10,8 @@
 #include "game/Settings.h"
 #include "game/WindowIcon.h"
 #include "platform/draw/MulDiv.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/PlayerNotice.h"
 #include "platform/text/LogicalResolution.h"
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowSystem.h"
@@ -23,6 +25,8 @@ constexpr std::int32_t BackgroundColour[3] = {32, 32, 32};
 
 // The HUD font: its face, its size at start-up, and its size per pixel of cell height.
 constexpr const char* HudFaceName = "Times New Roman";
+// Where that face is missing: the generic family, which any scalable face installed serves.
+constexpr const char* HudFallbackFaceName = "serif";
 constexpr std::int32_t StartPointSize = 9;
 constexpr float HudFontFactor = 0.36F;
 constexpr std::int32_t PointsPerInch = 72;
@@ -70,9 +74,20 @@ void CGameMain::prepareFonts() {
     platform::CFont::prepare(hud);
 }
 
-// A font that cannot be made leaves hudFont null; texts then go out in the context's own font.
+// Without the HUD face any other face shows the texts. A font that cannot be made at all leaves
+// hudFont null, the texts are not drawn, and the player is told once.
 void CGameMain::createHudFont() {
     hudFont = platform::CFont::create(hudLogFont);
+    if (hudFont == nullptr) {
+        platform::LogFont fallback = hudLogFont;
+        fallback.faceName = HudFallbackFaceName;
+        hudFont = platform::CFont::create(fallback);
+    }
+    if (hudFont == nullptr && !noFontTold) {
+        noFontTold = true;
+        platform::tellPlayer("no font: " + platform::CFont::unavailableReason() +
+                             "; the game plays without its texts");
+    }
 }
 
 void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
@@ -103,9 +118,13 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 
     music->open(MusicFile);
 
-    // The file must exist, since shut-down saves only into an existing file.
+    // The file must exist, since shut-down saves only into an existing file. Another copy may
+    // be saving its first file at this moment: that one is not replaced by an empty one.
     if (!CParamIO::fileExists(ParamFileName)) {
-        params.saveStateToFile(ParamFileName);
+        const platform::CFileLock lock(ParamFileName, SaveLockWait);
+        if (!CParamIO::fileExists(ParamFileName)) {
+            params.saveStateToFile(ParamFileName);
+        }
     }
     setProgramVersion(std::string(ProgramVersionName) + projectVersion());
     overlay = new CDebugOverlay(app, StartPointSize);

@@ -132,6 +132,8 @@ public:
     std::int32_t bestQuads = 0;
     platform::LogFont hudLogFont;
     std::unique_ptr<platform::CFont> hudFont;
+    // Whether the player has been told that no font at all could be made.
+    bool noFontTold = false;
     float fontFactor = 1.0F;
     std::int32_t counterOffsetX = 0;
     std::int32_t secondLineY = 0;

@@ -27,9 +27,11 @@ void writeText(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     // Before anything can open a file or a connection: a closed standard stream must not hand
-    // its number to one, and a reader that goes away must not end the program.
+    // its number to one, and neither a reader that goes away nor a file size limit may end the
+    // program (the font lookup's child and the sound library inherit that).
     platform::reopenClosedStandardStreams();
     platform::ignoreBrokenPipes();
+    platform::ignoreFileSizeLimitSignal();
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CCommandLine command = parseCommandLine(arguments, std::getenv(DebugVariable));

@@ -118,8 +118,10 @@ void CGameMain::saveAfterDisplayLost() {
 
 // Records already in the list keep their place; missing keys are appended in this order. The
 // settings and window keys are this copy's own; the best values are the larger of this copy's
-// and the file's.
+// and the file's. The read of the file's best values, the merge and the replace are one step
+// among all copies of the game: a save of another copy in between would be lost.
 void CGameMain::saveSettingsAt(platform::Point position) {
+    const platform::CFileLock lock(ParamFileName, SaveLockWait);
     if (!setTooLargeFileAside()) {
         return;
     }

@@ -1,11 +1,11 @@
 #include "platform/audio/MidiFileCheck.h"
 
+#include "platform/os/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -64,19 +64,32 @@ std::string midiFileProblem(std::span<const std::uint8_t> bytes) {
 }
 
 std::string readMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    // What stands at the path is looked at before anything opens it: a pipe would block the
+    // reader and a device (a link to /dev/zero) never end.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "cannot read " + path + ": " + std::strerror(ENOENT);
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
         return path + " is a folder, not a MIDI file";
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
+    if (!error && status.type() != std::filesystem::file_type::regular) {
+        return path + " is not a regular file";
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    std::string contents;
+    errno = 0;
+    switch (readSmallFile(path, MaxMidiFileBytes, contents)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::TooLarge:
+        return path + " is larger than " + std::to_string(MaxMidiFileBytes >> 20) +
+               " MiB, far more than a song needs";
+    case ReadResult::Unreadable:
         return "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
     }
+    bytes.assign(contents.begin(), contents.end());
     const std::string problem = midiFileProblem(bytes);
     return problem.empty() ? std::string() : path + " " + problem;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,11 +50,14 @@ enum class ReplaceResult {
 // the old file is left as it was.
 // A new file gets the permissions a plain create would give (0644 under the
 // umask); a file that exists keeps its permission bits. A symbolic link at the
-// path is itself replaced, not the file it points to.
+// path that leads to a regular file stays: that file is replaced in its own
+// directory. A link to anything else (to nothing, to a device) is itself
+// replaced by the file.
 // A file that its permissions keep from being written is not replaced: create
 // fails, as opening it for writing would.
 // A process killed between create and commit leaves its temporary file behind;
-// nothing reads such files, they only take space.
+// create removes those of the same target that were last written more than
+// StaleTemporaryAge ago and that no replace has open any more.
 // The steps are separate so that a caller can report between them; each
 // returns Ok or the step that failed, and after a failure the rest do nothing.
 class CAtomicReplace {
@@ -79,6 +83,33 @@ private:
     std::intptr_t descriptor = -1; // the open temporary file: a descriptor or a handle; -1 for none
     ReplaceResult state = ReplaceResult::Ok;
     int failureError = 0;
+};
+
+// How old a temporary file of a replace must be before a later replace removes it: no save
+// takes nearly that long, so its process is gone.
+inline constexpr std::chrono::seconds StaleTemporaryAge{60};
+
+// True if name is the name of a temporary file of a replace of the file named target: the
+// target's name, a dot and six letters or digits.
+bool isTemporaryName(std::string_view name, std::string_view target);
+
+// An advisory lock, among all processes that take it, on the saves of the file at path: a
+// save that reads the file, merges and replaces it holds the lock throughout, so that no other
+// save lands in between. It is held on "<file>.lock" beside the file (beside the file that links
+// lead to), which is made once and stays. The constructor waits up to wait for the lock; a lock
+// that cannot be had (still held by a stopped process, or a folder where no lock file can be
+// made) is not held, and the caller goes on without it.
+class CFileLock {
+public:
+    CFileLock(const std::string& path, std::chrono::milliseconds wait);
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    bool held() const { return lock != -1; }
+
+private:
+    std::intptr_t lock = -1; // the open lock file: a descriptor or a handle; -1 for none
 };
 
 // The system calls CAtomicReplace makes. The default forwards to the OS; a test puts its own

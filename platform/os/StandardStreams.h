@@ -16,6 +16,10 @@ void reopenClosedStandardStreams();
 // process with SIGPIPE.
 void ignoreBrokenPipes();
 
+// A write past the process's file size limit ("ulimit -f") fails with EFBIG instead of ending
+// the process with SIGXFSZ, so that a save fails as on a full disk and play goes on.
+void ignoreFileSizeLimitSignal();
+
 // Writes the whole text to standard error in as few writes as it takes. When nobody reads
 // standard error any more (EPIPE), it is put on /dev/null: this and every later write go
 // nowhere, quietly. Other failures drop the text: there is nowhere to report them. Safe to call

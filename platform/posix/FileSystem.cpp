@@ -2,12 +2,17 @@
 #include "platform/os/TemporaryName.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -31,6 +36,7 @@ CFileCalls& calls() {
 constexpr mode_t newFileMode = 0644; // the umask still applies at open
 constexpr mode_t permissionBits = 07777;
 constexpr int createAttempts = 100;
+constexpr std::chrono::milliseconds lockPollInterval{5};
 
 class CDescriptor {
 public:
@@ -91,6 +97,52 @@ std::string directoryOf(const std::string& path) {
         return "/";
     }
     return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that a save of path replaces: where path is a symbolic link that leads (through any
+// number of links) to a regular file, that file; otherwise path itself, so that a link to
+// anything else (to nothing, to a device) is replaced by the file, as it always was.
+std::string fileBehindLinks(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved || ::stat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return path;
+    }
+    return resolved.get();
+}
+
+// Removes what replaces of target left behind when their process died: temporary files of
+// target's name, this user's own, last written more than StaleTemporaryAge ago. A replace that
+// still writes one holds a lock on it, and such a file is left alone whatever its age.
+void removeStaleTemporaryFiles(const std::string& target) {
+    const std::string folder = directoryOf(target);
+    const std::string name = nameOf(target);
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), &::closedir);
+    if (!directory) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(directory.get())) {
+        if (!isTemporaryName(entry->d_name, name)) {
+            continue;
+        }
+        const std::string path = folder + "/" + entry->d_name;
+        const CDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status {};
+        if (file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && now - status.st_mtime > StaleTemporaryAge.count() &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+    }
 }
 
 // Makes the rename itself durable. Best effort: the new file is already in
@@ -202,6 +254,33 @@ CFileCallsScope::~CFileCallsScope() {
     currentCalls() = previous;
 }
 
+CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
+    const std::string lockPath = fileBehindLinks(path) + ".lock";
+    constexpr int flags = O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(lockPath.c_str(), O_RDWR | flags, newFileMode);
+    if (descriptor < 0) {
+        descriptor = ::open(lockPath.c_str(), O_RDONLY | flags, newFileMode);
+    }
+    if (descriptor < 0) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            ::close(descriptor);
+            return;
+        }
+        std::this_thread::sleep_for(lockPollInterval);
+    }
+    lock = descriptor;
+}
+
+CFileLock::~CFileLock() {
+    if (lock != -1) {
+        ::close(static_cast<int>(lock)); // releases the lock
+    }
+}
+
 CAtomicReplace::CAtomicReplace(std::string path) : targetPath(std::move(path)) {}
 
 CAtomicReplace::~CAtomicReplace() {
@@ -230,6 +309,9 @@ ReplaceResult CAtomicReplace::create() {
     if (state != ReplaceResult::Ok || descriptor >= 0) {
         return state;
     }
+    // A linked file stays linked: the file behind the links takes the new bytes, in its folder.
+    targetPath = fileBehindLinks(targetPath);
+    removeStaleTemporaryFiles(targetPath);
     // A plain save would open the file itself for writing. A file that refuses
     // that (read-only, or not even readable) is not replaced behind its back
     // either: the rename would ignore its permissions.
@@ -242,6 +324,8 @@ ReplaceResult CAtomicReplace::create() {
     if (descriptor < 0) {
         return fail(ReplaceResult::CreateFailed);
     }
+    // Held until the file is closed: a later replace sees that this one still writes it.
+    ::flock(static_cast<int>(descriptor), LOCK_EX | LOCK_NB);
     // Keep the permissions of the file being replaced; the mode of a new file
     // was already set at open.
     struct stat existing {};

@@ -50,11 +50,21 @@ void reopenClosedStandardStreams() {
     }
 }
 
-void ignoreBrokenPipes() {
+namespace {
+void ignoreSignal(int signal) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::sigaction(signal, &ignore, nullptr);
+}
+} // namespace
+
+void ignoreBrokenPipes() {
+    ignoreSignal(SIGPIPE);
+}
+
+void ignoreFileSizeLimitSignal() {
+    ignoreSignal(SIGXFSZ);
 }
 
 void writeStandardError(std::string_view text) {

@@ -15,9 +15,12 @@
 #include "platform/window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,26 @@ bool userBusExists() {
     struct stat status {};
     return runtime != nullptr && runtime[0] == '/' &&
            ::stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Whether a display could not be opened for want of file descriptors: the connection failed with
+// that error, or the process has fewer left than a connection takes (SDL closes what it had
+// opened before it reports the failure, so the count alone can tell).
+bool outOfDescriptors(int error) {
+    if (error == EMFILE || error == ENFILE) {
+        return true;
+    }
+    constexpr rlim_t enoughToCount = 1024;
+    constexpr int takenByAConnection = 8;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > enoughToCount) {
+        return false;
+    }
+    int unused = 0;
+    for (int descriptor = 0; descriptor < static_cast<int>(limit.rlim_cur); ++descriptor) {
+        unused += ::fcntl(descriptor, F_GETFD) < 0 ? 1 : 0;
+    }
+    return unused < takenByAConnection;
 }
 
 // Text of the window system is in the ANSI code page; SDL wants UTF-8.
@@ -192,7 +215,9 @@ bool CSdlWindowSystem::startVideo() {
     }
     // SDL's handler for failed X requests calls the one it finds installed.
     xErrors.emplace(&displayLostHandler());
+    errno = 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const int error = errno;
         xErrors.reset();
         if (driverRequested) {
             failure = std::string("cannot open a display: ") + SDL_GetError();
@@ -201,6 +226,11 @@ bool CSdlWindowSystem::startVideo() {
             const std::string wayland =
                 waylandDisplay.empty() ? "" : "the Wayland display \"" + waylandDisplay + "\"";
             failure = "cannot open " + x11 + (x11.empty() || wayland.empty() ? "" : " nor ") + wayland;
+        }
+        // SDL's own text names no reason ("x11 not available"); the one reason worth telling
+        // that the process itself can see is a lack of descriptors.
+        if (outOfDescriptors(error)) {
+            failure += std::string(": ") + std::strerror(EMFILE);
         }
         return false;
     }

@@ -48,6 +48,9 @@ public:
     // rest of its start-up; backends with nothing to find ahead do nothing. Call it while the
     // process has a single thread, before any font is made.
     static void prepare(const LogFont& description);
+    // Why no font could be made at all, in a few words for the player ("no installed font can be
+    // loaded"); asked only once create has failed for every face tried.
+    static std::string unavailableReason();
 
     explicit CFont(FontFace face);
     CFont(const CFont&) = delete;

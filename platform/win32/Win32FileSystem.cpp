@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace platform {
 namespace {
 
 constexpr int CreateAttempts = 100;
+constexpr std::chrono::milliseconds LockPollInterval{5};
+// File times count 100-nanosecond steps.
+constexpr ULONGLONG FileTimeStepsPerSecond = 10'000'000;
 
 HANDLE handleOf(std::intptr_t value) {
     return reinterpret_cast<HANDLE>(value);
@@ -75,7 +79,61 @@ HANDLE openForReading(const std::string& path) {
                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+ULONGLONG stepsOf(const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Removes what replaces of target left behind when their process died: temporary files of
+// target's name last written more than StaleTemporaryAge ago. A replace that still writes one
+// has it open without sharing, so that its deletion fails and it stays, whatever its age.
+void removeStaleTemporaryFiles(const std::string& target) {
+    const std::size_t slash = target.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = target.substr(folder.size());
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((target + ".??????").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG staleBefore = stepsOf(now) - StaleTemporaryAge.count() * FileTimeStepsPerSecond;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            isTemporaryName(found.cFileName, name) && stepsOf(found.ftLastWriteTime) < staleBefore)
+            DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+}
+
 } // namespace
+
+// The lock is a byte range of the lock file, locked exclusively; the file is shared, so that
+// every copy can open it.
+CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
+    HANDLE file = CreateFileA((path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    OVERLAPPED whole{};
+    while (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) == 0) {
+        if (GetLastError() != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
+            CloseHandle(file);
+            return;
+        }
+        std::this_thread::sleep_for(LockPollInterval);
+    }
+    lock = valueOf(file);
+}
+
+CFileLock::~CFileLock() {
+    if (lock != -1) {
+        OVERLAPPED whole{};
+        UnlockFileEx(handleOf(lock), 0, 1, 0, &whole);
+        CloseHandle(handleOf(lock));
+    }
+}
 
 bool fileReadable(const std::string& path) {
     HANDLE file =
@@ -172,6 +230,7 @@ ReplaceResult CAtomicReplace::create() {
         SetLastError(ERROR_ACCESS_DENIED);
         return fail(ReplaceResult::CreateFailed);
     }
+    removeStaleTemporaryFiles(targetPath);
     HANDLE file = createUnique(targetPath, temporaryPath);
     if (file == INVALID_HANDLE_VALUE)
         return fail(ReplaceResult::CreateFailed);

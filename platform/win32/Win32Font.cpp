@@ -72,6 +72,10 @@ private:
 // GDI finds faces itself when a font is made.
 void CFont::prepare(const LogFont& /*description*/) {}
 
+std::string CFont::unavailableReason() {
+    return "no installed font can be loaded";
+}
+
 std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     LOGFONTA request{};
     request.lfHeight = description.height;

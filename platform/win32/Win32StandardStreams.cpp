@@ -13,6 +13,8 @@ void reopenClosedStandardStreams() {}
 
 void ignoreBrokenPipes() {}
 
+void ignoreFileSizeLimitSignal() {}
+
 void writeStandardError(std::string_view text) {
     static std::mutex lock;
     std::lock_guard guard(lock);

@@ -100,6 +100,15 @@ const BadFileCase badFileCases[] = {
          ::chmod(".", 0555);
      },
      Access::ReadOnly, true},
+    // The file is kept elsewhere and linked in; its own folder cannot be written.
+    {"LinkedIntoAReadOnlyFolder",
+     [] {
+         std::filesystem::create_directory("kept");
+         std::ofstream("kept/scores", std::ios::binary) << validFile;
+         ::chmod("kept", 0555);
+         std::filesystem::create_symlink("kept/scores", ParamFile);
+     },
+     Access::ReadOnly, true},
     {"InRemovedDirectory", [] { std::filesystem::remove(std::filesystem::current_path()); },
      Access::ReadOnly},
 };
@@ -198,6 +207,9 @@ TEST_P(BadParamFile, GameStartsAndPlaysAndNoValidFileIsReplacedByAWorseOne) {
         }
         if (std::string(fault.name) == "Directory") {
             EXPECT_TRUE(std::filesystem::is_directory(ParamFile));
+        }
+        if (std::string(fault.name) == "LinkedIntoAReadOnlyFolder") {
+            EXPECT_TRUE(std::filesystem::is_symlink(ParamFile));
         }
         // The values stay in memory: the game's own values are what it shows and would save.
         EXPECT_EQ(gameValues(), inMemory);

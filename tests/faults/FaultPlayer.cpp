@@ -10,22 +10,31 @@
 //   vk_fault_player saves SEED
 //       Writes "ready" once the game is up, then saves the settings as often as it can: display
 //       keys during play (each saves at once) and a game over now and then. Never ends.
+//   vk_fault_player save LINES QUADS [--hold]
+//       Starts the game, takes LINES and QUADS as its best values and saves once, writing
+//       "saving" before and "saved" after. With --hold the save stops inside its flush, after
+//       "held", until a file named "release" appears in the folder.
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "game/GameMain.h"
 #include "game/Music.h"
 #include "platform/audio/MidiPlayer.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/FileSystem.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowStyles.h"
 
@@ -149,6 +158,8 @@ int play(long pieces, std::uint32_t seed, bool withSoundFont) {
     const char* every = std::getenv("SAMPLE_EVERY");
     const long sampleEvery = every != nullptr ? std::atol(every) : 0;
 
+    // As the program does: the font lookup starts in a child while there is one thread.
+    CGameMain::prepareFonts();
     CSoakWindowSystem ws;
     CWindowSystemScope scope(ws);
     std::unique_ptr<CMusicDevice> device =
@@ -212,6 +223,48 @@ int play(long pieces, std::uint32_t seed, bool withSoundFont) {
     }
 }
 
+// The save's first flush (that of its new file, before the rename) waits for "release".
+class CHeldFlush : public CFileCalls {
+public:
+    int fsync(int descriptor) override {
+        if (!held) {
+            held = true;
+            say("held");
+            while (!std::filesystem::exists("release")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return CFileCalls::fsync(descriptor);
+    }
+
+private:
+    bool held = false;
+};
+
+int saveOnce(std::int32_t lines, std::int32_t quads, bool hold) {
+    CSoakWindowSystem ws;
+    CWindowSystemScope scope(ws);
+    CDebugSinkScope quiet([](std::string_view) {});
+    CRandomGame game(std::make_unique<CMusicWithoutSoundFont>(), 1);
+    if (!game.windowCreated) {
+        say("no window");
+        return 1;
+    }
+    game.bestLines = lines;
+    game.bestQuads = quads;
+    {
+        CHeldFlush heldFlush;
+        std::optional<CFileCallsScope> calls;
+        if (hold) {
+            calls.emplace(heldFlush);
+        }
+        say("saving");
+        game.saveSettings();
+    }
+    say("saved");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -222,9 +275,14 @@ int main(int argc, char** argv) {
         const bool withSoundFont = !(argc > 4 && std::string(argv[4]) == "--no-soundfont");
         return play(pieces, seed, withSoundFont);
     }
+    if (mode == "save" && argc > 3) {
+        const bool hold = argc > 4 && std::string(argv[4]) == "--hold";
+        return saveOnce(std::atoi(argv[2]), std::atoi(argv[3]), hold);
+    }
     if (mode == "saves" && argc > 2) {
         saves(static_cast<std::uint32_t>(std::atol(argv[2])));
     }
-    std::fprintf(stderr, "usage: vk_fault_player play PIECES [SEED] [--no-soundfont] | saves SEED\n");
+    std::fprintf(stderr, "usage: vk_fault_player play PIECES [SEED] [--no-soundfont] | saves SEED | save "
+                         "LINES QUADS [--hold]\n");
     return 64;
 }

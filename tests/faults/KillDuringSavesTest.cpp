@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "FaultSupport.h"
 
@@ -74,17 +77,42 @@ TEST(KillDuringSaves, FileIsAlwaysCompleteAndLoadsWithEveryKey) {
     // The children did save: the file went through several contents.
     EXPECT_GT(contentsSeen.size(), 1U);
 
-    // A kill between the creation and the rename of a save leaves its temporary file; nothing
-    // reads those, they only take space.
-    std::size_t leftovers = 0;
+    // A kill between the creation and the rename of a save leaves its temporary file. The next
+    // save removes those that are more than a minute old, and nothing else: not a fresh one,
+    // which another copy may still be writing, and no file that only looks alike.
+    const auto aged = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    std::vector<std::string> leftovers;
     for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
-        leftovers += entry.path().filename() != "hi-score.dat" ? 1 : 0;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("hi-score.dat.", 0) == 0 && name.size() == std::string("hi-score.dat.XXXXXX").size()) {
+            leftovers.push_back(name);
+            std::filesystem::last_write_time(entry.path(), aged);
+        }
     }
-    EXPECT_LE(leftovers, static_cast<std::size_t>(kills));
+    const std::vector<std::string> notOurs = {"hi-score.dat.bak", "hi-score.dat.Ab12", "hi-score.dat.Ab1234x",
+                                              "hi-score.dat.Ab-123", "other.dat.Ab1234"};
+    for (const std::string& name : notOurs) {
+        std::ofstream(directory.file(name)) << "kept";
+        std::filesystem::last_write_time(directory.file(name), aged);
+    }
+    std::ofstream(directory.file("hi-score.dat.Stale1")) << "left by a kill";
+    std::filesystem::last_write_time(directory.file("hi-score.dat.Stale1"), aged);
+    std::ofstream(directory.file("hi-score.dat.Fresh1")) << "being written";
+    const CChildResult save = runChild({VK_FAULT_PLAYER, "save", "0", "0"}, directory.path(), {}, 60);
+    ASSERT_EQ(save.exitCode, 0) << save.out << save.err;
+    std::vector<std::string> remaining;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+        remaining.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> expected = notOurs;
+    expected.insert(expected.end(), {"hi-score.dat", "hi-score.dat.Fresh1", "hi-score.dat.lock"});
+    std::sort(remaining.begin(), remaining.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(remaining, expected);
     RecordProperty("kills", static_cast<int>(kills));
     RecordProperty("distinct_contents", static_cast<int>(contentsSeen.size()));
-    RecordProperty("leftover_temporary_files", static_cast<int>(leftovers));
-    std::cout << kills << " kills, " << contentsSeen.size() << " distinct files seen, " << leftovers
+    RecordProperty("leftover_temporary_files", static_cast<int>(leftovers.size()));
+    std::cout << kills << " kills, " << contentsSeen.size() << " distinct files seen, " << leftovers.size()
               << " leftover temporary files\n";
 }
 

@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,43 @@ TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
 }
 
 // --- on a private X server ---------------------------------------------------------------
+
+// The standard error a child writes into a pipe, read once it has ended.
+class CErrorPipe {
+public:
+    CErrorPipe() { ok = ::pipe(ends) == 0; }
+    ~CErrorPipe() {
+        for (const int end : ends) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+    }
+    CErrorPipe(const CErrorPipe&) = delete;
+    CErrorPipe& operator=(const CErrorPipe&) = delete;
+    // In the child: standard input and output on /dev/null, standard error into the pipe.
+    void arrangeInChild() const {
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+    }
+    // In the parent once the child has ended: everything it wrote.
+    std::string text() {
+        ::close(ends[1]);
+        ends[1] = -1;
+        std::string all;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) {
+            all.append(chunk, static_cast<std::size_t>(got));
+        }
+        return all;
+    }
+    bool ok = false;
+
+private:
+    int ends[2] = {-1, -1};
+};
 
 // The real program on the test's X server, in its own directory. In the child, arrange sets up
 // descriptors 0 to 2 before the program starts (every other one is closed); by default they
@@ -373,6 +412,60 @@ TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
     const auto saved = gameKeysIn(directory.file("hi-score.dat"));
     EXPECT_EQ(saved.size(), gameKeys.size());
     EXPECT_EQ(saved.count("st-cw") ? saved.at("st-cw") + "x" + saved.at("st-ch") : "", "300x600");
+}
+
+// Too few file descriptors for the display's connection (as under "ulimit -n 6"): the line
+// names that reason, not only the display.
+TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' check of an object's dynamic type takes a pipe of its own, which cannot be
+    // had here: it would stop the program at its first virtual call. The release build runs this.
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
+    for (const rlim_t descriptors : {rlim_t{5}, rlim_t{6}}) {
+        SCOPED_TRACE(descriptors);
+        CErrorPipe errors;
+        ASSERT_TRUE(errors.ok);
+        CProgram game(directory, {}, {}, [&errors, descriptors] {
+            errors.arrangeInChild();
+            const rlimit limit{descriptors, descriptors};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        EXPECT_EQ(game.waitExit(ExitTimeoutMs), 255);
+        EXPECT_EQ(errors.text(), "varnel-kodrax: cannot open the display \"" + server.display() +
+                                     "\": Too many open files\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
+}
+
+// A file size limit of 0 (as "ulimit -f 0" sets): every save fails with the error of the write
+// instead of ending the game with SIGXFSZ; the player is told once, no temporary file stays, the
+// old file is whole, and the quit ends the program normally.
+TEST_F(OnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
+    const std::string saved =
+        "hi-lines=5/hi-quads=1/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=20/st-wy=30/st-fs=0/";
+    std::ofstream(directory.file("hi-score.dat")) << saved;
+    CErrorPipe errors;
+    ASSERT_TRUE(errors.ok);
+    CProgram game(directory, {}, {}, [&errors] {
+        errors.arrangeInChild();
+        const rlimit limit{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    const unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0) << " " << errors.text();
+    keys(window, "a e");
+    keys(window, "ctrl+q");
+    EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0);
+    EXPECT_EQ(errors.text(), "varnel-kodrax: cannot save hi-score.dat: File too large\n");
+    EXPECT_EQ(fileText(directory.file("hi-score.dat")), saved);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    // The lock of the saves is an empty file, which the limit lets be made.
+    EXPECT_EQ(names, (std::vector<std::string>{"bgm.mid", "hi-score.dat", "hi-score.dat.lock", "lsan.supp"}));
 }
 
 } // namespace

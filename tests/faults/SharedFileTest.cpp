@@ -1,5 +1,6 @@
 // The real program and its parameter file: a file far too large to be the game's is neither
-// loaded nor lost, and two copies of the game in one folder never lower the best values.
+// loaded nor lost, two copies of the game in one folder never lower the best values, not even
+// when they save at the same moment, and a file linked into the folder stays linked.
 //
 // The program runs on a private Xvfb with SDL's dummy audio and is closed with SIGTERM, which
 // closes it in order (the shut-down save included).
@@ -58,10 +59,11 @@ protected:
                 {"LSAN_OPTIONS", "suppressions=" + directory.file("lsan.supp")}};
     }
 
-    // The program started in the folder, once its window is there.
-    std::unique_ptr<CRunningChild> launch(const std::string& errorFile) {
+    // The program started in the folder (the test's own by default), once its window is there.
+    std::unique_ptr<CRunningChild> launch(const std::string& errorFile, const std::string& folder = "") {
         auto child = std::make_unique<CRunningChild>(std::vector<std::string>{VK_GAME_BINARY},
-                                                     directory.path(), environment(), errorFile);
+                                                     folder.empty() ? directory.path() : folder,
+                                                     environment(), errorFile);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (findWindowByTitle("Varnel Kodrax") == 0) {
             if (!child->running() || std::chrono::steady_clock::now() > deadline) {
@@ -155,6 +157,46 @@ TEST_F(RealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
     for (const char* key : {"st-df", "st-ds", "st-dn", "st-fs"}) {
         EXPECT_EQ(afterB.at(key), "0") << key;
     }
+}
+
+// Copy A is held inside its save, after it has read and merged the stored best values and
+// before its new file takes the old one's place; copy B saves meanwhile. B's save waits for A's
+// and merges what A wrote: each copy's better value is kept.
+TEST(TwoCopiesSaving, AtTheSameMomentKeepEachCopysBestValue) {
+    CFaultDirectory directory;
+    const std::string file = directory.file("hi-score.dat");
+    writeBytes(file, "hi-lines=37/hi-quads=4/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=-8888/"
+                     "st-wy=-8888/st-fs=0/");
+    CRunningChild copyA({VK_FAULT_PLAYER, "save", "120", "2", "--hold"}, directory.path(), {});
+    ASSERT_TRUE(copyA.waitForLine("held", 30000)) << copyA.output();
+    CRunningChild copyB({VK_FAULT_PLAYER, "save", "99", "9"}, directory.path(), {});
+    ASSERT_TRUE(copyB.waitForLine("saving", 30000)) << copyB.output();
+    // B cannot finish its save while A holds the file.
+    EXPECT_FALSE(copyB.waitExit(1000).has_value()) << copyB.output();
+    writeBytes(directory.file("release"), "");
+    EXPECT_EQ(copyA.waitExit(30000), std::optional<int>(0)) << copyA.output();
+    EXPECT_EQ(copyB.waitExit(30000), std::optional<int>(0)) << copyB.output();
+    const std::map<std::string, std::string> keys = gameKeysIn(file);
+    EXPECT_EQ(keys.count("hi-lines") != 0 ? keys.at("hi-lines") : "", "120");
+    EXPECT_EQ(keys.count("hi-quads") != 0 ? keys.at("hi-quads") : "", "9");
+}
+
+// The player keeps the file elsewhere and links it into the data folder: the saves of a whole
+// session go to the linked file, replaced in its own folder, and the link stays.
+TEST_F(RealProgram, ALinkedFileStaysLinkedAndTheFileItNamesIsSaved) {
+    std::filesystem::create_directory(directory.file("kept"));
+    const std::string kept = directory.file("kept/hi-score.dat");
+    writeBytes(kept, "hi-lines=12/hi-quads=3/st-df=2/");
+    std::filesystem::create_directory(directory.file("data"));
+    const std::string link = directory.file("data/hi-score.dat");
+    std::filesystem::create_symlink("../kept/hi-score.dat", link);
+    close(*launch("", directory.file("data")));
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "../kept/hi-score.dat");
+    const std::map<std::string, std::string> keys = gameKeysIn(kept);
+    EXPECT_EQ(keys.size(), gameKeys.size()) << bytesOf(kept);
+    EXPECT_EQ(keys.count("hi-lines") != 0 ? keys.at("hi-lines") : "", "12");
+    EXPECT_EQ(keys.count("st-df") != 0 ? keys.at("st-df") : "", "2");
 }
 
 } // namespace

@@ -190,6 +190,33 @@ TEST_F(LayoutTest, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainGivesT
     EXPECT_FALSE(game->onMaximize(app()));
 }
 
+// Two monitors: the primary 1024 x 768 with a 30-pixel bar at the bottom, and right of it a
+// 1280 x 1024 one with a 24-pixel bar at the top.
+class TwoMonitorLayoutTest : public CGameTest {
+protected:
+    TwoMonitorLayoutTest() : CGameTest(twoMonitors()) {}
+    void SetUp() override { start(); }
+    static headless::CHeadlessConfig twoMonitors() {
+        headless::CHeadlessConfig config;
+        config.monitors = {MonitorInfo{{0, 0, 1024, 768}, {0, 0, 1024, 738}},
+                           MonitorInfo{{1024, 0, 2304, 1024}, {1024, 24, 2304, 1024}}};
+        return config;
+    }
+};
+
+// Maximised on the second monitor, the window takes that monitor's work area: 1000 pixels high,
+// 973 of them for the client inside the 23-pixel top and 4-pixel bottom of the frame, so the
+// client is 480 x 960 (cells of 48); the 488 x 987 frame is centred in the work area, at
+// 1024 + (1280 - 488) / 2 = 1420 and 24 + (1000 - 987) / 2 = 30.
+TEST_F(TwoMonitorLayoutTest, MaximisingUsesTheWorkAreaOfTheMonitorHoldingTheWindow) {
+    app()->setWindowPosition(1500, 200);
+    ASSERT_EQ(ws.getWindowRect(handle()).left, 1500);
+    ws.userSysCommand(handle(), SC_MAXIMIZE);
+    EXPECT_EQ(app()->getClientSize(), (Size{480, 960}));
+    EXPECT_EQ(game->cellHeight, 48);
+    EXPECT_EQ(ws.getWindowRect(handle()), (Rect{1420, 30, 1420 + 488, 30 + 987}));
+}
+
 // The smallest tracking size is the window of a client with one pixel per cell: 10 x 20 inside
 // frames of 4 and a caption of 19; a larger one asked of the game stays.
 TEST_F(LayoutTest, TheSmallestWindowHoldsOnePixelPerCell) {

@@ -120,14 +120,43 @@ TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile) {
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, SymbolicLinkIsReplacedByTheFile) {
-    std::string pointee = scratch.path("pointee");
+// A linked file stays linked: the file the links lead to (a relative link from its own folder,
+// a chain of links to the end) is replaced in its own folder, and nothing is left in either.
+TEST_F(AtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnFolder) {
+    std::filesystem::create_directories(scratch.path("kept/deeper"));
+    const std::string pointee = scratch.path("kept/deeper/scores");
     writeBytes(pointee, "pointee/");
-    std::filesystem::create_symlink(pointee, target);
+    ::chmod(pointee.c_str(), 0640);
+    std::filesystem::create_symlink("deeper/scores", scratch.path("kept/middle"));
+    std::filesystem::create_symlink("kept/middle", target);
     ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
-    EXPECT_FALSE(std::filesystem::is_symlink(target));
-    EXPECT_EQ(readBytes(target), "new/");
-    EXPECT_EQ(readBytes(pointee), "pointee/");
+    ASSERT_TRUE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(std::filesystem::read_symlink(target), "kept/middle");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("kept/middle")), "deeper/scores");
+    EXPECT_EQ(readBytes(pointee), "new/");
+    EXPECT_EQ(permissionsOf(pointee), 0640U);
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat", "kept"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path("kept/deeper")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A link to anything but a regular file is replaced by the file, as a plain file would be, and
+// what it pointed to is never touched: nothing is made where a link to nothing points, and a
+// named pipe (standing in for a device, which root could replace) stays.
+TEST_F(AtomicReplace, ALinkToNothingOrToAPipeIsItselfReplaced) {
+    const std::string pipe = scratch.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& pointee : {std::string("later"), pipe}) {
+        SCOPED_TRACE(pointee);
+        std::filesystem::remove(target);
+        std::filesystem::create_symlink(pointee, target);
+        ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
+        EXPECT_FALSE(std::filesystem::is_symlink(target));
+        EXPECT_EQ(readBytes(target), "new/");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat", "pipe"));
 }
 
 // The system calls of a replace, forwarded to the OS and written down with the role of each

@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "platform/text/freetype/FontLocator.h"
 
@@ -68,5 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"OtherFaceIsLookedUpHere", "Times New Roman", "Arial", 400, "Liberation Sans",
                                "LiberationSans-Regular.ttf"}),
     [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+
+// The lookup ahead has a time limit, but an answer the child gave in time is taken however late
+// the program first asks for it.
+TEST(FontLookupAheadLate, AnAnswerGivenInTimeIsTakenAfterTheLimit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            prepareFontLookup("Times New Roman", 400, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            const std::optional<FontFile> found = locateFont("Times New Roman", 400, false);
+            std::exit(found && found->family == "Liberation Serif" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/ScratchDirectory.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,6 +69,25 @@ TEST(MidiFileProblem, OurMusicIsWhole) {
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(bytes.size(), 100U);
     EXPECT_EQ(problemOf(bytes), "");
+}
+
+// The bound is on the whole file: a whole MIDI file of exactly that size is read and checked,
+// one byte more is not read at all.
+TEST(ReadMidiFile, ReadsAWholeFileUpToTheBoundAndNothingLarger) {
+    CScratchDirectory scratch;
+    const std::string path = scratch.path("bgm.mid");
+    const std::string whole = header(1) + track;
+    // Bytes after the last track do no harm, so padding makes any size.
+    const std::string atBound = whole + std::string(platform::MaxMidiFileBytes - whole.size(), 'x');
+    std::ofstream(path, std::ios::binary) << atBound;
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(platform::readMidiFile(path, bytes), "");
+    EXPECT_EQ(bytes.size(), platform::MaxMidiFileBytes);
+
+    std::ofstream(path, std::ios::binary) << atBound << 'x';
+    EXPECT_EQ(platform::readMidiFile(path, bytes),
+              path + " is larger than 4 MiB, far more than a song needs");
+    EXPECT_TRUE(bytes.empty());
 }
 
 } // namespace

@@ -485,6 +485,31 @@ TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
     }
 }
 
+// A song of almost no length (a tempo of one microsecond a quarter note) started over at each
+// end, as the game does: a pass through it lasts a second all the same, so that its restarts
+// cost no more than a normal song's.
+TEST_F(MusicPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
+    std::vector<MidiEvent> events;
+    addNote(events, 0, 480, 60, 100);
+    writeBytes(scratch.path("bgm.mid"), makeMidiFile(480, 1, events, 960));
+    CMidiPlayer player(notices.sink());
+    ASSERT_TRUE(player.open("bgm.mid"));
+    const auto played = Clock::now();
+    player.playFromStart();
+    std::size_t handled = 0;
+    while (Clock::now() - played < 3s) {
+        if (notices.waitForSuccess(handled + 1, 100ms)) {
+            ++handled;
+            player.playFromStart();
+        }
+    }
+    player.close();
+    const std::vector<Notice> successes = notices.successes();
+    ASSERT_FALSE(successes.empty());
+    EXPECT_LE(successes.size(), 4U);
+    EXPECT_GE(secondsBetween(played, successes.front().at), 0.8);
+}
+
 // A restart sounds like the first play: the half-second after it matches the
 // song's first half-second, wherever the previous play had come to.
 struct RestartCase {

@@ -76,8 +76,25 @@ using SdlMessageBox = CSdlDisplayTest;
 // with the Motif hints of a window that can be moved and closed only. Its text is in the
 // desktop's sans face at 9 points, and a tab goes to the next stop of eight average character
 // widths: labels of different widths that end before the same stop put their values at the
-// same place.
+// same place, and a label wider than four average characters but narrower than eight puts its
+// value where a bare value goes, at the first stop.
 TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
+    LogFont face;
+    face.height = -12; // 9 points at 96 pixels per inch
+    face.faceName = "sans-serif";
+    const auto font = CFont::create(face);
+    ASSERT_NE(font, nullptr);
+    const int average = font->metrics().aveCharWidth;
+    std::string shortLabel;
+    for (const char* label : {"lines:", "quads:", "best:", "record:", "result:"}) {
+        const int width = font->extent(label).cx;
+        if (width > 4 * average && width < 8 * average) {
+            shortLabel = label;
+            break;
+        }
+    }
+    ASSERT_FALSE(shortLabel.empty()) << "no label between four and eight average characters wide";
+
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     const unsigned long ownerWindow = xWindow("owner");
@@ -102,7 +119,8 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
             system->postQuitMessage(1);
         return 0;
     };
-    system->messageBox(owner, "     lines:\t8 / 8\n     quads:\t8 / 8\n\t8 / 8", boxCaption, MB_OK);
+    system->messageBox(owner, "     lines:\t8 / 8\n     quads:\t8 / 8\n\t8 / 8\n" + shortLabel + "\t8 / 8",
+                       boxCaption, MB_OK);
     ASSERT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Return";
 
     char ownerId[32];
@@ -124,20 +142,17 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
     }
 
     ASSERT_TRUE(picture) << "the box could not be read";
-    LogFont face;
-    face.height = -12; // 9 points at 96 pixels per inch
-    face.faceName = "sans-serif";
-    const auto font = CFont::create(face);
-    ASSERT_NE(font, nullptr);
     const std::vector<CInkLine> lines = inkLines(*picture);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     // Lines one font height apart (both start with an ascender), each value ending in the same column.
     EXPECT_EQ(lines[1].top - lines[0].top, font->metrics().height);
     EXPECT_EQ(lines[0].right, lines[1].right);
-    // The bare value sits at the first stop; the labelled ones at the stop after the labels.
-    const int stop = 8 * font->metrics().aveCharWidth;
+    // The bare value sits at the first stop, and so does the one after the short label; the
+    // others at the stop after their labels.
+    const int stop = 8 * average;
     const int labelled = (font->extent("     quads:").cx / stop + 1) * stop;
     EXPECT_EQ(lines[1].right - lines[2].right, labelled - stop);
+    EXPECT_EQ(lines[3].right, lines[2].right);
 }
 
 TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {

@@ -83,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedPlaceCase{"TwentyFourOf258Across", {2280, 100}, PrimaryCentre},
                       SavedPlaceCase{"MoreThanAThirdAcross", {-150, 100}, {-150, 100}},
                       SavedPlaceCase{"LessThanAThirdAcross", {-200, 100}, PrimaryCentre},
+                      // The window is 258 wide: 86 columns are a third, 85 are less.
+                      SavedPlaceCase{"ExactlyAThirdAcross", {-172, 100}, {-172, 100}},
+                      SavedPlaceCase{"OneColumnLessThanAThird", {-173, 100}, PrimaryCentre},
+                      SavedPlaceCase{"ExactlyAThirdOnTheSecondMonitor", {2218, 100}, {2218, 100}},
+                      // The caption is 19 rows high.
+                      SavedPlaceCase{"ExactlyTheCaptionsRows", {500, 749}, {500, 749}},
+                      SavedPlaceCase{"OneRowLessThanTheCaption", {500, 750}, PrimaryCentre},
                       SavedPlaceCase{"MoreRowsThanTheCaption", {500, 740}, {500, 740}},
                       SavedPlaceCase{"FewerRowsThanTheCaption", {500, 760}, PrimaryCentre},
                       SavedPlaceCase{"BelowBoth", {2000, 1500}, PrimaryCentre}),

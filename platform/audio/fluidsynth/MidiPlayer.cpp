@@ -15,6 +15,11 @@ namespace {
 
 std::atomic<LParam> nextDeviceId{1};
 
+// The shortest a pass through the song can be before it ends: a song of almost no length (a
+// tempo of a microsecond a quarter note) would otherwise end, and be started over, many times a
+// second for as long as the game runs.
+constexpr int ShortestPassMilliseconds = 1000;
+
 } // namespace
 
 struct CMidiPlayer::Impl {
@@ -29,9 +34,12 @@ struct CMidiPlayer::Impl {
     std::thread loader;
     CAudioDevice output;
 
-    // Both guarded by the output's lock, both read on the audio thread.
-    bool synthReady = false; // the loader has finished, the synth renders
-    bool playing = false;    // a play is on whose notice is still due
+    // Guarded by the output's lock, read on the audio thread.
+    bool synthReady = false;       // the loader has finished, the synth renders
+    bool playing = false;          // a play is on whose notice is still due
+    bool songEnded = false;        // the play has reached the song's musical end
+    std::int64_t framesPlayed = 0; // rendered since the play started
+    std::int64_t shortestPass = 0; // in frames of the output
 
     void startLoading();
     void finishLoading();
@@ -79,15 +87,17 @@ void CMidiPlayer::Impl::onRender(void* self, std::int16_t* samples, int frameCou
         return;
     }
     impl->synth->render(samples, frameCount);
+    // The end is told once the song has reached it and the pass has lasted its shortest.
+    impl->framesPlayed += frameCount;
+    if (impl->playing && impl->songEnded && impl->framesPlayed >= impl->shortestPass) {
+        impl->playing = false;
+        impl->notify(MCI_NOTIFY_SUCCESSFUL);
+    }
 }
 
 void CMidiPlayer::Impl::onSongEnd(void* self) {
     // On the audio thread, inside onRender.
-    auto* impl = static_cast<Impl*>(self);
-    if (impl->playing) {
-        impl->playing = false;
-        impl->notify(MCI_NOTIFY_SUCCESSFUL);
-    }
+    static_cast<Impl*>(self)->songEnded = true;
 }
 
 CMidiPlayer::CMidiPlayer(MciNotifySink sink) : CMidiPlayer(std::move(sink), defaultSoundFontPaths()) {}
@@ -121,6 +131,7 @@ bool CMidiPlayer::open(const std::string& path) {
         return false;
     }
     impl_->deviceId = nextDeviceId++;
+    impl_->shortestPass = std::int64_t{impl_->output.sampleRate()} * ShortestPassMilliseconds / 1000;
     impl_->startLoading();
     return true;
 }
@@ -137,6 +148,8 @@ void CMidiPlayer::playFromStart() {
             impl_->playing = false;
             impl_->notify(MCI_NOTIFY_SUPERSEDED);
         }
+        impl_->songEnded = false;
+        impl_->framesPlayed = 0;
         started = impl_->synthReady && impl_->synth->startSong(impl_->song, &Impl::onSongEnd, impl_.get());
         impl_->playing = started;
     }

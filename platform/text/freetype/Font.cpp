@@ -173,6 +173,11 @@ void CFont::prepare(const LogFont& description) {
     prepareFontLookup(description.faceName, description.weight, description.italic != 0);
 }
 
+std::string CFont::unavailableReason() {
+    const std::string problem = fontLookupProblem();
+    return problem.empty() ? "no installed font can be loaded" : problem;
+}
+
 std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     const auto file = locateFont(description.faceName, description.weight, description.italic != 0);
     if (!file)

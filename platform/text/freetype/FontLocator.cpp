@@ -3,10 +3,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -101,17 +105,35 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Everything read from fd until its end; false when reading fails.
-bool readAll(int fd, std::string& bytes) {
+// How long the lookup ahead may take. The font configuration is read in milliseconds; one that
+// blocks (a named pipe among the font files blocks whoever opens it) would hold the start for ever.
+constexpr std::chrono::seconds LookupTimeLimit{2};
+
+enum class ReadOutcome { Ended, Failed, TimedOut };
+
+// Everything read from fd until its end, or until the deadline.
+ReadOutcome readAllUntil(int fd, std::string& bytes, std::chrono::steady_clock::time_point deadline) {
     char chunk[4096];
     for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        // Past the deadline what the child has written is still taken: it may have answered in
+        // time while this process was busy elsewhere.
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(std::max<long long>(left, 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return ReadOutcome::Failed;
+        if (ready == 0)
+            return ReadOutcome::TimedOut;
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return ReadOutcome::Failed;
         if (got == 0)
-            return true;
+            return ReadOutcome::Ended;
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
@@ -127,6 +149,9 @@ public:
             if (auto answer = collectPending())
                 answers.emplace(preparedKey, *answer);
         }
+        // What made the child fail or hang would do the same here.
+        if (!problem.empty())
+            return std::nullopt;
         if (const auto known = answers.find(key); known != answers.end())
             return known->second;
         auto answer = lookUp(faceName, weight, italic);
@@ -157,7 +182,13 @@ public:
             close(ends[0]);
             return;
         }
-        pending = CPending{AnswerKey{faceName, weight, italic}, child, ends[0]};
+        pending = CPending{AnswerKey{faceName, weight, italic}, child, ends[0],
+                           std::chrono::steady_clock::now() + LookupTimeLimit};
+    }
+
+    std::string lookupProblem() {
+        const std::lock_guard guard(lock);
+        return problem;
     }
 
 private:
@@ -165,20 +196,31 @@ private:
         AnswerKey key;
         pid_t child;
         int fd;
+        std::chrono::steady_clock::time_point deadline;
     };
 
-    // The child's answer, once it has exited (no face, when it found none); nothing when it
-    // failed, and the request is then looked up here.
+    // The child's answer, once it has exited (no face, when it found none). A child that fails,
+    // or that has not answered by the deadline and is ended, leaves the reason in problem: no
+    // lookup is made in this process from then on.
     std::optional<std::optional<FontFile>> collectPending() {
         std::string bytes;
-        const bool read = readAll(pending->fd, bytes);
+        const ReadOutcome read = readAllUntil(pending->fd, bytes, pending->deadline);
         close(pending->fd);
+        if (read == ReadOutcome::TimedOut)
+            kill(pending->child, SIGKILL);
         int status = 0;
         while (waitpid(pending->child, &status, 0) < 0 && errno == EINTR) {
         }
         pending.reset();
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (read == ReadOutcome::TimedOut) {
+            problem =
+                "the font lookup did not end within " + std::to_string(LookupTimeLimit.count()) + " seconds";
             return std::nullopt;
+        }
+        if (read != ReadOutcome::Ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            problem = "the font lookup failed";
+            return std::nullopt;
+        }
         return decoded(bytes);
     }
 
@@ -198,18 +240,13 @@ private:
             return std::nullopt;
         FcDefaultSubstitute(request.get());
 
+        if (isGenericFamily(faceName))
+            return bestScalableFace(request.get());
         FcResult result = FcResultNoMatch;
         PatternHandle match(FcFontMatch(config.get(), request.get(), &result));
         if (!match || result != FcResultMatch)
             return std::nullopt;
-        std::optional<std::string> family;
-        if (isGenericFamily(faceName)) {
-            FcChar8* chosen = nullptr;
-            if (FcPatternGetString(match.get(), FC_FAMILY, 0, &chosen) == FcResultMatch)
-                family = reinterpret_cast<const char*>(chosen);
-        } else {
-            family = acceptedFamily(match.get(), acceptableFamilies(request.get()));
-        }
+        std::optional<std::string> family = acceptedFamily(match.get(), acceptableFamilies(request.get()));
         FcChar8* path = nullptr;
         int index = 0;
         if (!family || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
@@ -218,7 +255,33 @@ private:
         return FontFile{reinterpret_cast<const char*>(path), index, std::move(*family)};
     }
 
+    // A generic family takes the configuration's first choice among the scalable faces: the one
+    // it would pick for the family where that is installed, else any other scalable face.
+    std::optional<FontFile> bestScalableFace(FcPattern* request) {
+        FcResult result = FcResultNoMatch;
+        std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
+            FcFontSort(config.get(), request, FcFalse, nullptr, &result), &FcFontSetDestroy);
+        if (!sorted)
+            return std::nullopt;
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcPattern* face = sorted->fonts[i];
+            FcBool scalable = FcFalse;
+            FcChar8* family = nullptr;
+            FcChar8* path = nullptr;
+            int index = 0;
+            if (FcPatternGetBool(face, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
+                FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch ||
+                FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(face, FC_INDEX, 0, &index);
+            return FontFile{reinterpret_cast<const char*>(path), index,
+                            reinterpret_cast<const char*>(family)};
+        }
+        return std::nullopt;
+    }
+
     std::mutex lock;
+    std::string problem; // why no lookup is made any more; empty while lookups go on
     ConfigHandle config; // read at the first lookup made in this process
     std::optional<CPending> pending;
     std::map<AnswerKey, std::optional<FontFile>> answers;
@@ -237,6 +300,10 @@ std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool
 
 void prepareFontLookup(const std::string& faceName, int weight, bool italic) {
     fontDirectory().prepare(faceName, weight, italic);
+}
+
+std::string fontLookupProblem() {
+    return fontDirectory().lookupProblem();
 }
 
 } // namespace platform
