@@ -3,10 +3,12 @@
 // message-only windows, which need no display.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/FileSystem.h"
@@ -152,6 +154,42 @@ TEST(Win32Files, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
 
     EXPECT_TRUE(deleteFile(target));
     EXPECT_FALSE(deleteFile(target));
+    std::filesystem::remove_all(dir);
+}
+
+// A target another program holds open without sharing (a virus scanner, an indexer) is waited
+// for a moment; one held for good fails the save, leaves the old file whole and no temporary.
+TEST(Win32Files, ReplaceWaitsBrieflyForATargetHeldWithoutSharing) {
+    const std::filesystem::path dir = makeUniqueDirectory("vk-win32-held");
+    ASSERT_FALSE(dir.empty());
+    const std::string target = (dir / "hi-score.dat").string();
+    std::ofstream(target, std::ios::binary) << "old=1/";
+    const auto hold = [&] {
+        return CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    };
+
+    HANDLE held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(200);
+        CloseHandle(held);
+    });
+    EXPECT_EQ(replaceFileAtomically(target, "hi-lines=4/"), ReplaceResult::Ok);
+    release.join();
+    EXPECT_EQ(contents(target), "hi-lines=4/");
+
+    held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CAtomicReplace replace(target);
+    EXPECT_EQ(replace.create(), ReplaceResult::Ok);
+    EXPECT_EQ(replace.write("hi-lines=5/"), ReplaceResult::Ok);
+    EXPECT_EQ(replace.commit(), ReplaceResult::RenameFailed);
+    EXPECT_EQ(replace.error(), EACCES);
+    CloseHandle(held);
+    EXPECT_EQ(contents(target), "hi-lines=4/");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
     std::filesystem::remove_all(dir);
 }
 
