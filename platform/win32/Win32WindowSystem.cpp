@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/draw/Surface.h"
+#include "platform/win32/Win32Winmm.h"
 #include "platform/window/WindowMessages.h"
 
 namespace platform::win32 {
@@ -46,12 +47,46 @@ std::string resourceKey(const ResourceName& name) {
     return name.isNumber() ? "#" + std::to_string(name.number) : name.text;
 }
 
+// The joysticks are looked for again after this long, or when the devices change: asking an id
+// with no device behind it is slow.
+constexpr DWORD JoystickRescanMs = 3000;
+
+HICON makeIcon(const CSurface& image);
+
+// The picture on a canvas of the given size: centred where it is smaller, reduced by picking
+// pixels where it is larger, so that pixel art stays sharp.
+CSurface iconCanvas(const CSurface& image, int width, int height) {
+    if (image.width() == width && image.height() == height)
+        return image;
+    CSurface canvas(width, height);
+    canvas.fillRect(0, 0, width, height, 0);
+    const int scale =
+        std::max({1, (image.width() + width - 1) / width, (image.height() + height - 1) / height});
+    const int shownWidth = image.width() / scale;
+    const int shownHeight = image.height() / scale;
+    const int left = (width - shownWidth) / 2;
+    const int top = (height - shownHeight) / 2;
+    for (int y = 0; y < shownHeight; ++y)
+        for (int x = 0; x < shownWidth; ++x)
+            canvas.pixels()[(top + y) * canvas.stride() + left + x] =
+                image.pixels()[y * scale * image.stride() + x * scale];
+    return canvas;
+}
+
 } // namespace
 
 struct CWin32WindowSystem::State {
     HINSTANCE module = nullptr;
     std::map<std::string, WindowProc, CaselessLess> procedures;
-    std::map<std::string, HICON> icons;                        // made from pixel art, by resource name
+    // Icons made from pixel art, by resource name, with their pictures.
+    struct MadeIcon {
+        HICON icon;
+        CSurface image;
+    };
+    std::map<std::string, MadeIcon> icons;
+    std::vector<HICON> loadedIcons; // loaded from the program file
+    std::vector<HICON> classIcons;  // made at the system's sizes for the window classes
+    std::vector<std::pair<std::string, HINSTANCE>> classes;
     std::map<HWND, PAINTSTRUCT> paints;                        // windows between beginPaint and endPaint
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
@@ -62,6 +97,31 @@ struct CWin32WindowSystem::State {
     };
     std::vector<Creation> creations;
     DWORD lastError = 0;
+
+    // The joystick devices found, by id, and when they were looked for.
+    std::vector<UINT> joysticks;
+    DWORD joysticksFoundAt = 0;
+    bool joysticksStale = true;
+
+    // The icon for a window class at the system's size for it.
+    HICON classIcon(IconHandle given, int widthMetric, int heightMetric) {
+        if (given == nullptr)
+            return nullptr;
+        const int width = GetSystemMetrics(widthMetric);
+        const int height = GetSystemMetrics(heightMetric);
+        HICON made = nullptr;
+        const auto ours = std::find_if(icons.begin(), icons.end(), [&](const auto& entry) {
+            return reinterpret_cast<IconHandle>(entry.second.icon) == given;
+        });
+        if (ours != icons.end())
+            made = makeIcon(iconCanvas(ours->second.image, width, height));
+        else
+            made = static_cast<HICON>(
+                CopyImage(reinterpret_cast<HICON>(given), IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
+        if (made != nullptr)
+            classIcons.push_back(made);
+        return made;
+    }
 
     class CScreenSource : public CScreenInfoSource {
     public:
@@ -96,6 +156,57 @@ WindowRecord*& pendingRecord() {
 
 } // namespace
 
+namespace {
+
+HICON makeIcon(const CSurface& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return nullptr;
+
+    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
+    // icon is transparent, rows padded to 16 bits.
+    BITMAPV5HEADER format{};
+    format.bV5Size = sizeof format;
+    format.bV5Width = width;
+    format.bV5Height = -height;
+    format.bV5Planes = 1;
+    format.bV5BitCount = 32;
+    format.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr)
+        return nullptr;
+    const int maskStride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Pixel pixel = image.pixels()[row * image.stride() + column];
+            const bool opaque = (pixel >> 24) != 0;
+            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
+            if (!opaque)
+                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
+                    static_cast<BYTE>(0x80 >> (column % 8));
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmMask = mask;
+    parts.hbmColor = colour;
+    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return icon;
+}
+
+} // namespace
+
 // Every message of our classes' windows comes here first: it finds the window's procedure and
 // turns the system's creation record into ours.
 struct WindowProcThunk {
@@ -107,6 +218,8 @@ struct WindowProcThunk {
                 return DefWindowProcA(hwnd, message, wParam, lParam);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         }
+        if (message == WM_DEVICECHANGE)
+            record->state->joysticksStale = true;
         LRESULT result = 0;
         if (message == WM_NCCREATE || message == WM_CREATE) {
             const auto* system = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -142,9 +255,16 @@ CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_un
     state->module = module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 
+// Every window is gone by now: the classes go, and with them the last use of the icons.
 CWin32WindowSystem::~CWin32WindowSystem() {
-    for (const auto& [name, icon] : state->icons)
+    for (const auto& [name, module] : state->classes)
+        UnregisterClassA(name.c_str(), module);
+    for (HICON icon : state->classIcons)
         DestroyIcon(icon);
+    for (HICON icon : state->loadedIcons)
+        DestroyIcon(icon);
+    for (const auto& [name, made] : state->icons)
+        DestroyIcon(made.icon);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,8 +281,8 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
     description.lpfnWndProc = &WindowProcThunk::call;
     description.hInstance =
         windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance) : state->module;
-    description.hIcon = reinterpret_cast<HICON>(windowClass.icon);
-    description.hIconSm = reinterpret_cast<HICON>(windowClass.smallIcon);
+    description.hIcon = state->classIcon(windowClass.icon, SM_CXICON, SM_CYICON);
+    description.hIconSm = state->classIcon(windowClass.smallIcon, SM_CXSMICON, SM_CYSMICON);
     description.hCursor = windowClass.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
     description.hbrBackground =
         windowClass.eraseBackground ? reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1) : nullptr;
@@ -172,19 +292,23 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
         return false;
     }
     state->procedures[windowClass.className] = windowClass.procedure;
+    state->classes.emplace_back(windowClass.className, description.hInstance);
     return true;
 }
 
 IconHandle CWin32WindowSystem::loadIcon(InstanceHandle instance, const ResourceName& name) {
     const auto made = state->icons.find(resourceKey(name));
     if (made != state->icons.end())
-        return reinterpret_cast<IconHandle>(made->second);
+        return reinterpret_cast<IconHandle>(made->second.icon);
     if (!name.isNumber() && name.text.empty())
         return nullptr;
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     const char* resource = name.isNumber() ? MAKEINTRESOURCEA(name.number) : name.text.c_str();
-    // Size 0 x 0: the icon as large as the resource draws it.
-    return reinterpret_cast<IconHandle>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    // At the system's size; a window class gets its own copies at the sizes it needs.
+    HICON icon = static_cast<HICON>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (icon != nullptr)
+        state->loadedIcons.push_back(icon);
+    return reinterpret_cast<IconHandle>(icon);
 }
 
 WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
@@ -500,86 +624,57 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
 // Icons
 
 bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
-    const int width = image.width();
-    const int height = image.height();
-    if (width <= 0 || height <= 0)
-        return false;
-
-    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
-    // icon is transparent, rows padded to 16 bits.
-    BITMAPV5HEADER format{};
-    format.bV5Size = sizeof format;
-    format.bV5Width = width;
-    format.bV5Height = -height;
-    format.bV5Planes = 1;
-    format.bV5BitCount = 32;
-    format.bV5Compression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour =
-        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr)
-        return false;
-    const int maskStride = ((width + 15) / 16) * 2;
-    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Pixel pixel = image.pixels()[row * image.stride() + column];
-            const bool opaque = (pixel >> 24) != 0;
-            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
-            if (!opaque)
-                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
-                    static_cast<BYTE>(0x80 >> (column % 8));
-        }
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
-    ICONINFO parts{};
-    parts.fIcon = TRUE;
-    parts.hbmMask = mask;
-    parts.hbmColor = colour;
-    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
-    DeleteObject(colour);
-    if (mask != nullptr)
-        DeleteObject(mask);
+    HICON icon = makeIcon(image);
     if (icon == nullptr)
         return false;
-    HICON& slot = state->icons[resourceKey(name)];
-    if (slot != nullptr)
-        DestroyIcon(slot);
-    slot = icon;
+    auto& slot = state->icons[resourceKey(name)];
+    if (slot.icon != nullptr)
+        DestroyIcon(slot.icon);
+    slot = State::MadeIcon{icon, image};
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Joystick
 
+// The devices are looked for when the devices change (WM_DEVICECHANGE), when the one in use
+// goes, and every few seconds; each poll in between asks only the device found.
 std::uint32_t CWin32WindowSystem::joystickDeviceCount() {
-    // The device count counts slots, attached or not: ask each one.
-    const UINT slots = joyGetNumDevs();
-    std::uint32_t attached = 0;
-    for (UINT id = 0; id < slots; ++id) {
-        JOYINFO info{};
-        if (joyGetPos(id, &info) == JOYERR_NOERROR)
-            ++attached;
+    const CJoystickCalls& calls = joystickCalls();
+    const DWORD now = calls.tickCount();
+    if (state->joysticksStale || now - state->joysticksFoundAt >= JoystickRescanMs) {
+        // The device count counts slots, attached or not: ask each one.
+        state->joysticks.clear();
+        const UINT slots = calls.numDevs();
+        for (UINT id = 0; id < slots; ++id) {
+            JOYINFO info{};
+            if (calls.getPos(id, &info) == JOYERR_NOERROR)
+                state->joysticks.push_back(id);
+        }
+        state->joysticksFoundAt = now;
+        state->joysticksStale = false;
     }
-    return attached;
+    return static_cast<std::uint32_t>(state->joysticks.size());
 }
 
+// Joystick n is the n-th device found (from 0).
 JoystickResult CWin32WindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& out) {
+    if (id >= state->joysticks.size())
+        return JoystickResult::Unplugged;
     JOYINFOEX info{};
     info.dwSize = sizeof info;
     info.dwFlags = JOY_RETURNALL;
-    const MMRESULT result = joyGetPosEx(id, &info);
+    const MMRESULT result = joystickCalls().getPosEx(state->joysticks[id], &info);
     switch (result) {
     case JOYERR_NOERROR:
         break;
     case JOYERR_PARMS:
+        state->joysticksStale = true;
         return JoystickResult::InvalidParam;
     case MMSYSERR_NODRIVER:
         return JoystickResult::NoDriver;
     default:
+        state->joysticksStale = true;
         return JoystickResult::Unplugged;
     }
     out.xPos = info.dwXpos;
