@@ -5,26 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "WineHarness.h"
 #include "XServer.h"
 #include "XTools.h"
-#include "tests/platform/UniqueDirectory.h"
 
 namespace {
 
@@ -34,109 +24,6 @@ constexpr int ClientHeight = 500;
 // The title text stands in the well's seventh row; its cell is 25 pixels high at this size.
 constexpr int TitleRowTop = 6 * 25;
 constexpr int TitleRowBottom = 7 * 25;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-    }
-    return done();
-}
-
-// One program run in a scratch directory that holds our bgm.mid; standard output and error
-// go to a file there. Killed by its id if it still runs when the object goes.
-class CRun {
-public:
-    explicit CRun(std::vector<std::string> command) : argv(std::move(command)) {
-        dir = makeUniqueDirectory("vk-wine-run");
-        if (!dir.empty())
-            std::filesystem::copy_file(VK_BGM_PATH, dir / "bgm.mid");
-    }
-    ~CRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    CRun(const CRun&) = delete;
-    CRun& operator=(const CRun&) = delete;
-
-    bool start() {
-        if (dir.empty())
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (chdir(dir.c_str()) != 0)
-                _exit(126);
-            if (!freopen("/dev/null", "r", stdin) || !freopen("output.txt", "w", stdout) ||
-                dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(126);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::vector<char*> args;
-            for (std::string& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        return pid > 0;
-    }
-
-    std::optional<int> waitExit(int timeoutMs) {
-        std::optional<int> code;
-        waitUntil(
-            [&] {
-                int status = 0;
-                if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = -1;
-                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-                }
-                return code.has_value();
-            },
-            timeoutMs, 50);
-        return code;
-    }
-
-    std::string file(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::vector<std::string> argv;
-    std::filesystem::path dir;
-    pid_t pid = -1;
-};
-
-// A Wine prefix of the test's own, made by the project's Wine runner on first use, and its
-// wine server stopped and the prefix removed when the object goes.
-class CWinePrefix {
-public:
-    CWinePrefix() : dir(makeUniqueDirectory("vk-wine-prefix")) {
-        if (!dir.empty())
-            setenv("VK_WINEPREFIX", (dir / "prefix").c_str(), 1);
-    }
-    ~CWinePrefix() {
-        if (dir.empty())
-            return;
-        runCommand("WINEPREFIX='" + (dir / "prefix").string() + "' wineserver -k 2>/dev/null");
-        unsetenv("VK_WINEPREFIX");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    CWinePrefix(const CWinePrefix&) = delete;
-    CWinePrefix& operator=(const CWinePrefix&) = delete;
-
-    bool made() { return !dir.empty() && std::system((std::string(VK_WINE_RUN) + " --init").c_str()) == 0; }
-
-private:
-    std::filesystem::path dir;
-};
 
 class WineGame : public ::testing::Test {
 protected:
@@ -149,7 +36,7 @@ protected:
         ASSERT_TRUE(game->start());
         window = waitForWindow(ProgramTitle, 60000);
         ASSERT_NE(window, 0u) << "no window \"" << ProgramTitle << "\":\n" << game->file("output.txt");
-        runCommand("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null");
+        activate(window);
     }
 
     void TearDown() override {
@@ -158,20 +45,7 @@ protected:
         game.reset();
     }
 
-    static unsigned long waitForWindow(const std::string& title, int timeoutMs) {
-        unsigned long found = 0;
-        waitUntil(
-            [&] {
-                std::istringstream in(
-                    runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-                in >> found;
-                return found != 0;
-            },
-            timeoutMs);
-        return found;
-    }
-
-    static void key(const std::string& keys) { runCommand("xdotool key --delay 60 " + keys); }
+    static void key(const std::string& keys) { pressKeys(keys); }
 
     CXServer server;
     CWinePrefix prefix;
