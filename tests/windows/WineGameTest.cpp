@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -126,3 +128,49 @@ TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
 }
 
 } // namespace
+
+// A program started from the desktop has no standard error: a save that fails is shown in a
+// message box owned by the game window, which says which file and why.
+TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
+    CXServer server;
+    ASSERT_TRUE(server.start(true)) << server.reason();
+    CWinePrefix prefix;
+    ASSERT_TRUE(prefix.made()) << "no Wine prefix";
+    CRun game({VK_WINE_RUN, VK_WINDOWS_EXE});
+    // A file the game may not write over: Wine gives it the read-only attribute.
+    const std::filesystem::path saved = game.folder() / "hi-score.dat";
+    std::ofstream(saved) << "hi-lines=7/";
+    std::filesystem::permissions(saved, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+    ASSERT_TRUE(game.start());
+    const unsigned long window = waitForWindow(ProgramTitle, 60000);
+    ASSERT_NE(window, 0u) << game.file("output.txt");
+    activate(window);
+    pressKeys("shift+q");
+
+    unsigned long box = 0;
+    waitUntil(
+        [&] {
+            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
+                                                ProgramTitle + "$' 2>/dev/null"));
+            for (unsigned long candidate = 0; found >> candidate;)
+                if (candidate != window)
+                    box = candidate;
+            return box != 0;
+        },
+        20000);
+    ASSERT_NE(box, 0u) << "no message box:\n" << game.file("output.txt");
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "0x%lx", window);
+    EXPECT_NE(runCommand("xprop -id " + std::to_string(box) + " WM_TRANSIENT_FOR").find(owner),
+              std::string::npos)
+        << "the box is not the game window's";
+    EXPECT_NE(game.file("output.txt").find("varnel-kodrax: cannot save hi-score.dat: Permission denied"),
+              std::string::npos)
+        << game.file("output.txt");
+    activate(box);
+    pressKeys("Return");
+    EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
+    EXPECT_EQ(fileText(saved), "hi-lines=7/");
+}
