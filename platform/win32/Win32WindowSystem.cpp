@@ -98,6 +98,9 @@ struct CWin32WindowSystem::State {
     std::vector<Creation> creations;
     DWORD lastError = 0;
 
+    // The first top-level window of ours: the game's, whose monitor gives the resolution.
+    HWND mainWindow = nullptr;
+
     // The joystick devices found, by id, and when they were looked for.
     std::vector<UINT> joysticks;
     DWORD joysticksFoundAt = 0;
@@ -240,7 +243,16 @@ struct WindowProcThunk {
         } else {
             result = record->procedure(handleOf(hwnd), message, wParam, lParam);
         }
+        if (message == WM_DPICHANGED) {
+            // The window moved to a monitor of another resolution: it takes the size and place
+            // the system suggests, and its WM_SIZE brings a layout at the new resolution.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         if (message == WM_NCDESTROY) {
+            if (record->state->mainWindow == hwnd)
+                record->state->mainWindow = nullptr;
             // The system ends a window's timers with it.
             auto& timers = record->state->timerProcs;
             timers.erase(timers.lower_bound({hwnd, 0}), timers.upper_bound({hwnd, ~UINT_PTR{0}}));
@@ -326,6 +338,9 @@ WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
                                   hwndOf(parent), nullptr, module, createParam);
+    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 &&
+        parent == nullptr)
+        state->mainWindow = window;
     if (window == nullptr) {
         state->lastError = GetLastError();
         // A window that never got a message leaves its record here; one that did frees it at
@@ -477,6 +492,47 @@ Rect CWin32WindowSystem::getWorkArea() {
     if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0) == 0)
         return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return fromRect(r);
+}
+
+// Where the system answers per window (per-monitor awareness, Windows 10 on), the resolution
+// of the monitor that holds the game's window; otherwise, and before there is a window, the
+// screen's.
+std::int32_t CWin32WindowSystem::logicalPixelsPerInchY() {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow != nullptr && state->mainWindow != nullptr) {
+        if (const UINT dpi = dpiForWindow(state->mainWindow); dpi != 0)
+            return static_cast<std::int32_t>(dpi);
+    }
+    std::int32_t dpi = DefaultLogicalPixelsPerInch;
+    if (HDC screen = CreateCompatibleDC(nullptr)) {
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        DeleteDC(screen);
+    }
+    return dpi > 0 ? dpi : DefaultLogicalPixelsPerInch;
+}
+
+std::vector<MonitorInfo> CWin32WindowSystem::monitors() {
+    std::vector<MonitorInfo> found;
+    const auto each = [](HMONITOR monitor, HDC, RECT*, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info) != 0) {
+            auto& all = *reinterpret_cast<std::vector<MonitorInfo>*>(list);
+            const MonitorInfo one{fromRect(info.rcMonitor), fromRect(info.rcWork)};
+            // The primary one first.
+            if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+                all.insert(all.begin(), one);
+            else
+                all.push_back(one);
+        }
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, each, reinterpret_cast<LPARAM>(&found));
+    if (found.empty())
+        return CWindowSystem::monitors();
+    return found;
 }
 
 std::int32_t CWin32WindowSystem::messageBox(WindowHandle owner, const std::string& text,

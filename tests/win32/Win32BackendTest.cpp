@@ -141,6 +141,16 @@ TEST(Win32Icons, ClassIconsHaveTheSystemSizesAndAreFreedAtExit) {
     EXPECT_FALSE(GetIconInfo(small, &parts)) << "the small icon outlived the window system";
 }
 
+// A move to a monitor of another resolution: the window takes the rectangle the system suggests.
+TEST_F(Win32Backend, DpiChangeAppliesTheSuggestedRectangle) {
+    const WindowHandle window = makeWindow("VkDpiTest", nullptr);
+    ASSERT_NE(window, nullptr);
+    RECT suggested{30, 40, 30 + 375, 40 + 750};
+    system_.sendMessage(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(system_.getWindowRect(window), (Rect{30, 40, 405, 790}));
+    system_.destroyWindow(window);
+}
+
 int timerTicks = 0;
 void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
     if (message == WM_TIMER)
