@@ -70,9 +70,16 @@ void CGameMain::prepareFonts() {
     platform::CFont::prepare(hud);
 }
 
-// A font that cannot be made leaves hudFont null; texts then go out in the context's own font.
+// Where the face is missing, the system's default face (asked for by no name) stands in, so that
+// the texts are drawn; a font that cannot be made at all leaves hudFont null, and texts then go
+// out in the context's own font. The record keeps the face asked for.
 void CGameMain::createHudFont() {
     hudFont = platform::CFont::create(hudLogFont);
+    if (hudFont == nullptr && !hudLogFont.faceName.empty()) {
+        platform::LogFont standIn = hudLogFont;
+        standIn.faceName.clear();
+        hudFont = platform::CFont::create(standIn);
+    }
 }
 
 void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
