@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct CWin32WindowSystem::State {
     };
     std::vector<Creation> creations;
     DWORD lastError = 0;
+
+    // Layered windows whose caller took the layered style away again: they stay layered, fully
+    // opaque (see setWindowExStyle).
+    std::set<HWND> keptLayered;
 
     // The first top-level window of ours: the game's, whose monitor gives the resolution.
     HWND mainWindow = nullptr;
@@ -251,6 +256,7 @@ struct WindowProcThunk {
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (message == WM_NCDESTROY) {
+            record->state->keptLayered.erase(hwnd);
             if (record->state->mainWindow == hwnd)
                 record->state->mainWindow = nullptr;
             // The system ends a window's timers with it.
@@ -338,8 +344,7 @@ WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
                                   hwndOf(parent), nullptr, module, createParam);
-    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 &&
-        parent == nullptr)
+    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 && parent == nullptr)
         state->mainWindow = window;
     if (window == nullptr) {
         state->lastError = GetLastError();
@@ -427,12 +432,28 @@ std::uint32_t CWin32WindowSystem::setWindowStyle(WindowHandle window, std::uint3
 }
 
 std::uint32_t CWin32WindowSystem::getWindowExStyle(WindowHandle window) {
-    return static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_EXSTYLE));
+    const auto style = static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_EXSTYLE));
+    return state->keptLayered.count(hwndOf(window)) != 0 ? style & ~WS_EX_LAYERED : style;
 }
 
+// Taking the layered style away makes the system rebuild the window's surface, which must then
+// be repainted whole, and under some window managers the frame with it (its size drifted at
+// every focus change). Once set, the style stays: a request to remove it makes the window fully
+// opaque instead, and the caller sees the style as it asked for it.
 std::uint32_t CWin32WindowSystem::setWindowExStyle(WindowHandle window, std::uint32_t exStyle) {
-    return static_cast<std::uint32_t>(
-        SetWindowLongA(hwndOf(window), GWL_EXSTYLE, static_cast<LONG>(exStyle)));
+    HWND target = hwndOf(window);
+    const std::uint32_t previous = getWindowExStyle(window);
+    const auto current = static_cast<std::uint32_t>(GetWindowLongA(target, GWL_EXSTYLE));
+    if ((current & WS_EX_LAYERED) != 0 && (exStyle & WS_EX_LAYERED) == 0) {
+        SetLayeredWindowAttributes(target, 0, 255, LWA_ALPHA);
+        state->keptLayered.insert(target);
+        exStyle |= WS_EX_LAYERED;
+    } else {
+        state->keptLayered.erase(target);
+    }
+    if (exStyle != current)
+        SetWindowLongA(target, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    return previous;
 }
 
 bool CWin32WindowSystem::setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) {

@@ -151,6 +151,30 @@ TEST_F(Win32Backend, DpiChangeAppliesTheSuggestedRectangle) {
     system_.destroyWindow(window);
 }
 
+// The layered style is set once: taken away, it stays on the window, which is made fully opaque,
+// and the caller sees the style it asked for.
+TEST_F(Win32Backend, TheLayeredStyleIsSetOnceAndOnlyTheOpacityChanges) {
+    const WindowHandle window = makeWindow("VkLayeredTest", nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto systemStyle = [&] {
+        return static_cast<std::uint32_t>(GetWindowLongA(reinterpret_cast<HWND>(window), GWL_EXSTYLE));
+    };
+    const std::uint32_t plain = system_.getWindowExStyle(window);
+    ASSERT_EQ(plain & WS_EX_LAYERED, 0u);
+    for (int focusChange = 0; focusChange < 20; ++focusChange) {
+        // Losing the focus, then getting it back, as the shell does it.
+        EXPECT_EQ(system_.setWindowExStyle(window, system_.getWindowExStyle(window) | WS_EX_LAYERED), plain);
+        system_.setLayeredAttributes(window, 0, 180, LWA_ALPHA);
+        EXPECT_EQ(system_.getWindowExStyle(window), plain | WS_EX_LAYERED);
+        system_.setLayeredAttributes(window, 0, 255, LWA_ALPHA);
+        EXPECT_EQ(system_.setWindowExStyle(window, system_.getWindowExStyle(window) & ~WS_EX_LAYERED),
+                  plain | WS_EX_LAYERED);
+        EXPECT_EQ(system_.getWindowExStyle(window), plain);
+        EXPECT_EQ(systemStyle(), plain | WS_EX_LAYERED) << "the window itself stays layered";
+    }
+    system_.destroyWindow(window);
+}
+
 int timerTicks = 0;
 void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
     if (message == WM_TIMER)

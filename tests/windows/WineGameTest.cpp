@@ -174,3 +174,40 @@ TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
     EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
     EXPECT_EQ(fileText(saved), "hi-lines=7/");
 }
+
+// The window turns translucent without the focus and opaque with it: twenty focus changes leave
+// its size and what it saves as they were. (Wine draws the frame of a layered window itself, so
+// the X window takes in the frame from the first focus loss on.)
+TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
+    // Another program's window to give the focus to: the Linux program, in a folder of its own.
+    CRun other({VK_GAME_PATH});
+    ASSERT_TRUE(other.start());
+    unsigned long otherWindow = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
+                                                ProgramTitle + "$' 2>/dev/null"));
+            for (unsigned long candidate = 0; found >> candidate;)
+                if (candidate != window)
+                    otherWindow = candidate;
+            return otherWindow != 0;
+        },
+        20000))
+        << other.file("output.txt");
+    const auto changeFocus = [&](int times) {
+        for (int change = 0; change < times; ++change) {
+            activate(change % 2 == 0 ? otherWindow : window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return settledWindowGeometry(window);
+    };
+    const CXGeometry before = changeFocus(2);
+    const CXGeometry after = changeFocus(20);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(20000), std::optional<int>(0));
+    const std::string saved = game->file("hi-score.dat");
+    EXPECT_NE(saved.find("st-cw=250/st-ch=500/"), std::string::npos) << saved;
+}
