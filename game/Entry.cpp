@@ -18,12 +18,19 @@ int runMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine) {
+int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const char* commandLine,
+              const std::function<void(platform::WindowHandle)>& windowShown) {
     CGameMain game(instance, showCommand, commandLine);
     if (!game.windowCreated) {
         const std::string reason = platform::windowSystem().lastErrorText();
-        platform::tellPlayer("cannot create the game window" + (reason.empty() ? "" : ": " + reason));
+        platform::tellPlayer(platform::NoticeKind::Window,
+                             "cannot create the game window" + (reason.empty() ? "" : ": " + reason));
         return WindowFailedExitCode;
     }
-    return runMessageLoop();
+    if (windowShown)
+        windowShown(game.app->getWindowHandle());
+    const int exitCode = runMessageLoop();
+    if (windowShown)
+        windowShown(nullptr);
+    return exitCode;
 }

@@ -25,8 +25,9 @@ constexpr std::int32_t BackgroundColour[3] = {32, 32, 32};
 
 // The HUD font: its face, its size at start-up, and its size per pixel of cell height.
 constexpr const char* HudFaceName = "Times New Roman";
-// Where that face is missing: the generic family, which any scalable face installed serves.
-constexpr const char* HudFallbackFaceName = "serif";
+// Where that face is missing, in this order: the generic family, which any scalable face
+// installed serves (fontconfig), and no name, the system's default face (Windows).
+constexpr const char* HudStandInFaceNames[] = {"serif", ""};
 constexpr std::int32_t StartPointSize = 9;
 constexpr float HudFontFactor = 0.36F;
 constexpr std::int32_t PointsPerInch = 72;
@@ -74,13 +75,16 @@ void CGameMain::prepareFonts() {
     platform::CFont::prepare(hud);
 }
 
-// Without the HUD face any other face shows the texts. A font that cannot be made at all leaves
-// hudFont null, the texts are not drawn, and the player is told once.
+// Where the face is missing a stand-in shows the texts. A font that cannot be made at all leaves
+// hudFont null, the texts are not drawn, and the player is told once. The record keeps the face
+// asked for.
 void CGameMain::createHudFont() {
     hudFont = platform::CFont::create(hudLogFont);
-    if (hudFont == nullptr) {
+    for (const char* standIn : HudStandInFaceNames) {
+        if (hudFont != nullptr)
+            break;
         platform::LogFont fallback = hudLogFont;
-        fallback.faceName = HudFallbackFaceName;
+        fallback.faceName = standIn;
         hudFont = platform::CFont::create(fallback);
     }
     if (hudFont == nullptr && !noFontTold) {

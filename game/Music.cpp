@@ -23,7 +23,7 @@ void CMidiMusic::open(const std::string& path) {
 
 void CMidiMusic::restart(platform::WindowHandle notifyWindow) {
     if (!untoldProblem.empty()) {
-        platform::tellPlayer("no music: " + untoldProblem);
+        platform::tellPlayer(platform::NoticeKind::Music, "no music: " + untoldProblem);
         untoldProblem.clear();
     }
     notifyTarget.store(notifyWindow);

@@ -38,11 +38,12 @@ void CGameMain::loadSettings() {
     // The game writes about a hundred bytes; a file of many kilobytes is damaged or not ours, and
     // reading it would only cost time and memory.
     if (CParamIO::fileTooLarge(ParamFileName)) {
-        platform::tellPlayer(std::string(ParamFileName) + " is larger than " +
-                             std::to_string(CParamIO::MaxFileBytes / 1024) +
-                             " KiB, far more than the game ever writes, and is not loaded: the game "
-                             "starts from the defaults and keeps that file as " +
-                             TooLargeParamFileName + " from its first save on");
+        platform::tellPlayer(platform::NoticeKind::ParamFile,
+                             std::string(ParamFileName) + " is larger than " +
+                                 std::to_string(CParamIO::MaxFileBytes / 1024) +
+                                 " KiB, far more than the game ever writes, and is not loaded: the game "
+                                 "starts from the defaults and keeps that file as " +
+                                 TooLargeParamFileName + " from its first save on");
     } else {
         params.loadStateFromFile(ParamFileName);
     }
@@ -79,8 +80,9 @@ bool CGameMain::setTooLargeFileAside() {
     if (platform::renameFile(ParamFileName, TooLargeParamFileName)) {
         return true;
     }
-    platform::tellPlayer(std::string(ParamFileName) + " is too large to load and cannot be renamed to " +
-                         TooLargeParamFileName + ": the settings and best values are not saved over it");
+    platform::tellPlayer(platform::NoticeKind::ParamFile,
+                         std::string(ParamFileName) + " is too large to load and cannot be renamed to " +
+                             TooLargeParamFileName + ": the settings and best values are not saved over it");
     return false;
 }
 

@@ -303,7 +303,7 @@ void CParamIO::saveStateToFile(const std::string& path) const {
 void CParamIO::tellSaveFailure(const std::string& path, int error) const {
     std::string text = "cannot save " + path + ": " + std::strerror(error);
     if (toldSaveFailures.insert(text).second) {
-        platform::tellPlayer(text);
+        platform::tellPlayer(platform::NoticeKind::Save, text);
     }
 }
 

@@ -21,3 +21,9 @@ x86_64-w64-mingw32-strip "$stage/varnel-kodrax.exe"
 rm -f "$build/$name.zip"
 (cd "$build/package" && zip -q -r -X "../$name.zip" "$name")
 echo "packed $build/$name.zip"
+
+# The installer: a per-user install with a Start-menu shortcut and an uninstaller.
+setup=$build/varnel-kodrax-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DICON="$PWD/$build/game/icons/icon102.ico" \
+  -DOUTFILE="$PWD/$setup" packaging/windows/installer.nsi
+echo "packed $setup"

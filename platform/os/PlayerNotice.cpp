@@ -3,6 +3,7 @@
 #include "platform/os/StandardStreams.h"
 
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace platform {
@@ -19,18 +20,49 @@ CPlayerNoticeCapture*& currentCapture() {
     return capture;
 }
 
+NoticeDisplay& currentDisplay() {
+    static NoticeDisplay display;
+    return display;
+}
+
+// The kinds told since the display was set (general notices by their text).
+std::set<std::pair<NoticeKind, std::string>>& toldKinds() {
+    static std::set<std::pair<NoticeKind, std::string>> told;
+    return told;
+}
+
 } // namespace
 
 void tellPlayer(std::string_view text) {
-    std::lock_guard guard(noticeLock());
-    if (CPlayerNoticeCapture* capture = currentCapture()) {
-        capture->collected.emplace_back(text);
-        return;
+    tellPlayer(NoticeKind::General, text);
+}
+
+void tellPlayer(NoticeKind kind, std::string_view text) {
+    NoticeDisplay display;
+    bool first = false;
+    {
+        std::lock_guard guard(noticeLock());
+        if (CPlayerNoticeCapture* capture = currentCapture()) {
+            capture->collected.emplace_back(text);
+            return;
+        }
+        std::string line;
+        line.reserve(NoticePrefix.size() + text.size() + 1);
+        line.append(NoticePrefix).append(text).push_back('\n');
+        writeStandardError(line);
+        if (!currentDisplay())
+            return;
+        first =
+            toldKinds().emplace(kind, kind == NoticeKind::General ? std::string(text) : std::string()).second;
+        display = currentDisplay();
     }
-    std::string line;
-    line.reserve(NoticePrefix.size() + text.size() + 1);
-    line.append(NoticePrefix).append(text).push_back('\n');
-    writeStandardError(line);
+    display(kind, text, first);
+}
+
+void setNoticeDisplay(NoticeDisplay display) {
+    std::lock_guard guard(noticeLock());
+    currentDisplay() = std::move(display);
+    toldKinds().clear();
 }
 
 CPlayerNoticeCapture::CPlayerNoticeCapture() {

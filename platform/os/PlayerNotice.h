@@ -13,9 +13,22 @@ namespace platform {
 // The program's name at the head of every notice.
 inline constexpr std::string_view NoticePrefix = "varnel-kodrax: ";
 
+// What a notice is about. A system whose programs have no standard error to speak of shows the
+// first notice of each kind in a run to the player as well (see setNoticeDisplay); a notice of
+// the general kind counts by its text.
+enum class NoticeKind { General, Display, Window, Save, ParamFile, Music };
+
 // Sends one notice: text is the line without the name and without a line feed. Safe to call
 // from any thread.
 void tellPlayer(std::string_view text);
+void tellPlayer(NoticeKind kind, std::string_view text);
+
+// Where notices are shown besides standard error: the display is called, on the thread that
+// told the notice and outside any lock, for every notice not taken by a capture, with first
+// true for the first of its kind since the display was set (once a run, as the program sets
+// it once). An empty display removes it.
+using NoticeDisplay = std::function<void(NoticeKind kind, std::string_view text, bool first)>;
+void setNoticeDisplay(NoticeDisplay display);
 
 // Collects the notices (their texts, as given to tellPlayer) instead of writing them, for as long
 // as it lives. Captures nest; destroy them in reverse order of creation.
@@ -29,7 +42,7 @@ public:
     std::vector<std::string> notices() const;
 
 private:
-    friend void tellPlayer(std::string_view text);
+    friend void tellPlayer(NoticeKind kind, std::string_view text);
     std::vector<std::string> collected;
     CPlayerNoticeCapture* previous;
 };

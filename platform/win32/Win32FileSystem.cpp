@@ -1,6 +1,7 @@
 // The file operations over the Windows API. The replace writes an exclusive temporary file
 // next to the target, flushes it and moves it over the target with MoveFileEx (replace
-// existing, write through), so the path holds the old file or the whole new one.
+// existing, write through), so the path holds the old file or the whole new one. A target
+// that another program holds for a moment is waited for, briefly.
 #include "platform/os/FileSystem.h"
 #include "platform/os/TemporaryName.h"
 
@@ -19,6 +20,13 @@ constexpr int CreateAttempts = 100;
 constexpr std::chrono::milliseconds LockPollInterval{5};
 // File times count 100-nanosecond steps.
 constexpr ULONGLONG FileTimeStepsPerSecond = 10'000'000;
+// A virus scanner or an indexer opens a new file for a moment without sharing it, and the move
+// over it is refused as a sharing violation or (a target open without delete sharing) as
+// access denied. Both are tried again for up to about a second before the move counts as
+// failed: by then the folder is known to be writable (the temporary file was made in it) and a
+// read-only target was refused before.
+constexpr int MoveAttempts = 20;
+constexpr DWORD MoveRetryMs = 50;
 
 HANDLE handleOf(std::intptr_t value) {
     return reinterpret_cast<HANDLE>(value);
@@ -53,6 +61,22 @@ bool writeAll(HANDLE file, std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+// MoveFileEx over an existing file, again while the target is held. On failure GetLastError
+// says why.
+bool moveOver(const std::string& from, const std::string& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+        const DWORD error = GetLastError();
+        const bool held =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || attempt == MoveAttempts)
+            return false;
+        Sleep(MoveRetryMs);
+        SetLastError(error);
+    }
 }
 
 // The errno that stands closest to the system's last error, for the reason told to the player.
@@ -153,7 +177,7 @@ bool deleteFile(const std::string& path) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return moveOver(from, to);
 }
 
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {
@@ -256,8 +280,7 @@ ReplaceResult CAtomicReplace::commit() {
     descriptor = -1;
     if (!flushed)
         return fail(ReplaceResult::FlushFailed);
-    if (MoveFileExA(temporaryPath.c_str(), targetPath.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+    if (!moveOver(temporaryPath, targetPath))
         return fail(ReplaceResult::RenameFailed);
     temporaryPath.clear();
     return ReplaceResult::Ok;

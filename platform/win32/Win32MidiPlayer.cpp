@@ -2,7 +2,9 @@
 // with notification. The device posts its notice to a message-only window of the player's
 // own, on the UI thread; the player hands it on to the sink only when it belongs to the play
 // that is running (see CMciNoticeOrder). Plays the player cuts short are reported at once.
-// Soundfonts are not used: the system's MIDI output plays the song.
+// Every command goes with its parameter block; the first failure of each command is told to
+// the player with the system's own words for it. Soundfonts are not used: the system's MIDI
+// output plays the song.
 #include "platform/audio/MidiFileCheck.h"
 #include "platform/audio/MidiPlayer.h"
 
@@ -10,7 +12,12 @@
 // (after windows.h, which it needs)
 #include <mmsystem.h>
 
+#include <cstdio>
+#include <set>
+
 #include "platform/audio/MciNoticeOrder.h"
+#include "platform/os/PlayerNotice.h"
+#include "platform/win32/Win32Winmm.h"
 
 namespace platform {
 
@@ -24,6 +31,22 @@ struct CMidiPlayer::Impl {
     HWND noticeWindow = nullptr;
     std::string fileProblem;
     CMciNoticeOrder order;
+    std::set<UINT> toldFailures; // commands whose failure the player has heard of
+
+    // Sends one command; a failure is told once for each command.
+    bool send(MCIDEVICEID target, UINT command, DWORD_PTR flags, void* parameters, const std::string& what) {
+        const MCIERROR error =
+            win32::mciCalls().sendCommand(target, command, flags, reinterpret_cast<DWORD_PTR>(parameters));
+        if (error == 0)
+            return true;
+        if (toldFailures.insert(command).second) {
+            char text[256] = {};
+            if (win32::mciCalls().errorString(error, text, sizeof text) == 0 || text[0] == '\0')
+                snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
+            tellPlayer(NoticeKind::Music, "no music: the MIDI sequencer cannot " + what + ": " + text);
+        }
+        return false;
+    }
 
     static LRESULT CALLBACK noticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -81,8 +104,7 @@ bool CMidiPlayer::open(const std::string& path) {
     MCI_OPEN_PARMSA request{};
     request.lpstrDeviceType = "sequencer";
     request.lpstrElementName = path.c_str();
-    if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT,
-                        reinterpret_cast<DWORD_PTR>(&request)) != 0)
+    if (!impl_->send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &request, "open " + path))
         return false;
     impl_->device = request.wDeviceID;
     if (!impl_->makeNoticeWindow()) {
@@ -100,10 +122,11 @@ void CMidiPlayer::playFromStart() {
     if (!isOpen())
         return;
     impl_->cut(MCI_NOTIFY_SUPERSEDED);
-    mciSendCommandA(impl_->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, 0);
+    MCI_SEEK_PARMS seek{};
+    impl_->send(impl_->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &seek, "go back to the start");
     MCI_PLAY_PARMS request{};
     request.dwCallback = reinterpret_cast<DWORD_PTR>(impl_->noticeWindow);
-    if (mciSendCommandA(impl_->device, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&request)) == 0)
+    if (impl_->send(impl_->device, MCI_PLAY, MCI_NOTIFY, &request, "play"))
         impl_->order.started();
 }
 
@@ -111,13 +134,15 @@ void CMidiPlayer::stop() {
     if (!isOpen())
         return;
     impl_->cut(MCI_NOTIFY_ABORTED);
-    mciSendCommandA(impl_->device, MCI_STOP, MCI_WAIT, 0);
+    MCI_GENERIC_PARMS request{};
+    impl_->send(impl_->device, MCI_STOP, MCI_WAIT, &request, "stop");
 }
 
 void CMidiPlayer::close() {
     if (impl_->device != 0) {
         impl_->cut(MCI_NOTIFY_ABORTED);
-        mciSendCommandA(impl_->device, MCI_CLOSE, MCI_WAIT, 0);
+        MCI_GENERIC_PARMS request{};
+        impl_->send(impl_->device, MCI_CLOSE, MCI_WAIT, &request, "close");
         impl_->device = 0;
     }
     if (impl_->noticeWindow != nullptr) {

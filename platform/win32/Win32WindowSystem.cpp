@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/draw/Surface.h"
+#include "platform/win32/Win32Winmm.h"
 #include "platform/window/WindowMessages.h"
 
 namespace platform::win32 {
@@ -46,12 +48,46 @@ std::string resourceKey(const ResourceName& name) {
     return name.isNumber() ? "#" + std::to_string(name.number) : name.text;
 }
 
+// The joysticks are looked for again after this long, or when the devices change: asking an id
+// with no device behind it is slow.
+constexpr DWORD JoystickRescanMs = 3000;
+
+HICON makeIcon(const CSurface& image);
+
+// The picture on a canvas of the given size: centred where it is smaller, reduced by picking
+// pixels where it is larger, so that pixel art stays sharp.
+CSurface iconCanvas(const CSurface& image, int width, int height) {
+    if (image.width() == width && image.height() == height)
+        return image;
+    CSurface canvas(width, height);
+    canvas.fillRect(0, 0, width, height, 0);
+    const int scale =
+        std::max({1, (image.width() + width - 1) / width, (image.height() + height - 1) / height});
+    const int shownWidth = image.width() / scale;
+    const int shownHeight = image.height() / scale;
+    const int left = (width - shownWidth) / 2;
+    const int top = (height - shownHeight) / 2;
+    for (int y = 0; y < shownHeight; ++y)
+        for (int x = 0; x < shownWidth; ++x)
+            canvas.pixels()[(top + y) * canvas.stride() + left + x] =
+                image.pixels()[y * scale * image.stride() + x * scale];
+    return canvas;
+}
+
 } // namespace
 
 struct CWin32WindowSystem::State {
     HINSTANCE module = nullptr;
     std::map<std::string, WindowProc, CaselessLess> procedures;
-    std::map<std::string, HICON> icons;                        // made from pixel art, by resource name
+    // Icons made from pixel art, by resource name, with their pictures.
+    struct MadeIcon {
+        HICON icon;
+        CSurface image;
+    };
+    std::map<std::string, MadeIcon> icons;
+    std::vector<HICON> loadedIcons; // loaded from the program file
+    std::vector<HICON> classIcons;  // made at the system's sizes for the window classes
+    std::vector<std::pair<std::string, HINSTANCE>> classes;
     std::map<HWND, PAINTSTRUCT> paints;                        // windows between beginPaint and endPaint
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
@@ -62,6 +98,38 @@ struct CWin32WindowSystem::State {
     };
     std::vector<Creation> creations;
     DWORD lastError = 0;
+
+    // Layered windows whose caller took the layered style away again: they stay layered, fully
+    // opaque (see setWindowExStyle).
+    std::set<HWND> keptLayered;
+
+    // The first top-level window of ours: the game's, whose monitor gives the resolution.
+    HWND mainWindow = nullptr;
+
+    // The joystick devices found, by id, and when they were looked for.
+    std::vector<UINT> joysticks;
+    DWORD joysticksFoundAt = 0;
+    bool joysticksStale = true;
+
+    // The icon for a window class at the system's size for it.
+    HICON classIcon(IconHandle given, int widthMetric, int heightMetric) {
+        if (given == nullptr)
+            return nullptr;
+        const int width = GetSystemMetrics(widthMetric);
+        const int height = GetSystemMetrics(heightMetric);
+        HICON made = nullptr;
+        const auto ours = std::find_if(icons.begin(), icons.end(), [&](const auto& entry) {
+            return reinterpret_cast<IconHandle>(entry.second.icon) == given;
+        });
+        if (ours != icons.end())
+            made = makeIcon(iconCanvas(ours->second.image, width, height));
+        else
+            made = static_cast<HICON>(
+                CopyImage(reinterpret_cast<HICON>(given), IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
+        if (made != nullptr)
+            classIcons.push_back(made);
+        return made;
+    }
 
     class CScreenSource : public CScreenInfoSource {
     public:
@@ -96,6 +164,57 @@ WindowRecord*& pendingRecord() {
 
 } // namespace
 
+namespace {
+
+HICON makeIcon(const CSurface& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return nullptr;
+
+    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
+    // icon is transparent, rows padded to 16 bits.
+    BITMAPV5HEADER format{};
+    format.bV5Size = sizeof format;
+    format.bV5Width = width;
+    format.bV5Height = -height;
+    format.bV5Planes = 1;
+    format.bV5BitCount = 32;
+    format.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr)
+        return nullptr;
+    const int maskStride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Pixel pixel = image.pixels()[row * image.stride() + column];
+            const bool opaque = (pixel >> 24) != 0;
+            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
+            if (!opaque)
+                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
+                    static_cast<BYTE>(0x80 >> (column % 8));
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmMask = mask;
+    parts.hbmColor = colour;
+    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return icon;
+}
+
+} // namespace
+
 // Every message of our classes' windows comes here first: it finds the window's procedure and
 // turns the system's creation record into ours.
 struct WindowProcThunk {
@@ -107,6 +226,8 @@ struct WindowProcThunk {
                 return DefWindowProcA(hwnd, message, wParam, lParam);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         }
+        if (message == WM_DEVICECHANGE)
+            record->state->joysticksStale = true;
         LRESULT result = 0;
         if (message == WM_NCCREATE || message == WM_CREATE) {
             const auto* system = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -127,7 +248,17 @@ struct WindowProcThunk {
         } else {
             result = record->procedure(handleOf(hwnd), message, wParam, lParam);
         }
+        if (message == WM_DPICHANGED) {
+            // The window moved to a monitor of another resolution: it takes the size and place
+            // the system suggests, and its WM_SIZE brings a layout at the new resolution.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         if (message == WM_NCDESTROY) {
+            record->state->keptLayered.erase(hwnd);
+            if (record->state->mainWindow == hwnd)
+                record->state->mainWindow = nullptr;
             // The system ends a window's timers with it.
             auto& timers = record->state->timerProcs;
             timers.erase(timers.lower_bound({hwnd, 0}), timers.upper_bound({hwnd, ~UINT_PTR{0}}));
@@ -142,9 +273,16 @@ CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_un
     state->module = module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 
+// Every window is gone by now: the classes go, and with them the last use of the icons.
 CWin32WindowSystem::~CWin32WindowSystem() {
-    for (const auto& [name, icon] : state->icons)
+    for (const auto& [name, module] : state->classes)
+        UnregisterClassA(name.c_str(), module);
+    for (HICON icon : state->classIcons)
         DestroyIcon(icon);
+    for (HICON icon : state->loadedIcons)
+        DestroyIcon(icon);
+    for (const auto& [name, made] : state->icons)
+        DestroyIcon(made.icon);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,8 +299,8 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
     description.lpfnWndProc = &WindowProcThunk::call;
     description.hInstance =
         windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance) : state->module;
-    description.hIcon = reinterpret_cast<HICON>(windowClass.icon);
-    description.hIconSm = reinterpret_cast<HICON>(windowClass.smallIcon);
+    description.hIcon = state->classIcon(windowClass.icon, SM_CXICON, SM_CYICON);
+    description.hIconSm = state->classIcon(windowClass.smallIcon, SM_CXSMICON, SM_CYSMICON);
     description.hCursor = windowClass.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
     description.hbrBackground =
         windowClass.eraseBackground ? reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1) : nullptr;
@@ -172,19 +310,23 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
         return false;
     }
     state->procedures[windowClass.className] = windowClass.procedure;
+    state->classes.emplace_back(windowClass.className, description.hInstance);
     return true;
 }
 
 IconHandle CWin32WindowSystem::loadIcon(InstanceHandle instance, const ResourceName& name) {
     const auto made = state->icons.find(resourceKey(name));
     if (made != state->icons.end())
-        return reinterpret_cast<IconHandle>(made->second);
+        return reinterpret_cast<IconHandle>(made->second.icon);
     if (!name.isNumber() && name.text.empty())
         return nullptr;
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     const char* resource = name.isNumber() ? MAKEINTRESOURCEA(name.number) : name.text.c_str();
-    // Size 0 x 0: the icon as large as the resource draws it.
-    return reinterpret_cast<IconHandle>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    // At the system's size; a window class gets its own copies at the sizes it needs.
+    HICON icon = static_cast<HICON>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (icon != nullptr)
+        state->loadedIcons.push_back(icon);
+    return reinterpret_cast<IconHandle>(icon);
 }
 
 WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::string& className,
@@ -202,6 +344,8 @@ WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
                                   hwndOf(parent), nullptr, module, createParam);
+    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 && parent == nullptr)
+        state->mainWindow = window;
     if (window == nullptr) {
         state->lastError = GetLastError();
         // A window that never got a message leaves its record here; one that did frees it at
@@ -288,12 +432,28 @@ std::uint32_t CWin32WindowSystem::setWindowStyle(WindowHandle window, std::uint3
 }
 
 std::uint32_t CWin32WindowSystem::getWindowExStyle(WindowHandle window) {
-    return static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_EXSTYLE));
+    const auto style = static_cast<std::uint32_t>(GetWindowLongA(hwndOf(window), GWL_EXSTYLE));
+    return state->keptLayered.count(hwndOf(window)) != 0 ? style & ~WS_EX_LAYERED : style;
 }
 
+// Taking the layered style away makes the system rebuild the window's surface, which must then
+// be repainted whole, and under some window managers the frame with it (its size drifted at
+// every focus change). Once set, the style stays: a request to remove it makes the window fully
+// opaque instead, and the caller sees the style as it asked for it.
 std::uint32_t CWin32WindowSystem::setWindowExStyle(WindowHandle window, std::uint32_t exStyle) {
-    return static_cast<std::uint32_t>(
-        SetWindowLongA(hwndOf(window), GWL_EXSTYLE, static_cast<LONG>(exStyle)));
+    HWND target = hwndOf(window);
+    const std::uint32_t previous = getWindowExStyle(window);
+    const auto current = static_cast<std::uint32_t>(GetWindowLongA(target, GWL_EXSTYLE));
+    if ((current & WS_EX_LAYERED) != 0 && (exStyle & WS_EX_LAYERED) == 0) {
+        SetLayeredWindowAttributes(target, 0, 255, LWA_ALPHA);
+        state->keptLayered.insert(target);
+        exStyle |= WS_EX_LAYERED;
+    } else {
+        state->keptLayered.erase(target);
+    }
+    if (exStyle != current)
+        SetWindowLongA(target, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    return previous;
 }
 
 bool CWin32WindowSystem::setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) {
@@ -353,6 +513,47 @@ Rect CWin32WindowSystem::getWorkArea() {
     if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0) == 0)
         return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return fromRect(r);
+}
+
+// Where the system answers per window (per-monitor awareness, Windows 10 on), the resolution
+// of the monitor that holds the game's window; otherwise, and before there is a window, the
+// screen's.
+std::int32_t CWin32WindowSystem::logicalPixelsPerInchY() {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow != nullptr && state->mainWindow != nullptr) {
+        if (const UINT dpi = dpiForWindow(state->mainWindow); dpi != 0)
+            return static_cast<std::int32_t>(dpi);
+    }
+    std::int32_t dpi = DefaultLogicalPixelsPerInch;
+    if (HDC screen = CreateCompatibleDC(nullptr)) {
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        DeleteDC(screen);
+    }
+    return dpi > 0 ? dpi : DefaultLogicalPixelsPerInch;
+}
+
+std::vector<MonitorInfo> CWin32WindowSystem::monitors() {
+    std::vector<MonitorInfo> found;
+    const auto each = [](HMONITOR monitor, HDC, RECT*, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info) != 0) {
+            auto& all = *reinterpret_cast<std::vector<MonitorInfo>*>(list);
+            const MonitorInfo one{fromRect(info.rcMonitor), fromRect(info.rcWork)};
+            // The primary one first.
+            if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+                all.insert(all.begin(), one);
+            else
+                all.push_back(one);
+        }
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, each, reinterpret_cast<LPARAM>(&found));
+    if (found.empty())
+        return CWindowSystem::monitors();
+    return found;
 }
 
 std::int32_t CWin32WindowSystem::messageBox(WindowHandle owner, const std::string& text,
@@ -500,86 +701,57 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
 // Icons
 
 bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
-    const int width = image.width();
-    const int height = image.height();
-    if (width <= 0 || height <= 0)
-        return false;
-
-    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
-    // icon is transparent, rows padded to 16 bits.
-    BITMAPV5HEADER format{};
-    format.bV5Size = sizeof format;
-    format.bV5Width = width;
-    format.bV5Height = -height;
-    format.bV5Planes = 1;
-    format.bV5BitCount = 32;
-    format.bV5Compression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour =
-        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr)
-        return false;
-    const int maskStride = ((width + 15) / 16) * 2;
-    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Pixel pixel = image.pixels()[row * image.stride() + column];
-            const bool opaque = (pixel >> 24) != 0;
-            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
-            if (!opaque)
-                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
-                    static_cast<BYTE>(0x80 >> (column % 8));
-        }
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
-    ICONINFO parts{};
-    parts.fIcon = TRUE;
-    parts.hbmMask = mask;
-    parts.hbmColor = colour;
-    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
-    DeleteObject(colour);
-    if (mask != nullptr)
-        DeleteObject(mask);
+    HICON icon = makeIcon(image);
     if (icon == nullptr)
         return false;
-    HICON& slot = state->icons[resourceKey(name)];
-    if (slot != nullptr)
-        DestroyIcon(slot);
-    slot = icon;
+    auto& slot = state->icons[resourceKey(name)];
+    if (slot.icon != nullptr)
+        DestroyIcon(slot.icon);
+    slot = State::MadeIcon{icon, image};
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Joystick
 
+// The devices are looked for when the devices change (WM_DEVICECHANGE), when the one in use
+// goes, and every few seconds; each poll in between asks only the device found.
 std::uint32_t CWin32WindowSystem::joystickDeviceCount() {
-    // The device count counts slots, attached or not: ask each one.
-    const UINT slots = joyGetNumDevs();
-    std::uint32_t attached = 0;
-    for (UINT id = 0; id < slots; ++id) {
-        JOYINFO info{};
-        if (joyGetPos(id, &info) == JOYERR_NOERROR)
-            ++attached;
+    const CJoystickCalls& calls = joystickCalls();
+    const DWORD now = calls.tickCount();
+    if (state->joysticksStale || now - state->joysticksFoundAt >= JoystickRescanMs) {
+        // The device count counts slots, attached or not: ask each one.
+        state->joysticks.clear();
+        const UINT slots = calls.numDevs();
+        for (UINT id = 0; id < slots; ++id) {
+            JOYINFO info{};
+            if (calls.getPos(id, &info) == JOYERR_NOERROR)
+                state->joysticks.push_back(id);
+        }
+        state->joysticksFoundAt = now;
+        state->joysticksStale = false;
     }
-    return attached;
+    return static_cast<std::uint32_t>(state->joysticks.size());
 }
 
+// Joystick n is the n-th device found (from 0).
 JoystickResult CWin32WindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& out) {
+    if (id >= state->joysticks.size())
+        return JoystickResult::Unplugged;
     JOYINFOEX info{};
     info.dwSize = sizeof info;
     info.dwFlags = JOY_RETURNALL;
-    const MMRESULT result = joyGetPosEx(id, &info);
+    const MMRESULT result = joystickCalls().getPosEx(state->joysticks[id], &info);
     switch (result) {
     case JOYERR_NOERROR:
         break;
     case JOYERR_PARMS:
+        state->joysticksStale = true;
         return JoystickResult::InvalidParam;
     case MMSYSERR_NODRIVER:
         return JoystickResult::NoDriver;
     default:
+        state->joysticksStale = true;
         return JoystickResult::Unplugged;
     }
     out.xPos = info.dwXpos;

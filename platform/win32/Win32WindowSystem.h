@@ -13,8 +13,9 @@ struct HINSTANCE__;
 //
 // Implemented: window classes and windows through user32 (the procedure sees our creation
 // record in WM_NCCREATE and WM_CREATE), the message loop, timers with and without
-// procedures, capture, key state (as of the message being handled), the screen and its work
-// area, layered opacity, icons made from our pixel art (and the program's icon resources),
+// procedures, capture, key state (as of the message being handled), the monitors and their
+// work areas, the resolution of the monitor that holds the window (WM_DPICHANGED applies the
+// system's suggested rectangle), layered opacity, icons made from our pixel art (and the program's icon resources),
 // the message box, presentation of a back buffer as a top-down 32-bit DIB through GDI, and
 // joystick 1 through winmm.
 // Default handling is the system's own DefWindowProc. Needs nothing but the Windows system
@@ -68,6 +69,8 @@ public:
 
     std::int32_t systemMetric(SystemMetric index) override;
     Rect getWorkArea() override;
+    std::int32_t logicalPixelsPerInchY() override;
+    std::vector<MonitorInfo> monitors() override;
 
     std::int32_t messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                             std::uint32_t flags) override;

@@ -53,6 +53,7 @@ inline constexpr std::uint32_t LWA_ALPHA = 0x00000002;
 
 // Message box flags and answers.
 inline constexpr std::uint32_t MB_OK = 0x00000000;
+inline constexpr std::uint32_t MB_ICONWARNING = 0x00000030;
 inline constexpr std::int32_t IDOK = 1;
 
 } // namespace platform

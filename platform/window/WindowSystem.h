@@ -158,7 +158,9 @@ public:
     virtual Rect getWorkArea() = 0;
     // Pixels per logical inch vertically, which turn point sizes into pixels
     // (the device capability of a context compatible with the screen): the
-    // desktop's font resolution, fixed for the program's run.
+    // desktop's font resolution. Where each monitor has its own (Windows), the
+    // one of the monitor that holds the program's window, which changes only
+    // with a size report (WM_SIZE) that follows a move to another monitor.
     virtual std::int32_t logicalPixelsPerInchY() { return DefaultLogicalPixelsPerInch; }
     // The monitors, the primary one first. A system that knows only one
     // screen answers the screen and its work area.

@@ -345,3 +345,16 @@ TEST(LayoutTilingTest, ASizeTheWindowSystemKeepsIsTheClientSize) {
     // The last cell of the well keeps its outline.
     EXPECT_EQ(shown.pixel(499, 719), rgb(48, 48, 48));
 }
+
+#ifdef _WIN32
+// Where the HUD's face is missing, the system's default face stands in (Windows, whose text
+// backend has one), so that the title and the counters are drawn all the same.
+TEST_F(LayoutTest, AMissingFaceGivesTheDefaultFace) {
+    game->hudLogFont.faceName = "No Such Face Anywhere";
+    layout(0, {0, 0}, {250, 500});
+    ASSERT_NE(game->hudFont, nullptr);
+    EXPECT_NE(game->hudFont->familyName(), "No Such Face Anywhere");
+    EXPECT_GT(game->hudFont->extent("QUADS").cx, 0);
+    EXPECT_EQ(game->hudLogFont.faceName, "No Such Face Anywhere") << "the record keeps the face asked for";
+}
+#endif

@@ -5,26 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "WineHarness.h"
 #include "XServer.h"
 #include "XTools.h"
-#include "tests/platform/UniqueDirectory.h"
 
 namespace {
 
@@ -34,109 +26,6 @@ constexpr int ClientHeight = 500;
 // The title text stands in the well's seventh row; its cell is 25 pixels high at this size.
 constexpr int TitleRowTop = 6 * 25;
 constexpr int TitleRowBottom = 7 * 25;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-    }
-    return done();
-}
-
-// One program run in a scratch directory that holds our bgm.mid; standard output and error
-// go to a file there. Killed by its id if it still runs when the object goes.
-class CRun {
-public:
-    explicit CRun(std::vector<std::string> command) : argv(std::move(command)) {
-        dir = makeUniqueDirectory("vk-wine-run");
-        if (!dir.empty())
-            std::filesystem::copy_file(VK_BGM_PATH, dir / "bgm.mid");
-    }
-    ~CRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    CRun(const CRun&) = delete;
-    CRun& operator=(const CRun&) = delete;
-
-    bool start() {
-        if (dir.empty())
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (chdir(dir.c_str()) != 0)
-                _exit(126);
-            if (!freopen("/dev/null", "r", stdin) || !freopen("output.txt", "w", stdout) ||
-                dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(126);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::vector<char*> args;
-            for (std::string& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        return pid > 0;
-    }
-
-    std::optional<int> waitExit(int timeoutMs) {
-        std::optional<int> code;
-        waitUntil(
-            [&] {
-                int status = 0;
-                if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = -1;
-                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-                }
-                return code.has_value();
-            },
-            timeoutMs, 50);
-        return code;
-    }
-
-    std::string file(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::vector<std::string> argv;
-    std::filesystem::path dir;
-    pid_t pid = -1;
-};
-
-// A Wine prefix of the test's own, made by the project's Wine runner on first use, and its
-// wine server stopped and the prefix removed when the object goes.
-class CWinePrefix {
-public:
-    CWinePrefix() : dir(makeUniqueDirectory("vk-wine-prefix")) {
-        if (!dir.empty())
-            setenv("VK_WINEPREFIX", (dir / "prefix").c_str(), 1);
-    }
-    ~CWinePrefix() {
-        if (dir.empty())
-            return;
-        runCommand("WINEPREFIX='" + (dir / "prefix").string() + "' wineserver -k 2>/dev/null");
-        unsetenv("VK_WINEPREFIX");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    CWinePrefix(const CWinePrefix&) = delete;
-    CWinePrefix& operator=(const CWinePrefix&) = delete;
-
-    bool made() { return !dir.empty() && std::system((std::string(VK_WINE_RUN) + " --init").c_str()) == 0; }
-
-private:
-    std::filesystem::path dir;
-};
 
 class WineGame : public ::testing::Test {
 protected:
@@ -149,7 +38,7 @@ protected:
         ASSERT_TRUE(game->start());
         window = waitForWindow(ProgramTitle, 60000);
         ASSERT_NE(window, 0u) << "no window \"" << ProgramTitle << "\":\n" << game->file("output.txt");
-        runCommand("xdotool windowactivate --sync " + std::to_string(window) + " 2>/dev/null");
+        activate(window);
     }
 
     void TearDown() override {
@@ -158,20 +47,7 @@ protected:
         game.reset();
     }
 
-    static unsigned long waitForWindow(const std::string& title, int timeoutMs) {
-        unsigned long found = 0;
-        waitUntil(
-            [&] {
-                std::istringstream in(
-                    runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-                in >> found;
-                return found != 0;
-            },
-            timeoutMs);
-        return found;
-    }
-
-    static void key(const std::string& keys) { runCommand("xdotool key --delay 60 " + keys); }
+    static void key(const std::string& keys) { pressKeys(keys); }
 
     CXServer server;
     CWinePrefix prefix;
@@ -252,3 +128,86 @@ TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
 }
 
 } // namespace
+
+// A program started from the desktop has no standard error: a save that fails is shown in a
+// message box owned by the game window, which says which file and why.
+TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
+    CXServer server;
+    ASSERT_TRUE(server.start(true)) << server.reason();
+    CWinePrefix prefix;
+    ASSERT_TRUE(prefix.made()) << "no Wine prefix";
+    CRun game({VK_WINE_RUN, VK_WINDOWS_EXE});
+    // A file the game may not write over: Wine gives it the read-only attribute.
+    const std::filesystem::path saved = game.folder() / "hi-score.dat";
+    std::ofstream(saved) << "hi-lines=7/";
+    std::filesystem::permissions(saved, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+    ASSERT_TRUE(game.start());
+    const unsigned long window = waitForWindow(ProgramTitle, 60000);
+    ASSERT_NE(window, 0u) << game.file("output.txt");
+    activate(window);
+    pressKeys("shift+q");
+
+    unsigned long box = 0;
+    waitUntil(
+        [&] {
+            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
+                                                ProgramTitle + "$' 2>/dev/null"));
+            for (unsigned long candidate = 0; found >> candidate;)
+                if (candidate != window)
+                    box = candidate;
+            return box != 0;
+        },
+        20000);
+    ASSERT_NE(box, 0u) << "no message box:\n" << game.file("output.txt");
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "0x%lx", window);
+    EXPECT_NE(runCommand("xprop -id " + std::to_string(box) + " WM_TRANSIENT_FOR").find(owner),
+              std::string::npos)
+        << "the box is not the game window's";
+    EXPECT_NE(game.file("output.txt").find("varnel-kodrax: cannot save hi-score.dat: Permission denied"),
+              std::string::npos)
+        << game.file("output.txt");
+    activate(box);
+    pressKeys("Return");
+    EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
+    EXPECT_EQ(fileText(saved), "hi-lines=7/");
+}
+
+// The window turns translucent without the focus and opaque with it: twenty focus changes leave
+// its size and what it saves as they were. (Wine draws the frame of a layered window itself, so
+// the X window takes in the frame from the first focus loss on.)
+TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
+    // Another program's window to give the focus to: the Linux program, in a folder of its own.
+    CRun other({VK_GAME_PATH});
+    ASSERT_TRUE(other.start());
+    unsigned long otherWindow = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
+                                                ProgramTitle + "$' 2>/dev/null"));
+            for (unsigned long candidate = 0; found >> candidate;)
+                if (candidate != window)
+                    otherWindow = candidate;
+            return otherWindow != 0;
+        },
+        20000))
+        << other.file("output.txt");
+    const auto changeFocus = [&](int times) {
+        for (int change = 0; change < times; ++change) {
+            activate(change % 2 == 0 ? otherWindow : window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return settledWindowGeometry(window);
+    };
+    const CXGeometry before = changeFocus(2);
+    const CXGeometry after = changeFocus(20);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(20000), std::optional<int>(0));
+    const std::string saved = game->file("hi-score.dat");
+    EXPECT_NE(saved.find("st-cw=250/st-ch=500/"), std::string::npos) << saved;
+}
