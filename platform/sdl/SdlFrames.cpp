@@ -112,9 +112,33 @@ void CSdlWindowSystem::askManagerBorderInsets() {
         borderDecoration = CBareDecoration::Border;
         frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
     }
+    if (frame && (frame->side == 0 || frame->top > frame->side)) {
+        // No border without a title bar from this manager (none at all, or the
+        // whole frame): the window goes undecorated and draws its own border.
+        borderDecoration = CBareDecoration::Nothing;
+        frame = CManagerFrame{};
+    }
     if (frame) {
         managerBorderInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
+}
+
+// A window with a sizing border that the manager does not frame shows a
+// border of its own along the inside of its edges, over the sizing band.
+bool CSdlWindowSystem::drawsOwnBorder(CSdlWindow& window) {
+    const CInsets insets = insetsOf(window);
+    return frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
+}
+
+void CSdlWindowSystem::drawOwnBorder(SDL_Surface* target) {
+    const Uint32 colour = SDL_MapRGB(target->format, ownBorderGrey, ownBorderGrey, ownBorderGrey);
+    const int w = target->w;
+    const int h = target->h;
+    const SDL_Rect edges[4] = {{0, 0, w, ownBorderPixels},
+                               {0, h - ownBorderPixels, w, ownBorderPixels},
+                               {0, 0, ownBorderPixels, h},
+                               {w - ownBorderPixels, 0, ownBorderPixels, h}};
+    SDL_FillRects(target, edges, 4, colour);
 }
 
 // No manager, or one that frames no window.
@@ -155,10 +179,8 @@ void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
 }
 
 void CSdlWindowSystem::updateSizingBand(CSdlWindow& window) {
-    const CInsets insets = insetsOf(window);
-    const bool band =
-        frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
-    SDL_SetWindowHitTest(window.sdl.get(), band ? hitTestSizingBand : nullptr, nullptr);
+    SDL_SetWindowHitTest(window.sdl.get(), drawsOwnBorder(window) ? hitTestSizingBand : nullptr, nullptr);
+    window.needsPaint = true;
 }
 
 CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) {
@@ -270,9 +292,15 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
     const CFrameKind oldKind = frameKindOf(window.frameStyle);
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
+    const bool focused = window.mapped && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
     SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdl, hasSizingBorder(window.style) ? SDL_TRUE : SDL_FALSE);
     applyBareFrame(window);
+    // Some managers take the frame off and put the new one on by taking the
+    // window out of its frame, which hands the focus to another window: the
+    // window that had it asks for it back, after the change.
+    if (focused && oldKind != frameKindOf(window.style))
+        x11ActivateWindow(sdl);
     if (window.mapped && oldKind != frameKindOf(window.style) && !learnInsets(window, true)) {
         window.frameAwaitedSince = now();
     }
@@ -371,7 +399,9 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
 void CSdlWindowSystem::placeWindow(CSdlWindow& window) {
     if (!window.sdl)
         return;
-    SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
+    const CInsets insets = insetsOf(window);
+    if (!x11MoveFrame(window.sdl.get(), window.origin.x - insets.side, window.origin.y - insets.top))
+        SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
     window.pendingMove = window.origin;
     window.pendingMoveSince = now();
 }
@@ -505,7 +535,8 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
             placeWindow(*window);
         } else if (!window->everMapped) {
             // A window not yet shown is placed by its frame's corner, as when it was made.
-            SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
+            if (!x11MoveFrame(window->sdl.get(), outerX, outerY))
+                SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
         }
         // A hidden window that was shown before is placed when it shows again:
         // moving it while the manager takes its frame down can fail in SDL.

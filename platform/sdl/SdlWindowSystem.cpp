@@ -171,6 +171,10 @@ bool CSdlWindowSystem::startVideo() {
     // SDL would drop it itself (press and release), and the shell would then
     // swallow the next click as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL prefers a DirectColor visual where the server has one, and fills its
+    // colour map with a ramp that is wrong (all black) at depths other than 24
+    // bits; a TrueColor visual shows the pixels as they are at every depth.
+    SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     // Without a display SDL falls back to drivers that show nothing (offscreen,
     // dummy), and the program would run unseen until it is killed. Those count
     // only when asked for by name, as tests do; otherwise only the drivers of
@@ -685,6 +689,30 @@ void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint) {
 
 void CSdlWindowSystem::endPaint(WindowHandle, const PaintInfo&) {}
 
+namespace {
+
+// The copy for a window surface that SDL has no blitter into (10 bits a
+// channel, 8 bits a pixel): each pixel mapped to the surface's format.
+void copyPixelByPixel(const CSurface& source, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
+                      std::int32_t height, SDL_Surface* target, std::int32_t x, std::int32_t y) {
+    const int bytes = target->format->BytesPerPixel;
+    if (SDL_LockSurface(target) != 0)
+        return;
+    for (std::int32_t row = 0; row < height; ++row) {
+        const Pixel* from = source.pixels() + (sourceY + row) * source.stride() + sourceX;
+        auto* to = static_cast<std::uint8_t*>(target->pixels) + (y + row) * target->pitch + x * bytes;
+        for (std::int32_t column = 0; column < width; ++column, to += bytes) {
+            const Pixel p = from[column];
+            const Uint32 mapped = SDL_MapRGB(target->format, static_cast<Uint8>(p >> 16),
+                                             static_cast<Uint8>(p >> 8), static_cast<Uint8>(p));
+            std::memcpy(to, &mapped, static_cast<std::size_t>(bytes)); // little-endian: the low bytes
+        }
+    }
+    SDL_UnlockSurface(target);
+}
+
+} // namespace
+
 void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                     std::int32_t sourceY) {
@@ -715,10 +743,16 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
             return;
         SDL_Rect from{sourceX, sourceY, width, height};
         SDL_Rect to{x, y, width, height};
-        SDL_BlitSurface(wrapper.get(), &from, target, &to);
+        if (SDL_BlitSurface(wrapper.get(), &from, target, &to) != 0)
+            copyPixelByPixel(source, sourceX, sourceY, width, height, target, x, y);
     }
-    const SDL_Rect area{x, y, width, height};
-    SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+    if (drawsOwnBorder(*window)) {
+        drawOwnBorder(target);
+        SDL_UpdateWindowSurface(window->sdl.get());
+    } else {
+        const SDL_Rect area{x, y, width, height};
+        SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+    }
     if (window->mapped)
         reportFirstFrame();
 }

@@ -195,6 +195,8 @@ private:
     // inside the client area of one with a sizing border the manager does
     // not draw.
     void applyBareFrame(CSdlWindow& window);
+    bool drawsOwnBorder(CSdlWindow& window);
+    static void drawOwnBorder(SDL_Surface* target);
     void updateSizingBand(CSdlWindow& window);
     // Both wait (briefly) until SDL knows the frame the window has now and
     // say whether it does; learnInsets learns the manager's frame from it.

@@ -53,8 +53,43 @@ std::optional<Size> x11WindowSize(SDL_Window* window) {
     return Size{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
+bool x11MoveFrame(SDL_Window* window, int x, int y) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
+bool x11ActivateWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    Display* display = info.info.x11.display;
+    // Source 2: a pager's request, which no focus-stealing rule holds back.
+    constexpr long sourcePager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = sourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+    return true;
+}
+
 #else
 
+bool x11ActivateWindow(SDL_Window*) {
+    return false;
+}
+bool x11MoveFrame(SDL_Window*, int, int) {
+    return false;
+}
 unsigned long x11WindowOf(SDL_Window*) {
     return 0;
 }

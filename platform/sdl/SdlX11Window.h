@@ -28,4 +28,15 @@ std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event);
 // The size the X window really has now, asked of the server; nothing without X11.
 std::optional<Size> x11WindowSize(SDL_Window* window);
 
+// Moves the window's frame so that its outer corner is at (x, y), as the
+// manager places a window whose gravity is the north-west corner, without
+// waiting for the manager's answer; false without X11. SDL's own move places
+// the frame by the borders SDL has read so far, which are none until the
+// manager's report has been pumped, and waits up to 100 ms for every move.
+bool x11MoveFrame(SDL_Window* window, int x, int y);
+
+// Asks the window manager to give the window the focus, as a pager does (a
+// request the managers carry out whatever time it bears); false without X11.
+bool x11ActivateWindow(SDL_Window* window);
+
 } // namespace platform::sdl
