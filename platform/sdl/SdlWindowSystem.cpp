@@ -689,30 +689,6 @@ void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint) {
 
 void CSdlWindowSystem::endPaint(WindowHandle, const PaintInfo&) {}
 
-namespace {
-
-// The copy for a window surface that SDL has no blitter into (10 bits a
-// channel, 8 bits a pixel): each pixel mapped to the surface's format.
-void copyPixelByPixel(const CSurface& source, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                      std::int32_t height, SDL_Surface* target, std::int32_t x, std::int32_t y) {
-    const int bytes = target->format->BytesPerPixel;
-    if (SDL_LockSurface(target) != 0)
-        return;
-    for (std::int32_t row = 0; row < height; ++row) {
-        const Pixel* from = source.pixels() + (sourceY + row) * source.stride() + sourceX;
-        auto* to = static_cast<std::uint8_t*>(target->pixels) + (y + row) * target->pitch + x * bytes;
-        for (std::int32_t column = 0; column < width; ++column, to += bytes) {
-            const Pixel p = from[column];
-            const Uint32 mapped = SDL_MapRGB(target->format, static_cast<Uint8>(p >> 16),
-                                             static_cast<Uint8>(p >> 8), static_cast<Uint8>(p));
-            std::memcpy(to, &mapped, static_cast<std::size_t>(bytes)); // little-endian: the low bytes
-        }
-    }
-    SDL_UnlockSurface(target);
-}
-
-} // namespace
-
 void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                     std::int32_t sourceY) {
@@ -720,8 +696,17 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised)
         return;
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
-    if (target == nullptr)
+    if (target == nullptr) {
+        // A depth SDL has no window surface for: the X server is given the pixels.
+        const Rect client = getClientRect(handle);
+        if (clipCopy(x, y, width, height, sourceX, sourceY, source, client.width(), client.height()) &&
+            x11PutPixels(window->sdl.get(), source.pixels() + sourceY * source.stride() + sourceX,
+                         source.stride(), x, y, width, height) &&
+            window->mapped) {
+            reportFirstFrame();
+        }
         return;
+    }
 
     // Clip the copy to the source and to the window's surface.
     if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h))
@@ -743,8 +728,7 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
             return;
         SDL_Rect from{sourceX, sourceY, width, height};
         SDL_Rect to{x, y, width, height};
-        if (SDL_BlitSurface(wrapper.get(), &from, target, &to) != 0)
-            copyPixelByPixel(source, sourceX, sourceY, width, height, target, x, y);
+        SDL_BlitSurface(wrapper.get(), &from, target, &to);
     }
     if (drawsOwnBorder(*window)) {
         drawOwnBorder(target);

@@ -2,7 +2,11 @@
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
 #endif
+
+#include <cstddef>
+#include <cstdlib>
 
 namespace platform::sdl {
 
@@ -82,8 +86,68 @@ bool x11ActivateWindow(SDL_Window* window) {
     return true;
 }
 
+namespace {
+
+// A channel of 8 bits scaled into its mask.
+unsigned long inMask(std::uint32_t value, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return ((value * top + 127) / 255) << shift;
+}
+
+} // namespace
+
+bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+                  int height) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info) || width <= 0 || height <= 0)
+        return false;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0 ||
+        attributes.visual == nullptr || attributes.visual->c_class != TrueColor) {
+        return false;
+    }
+    const Visual* visual = attributes.visual;
+    XImage* image =
+        XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr)
+        return false;
+    image->data = static_cast<char*>(
+        std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
+    if (image->data == nullptr) {
+        XDestroyImage(image);
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(row) * stride;
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t p = from[column];
+            XPutPixel(image, column, row,
+                      inMask((p >> 16) & 0xFFu, visual->red_mask) |
+                          inMask((p >> 8) & 0xFFu, visual->green_mask) |
+                          inMask(p & 0xFFu, visual->blue_mask));
+        }
+    }
+    const GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+    XPutImage(display, info.info.x11.window, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(display, gc);
+    XDestroyImage(image); // frees the data as well
+    XFlush(display);
+    return true;
+}
+
 #else
 
+bool x11PutPixels(SDL_Window*, const std::uint32_t*, int, int, int, int, int) {
+    return false;
+}
 bool x11ActivateWindow(SDL_Window*) {
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/window/WindowTypes.h"
@@ -38,5 +39,11 @@ bool x11MoveFrame(SDL_Window* window, int x, int y);
 // Asks the window manager to give the window the focus, as a pager does (a
 // request the managers carry out whatever time it bears); false without X11.
 bool x11ActivateWindow(SDL_Window* window);
+
+// Puts pixels (0x00RRGGBB rows, stride in pixels) into the window at (x, y)
+// through the X server itself, for a window of a depth that SDL has no window
+// surface for (30 bits, 8 bits); false without X11 or a TrueColor visual.
+bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+                  int height);
 
 } // namespace platform::sdl
