@@ -112,9 +112,9 @@ void CSdlWindowSystem::askManagerBorderInsets() {
         borderDecoration = CBareDecoration::Border;
         frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
     }
-    if (frame && (frame->side == 0 || frame->top > frame->side)) {
-        // No border without a title bar from this manager (none at all, or the
-        // whole frame): the window goes undecorated and draws its own border.
+    if (frame && frame->top > frame->side) {
+        // The whole frame or nothing from this manager: the window goes
+        // undecorated and draws its own border.
         borderDecoration = CBareDecoration::Nothing;
         frame = CManagerFrame{};
     }
@@ -123,11 +123,17 @@ void CSdlWindowSystem::askManagerBorderInsets() {
     }
 }
 
-// A window with a sizing border that the manager does not frame shows a
-// border of its own along the inside of its edges, over the sizing band.
-bool CSdlWindowSystem::drawsOwnBorder(CSdlWindow& window) {
+bool CSdlWindowSystem::hasSizingBand(CSdlWindow& window) {
     const CInsets insets = insetsOf(window);
     return frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
+}
+
+// Under a manager that frames windows but gives this one no border, a window
+// with a sizing border shows a border of its own along the inside of its
+// edges, over the sizing band, as the other windows of the desktop have one.
+// Where no manager frames any window, none has a border and neither has it.
+bool CSdlWindowSystem::drawsOwnBorder(CSdlWindow& window) {
+    return hasSizingBand(window) && !managerFramesNothing();
 }
 
 void CSdlWindowSystem::drawOwnBorder(SDL_Surface* target) {
@@ -179,7 +185,7 @@ void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
 }
 
 void CSdlWindowSystem::updateSizingBand(CSdlWindow& window) {
-    SDL_SetWindowHitTest(window.sdl.get(), drawsOwnBorder(window) ? hitTestSizingBand : nullptr, nullptr);
+    SDL_SetWindowHitTest(window.sdl.get(), hasSizingBand(window) ? hitTestSizingBand : nullptr, nullptr);
     window.needsPaint = true;
 }
 
@@ -216,6 +222,11 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
             borderDecoration == CBareDecoration::BorderAndHandles) {
             borderDecoration = CBareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
+        } else if (kind == CFrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
+                   borderDecoration == CBareDecoration::Border) {
+            // The border alone brought the title bar along as well: no decoration then.
+            borderDecoration = CBareDecoration::Nothing;
+            setBareFrameHints(window.sdl.get(), borderDecoration);
         } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
             managerBorderInsets = CInsets{reported.side, reported.top, reported.bottom};
             updateSizingBand(window);
@@ -236,7 +247,9 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
     if (kind == CFrameKind::Bordered) {
         managerBorderInsets = CInsets{}; // the manager draws no border: the band inside stays
         updateSizingBand(window);
-        return true;
+        // A title bar still on its way off has the window placed again once it is.
+        const CBorders known = knownBorders(window.sdl.get());
+        return known.side == 0 && known.top == 0;
     }
     return false;
 }

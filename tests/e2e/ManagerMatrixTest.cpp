@@ -2,6 +2,7 @@
 // xfwm4 with its compositor, awesome, fluxbox, icewm) beside openbox, and on
 // screens of every colour depth.
 
+#include "ChildProcess.h"
 #include "GameFixture.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using GameOnDesktop = CGameTest;
+using GameBorderFrame = CGameTest;
 
 // Shown: on the screen and not minimised (some managers keep a minimised window mapped).
 bool mapped(unsigned long window) {
@@ -79,10 +81,81 @@ TEST_P(GameOnDesktop, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThrough
     }
 }
 
+// The border-only frame has a border and no title bar on the desktops that
+// have one (the manager's, or the window's own where the manager gives none),
+// the client area stays where it was, and the frame's corner resizes the window.
+TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
+    const CXGeometry before = settledGeometry();
+    key("Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CXGeometry client = settledGeometry();
+    EXPECT_EQ(place(client), place(before));
+    const std::optional<CXGeometry> outer = outerGeometry(window);
+    ASSERT_TRUE(outer);
+    const int side = client.x - outer->x;
+    EXPECT_EQ(client.y - outer->y, side) << "no title bar";
+    EXPECT_EQ(outer->width, client.width + 2 * side);
+    if (side == 0) {
+        std::optional<CPicture> shot;
+        EXPECT_TRUE(waitUntil([&] {
+            shot = picture();
+            return shot && shot->width == 250 && shot->at(0, 0) == 0x909090u &&
+                   shot->at(249, 499) == 0x909090u && shot->at(125, 0) == 0x909090u &&
+                   shot->at(0, 250) == 0x909090u;
+        })) << "the window's own border";
+    }
+    // The bottom right corner: the manager's frame, or the window's own band.
+    const int grip = side == 0 ? -2 : side / 2;
+    runCommand("xdotool mousemove " + at(before.width + grip, before.height + grip) + " mousedown 1");
+    for (int step = 1; step <= 30; ++step) {
+        runCommand("xdotool mousemove " +
+                   at(before.width + grip + 6 * step, before.height + grip + 9 * step) + " sleep 0.03");
+        if (step >= 8 && geometry().width > before.width)
+            break;
+    }
+    runCommand("xdotool mouseup 1");
+    const CXGeometry after = settledGeometry();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    EXPECT_EQ(well().count(ECellKind::Falling), 0) << "a press on the border starts no game";
+}
+
+// Another program's window stands on the desktop; every frame change keeps the
+// focus on the game, which stays opaque and goes on answering keys.
+TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
+    const char* const other[] = {"xmessage", "-geometry", "+0+0", "another program", nullptr};
+    pid_t otherPid = spawnProcess(other, -1);
+    ASSERT_GT(otherPid, 0);
+    ASSERT_TRUE(waitUntil([&] { return findWindowByTitle("xmessage") != 0; }));
+    focus(window);
+    const auto active = [&] {
+        const std::string out = runCommand("xprop -root _NET_ACTIVE_WINDOW");
+        const std::size_t hash = out.find("# ");
+        return hash == std::string::npos ? 0ul : std::stoul(out.substr(hash + 2), nullptr, 16);
+    };
+    for (int change = 1; change <= 6; ++change) {
+        SCOPED_TRACE(change);
+        key("Tab");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(waitUntil([&] { return active() == window; }, 2000)) << active();
+        EXPECT_FALSE(cardinalProperty(window, "_NET_WM_WINDOW_OPACITY")) << "translucent";
+    }
+    key("x");
+    EXPECT_EQ(fallingPiece().size(), 4u) << "the key starts a game";
+    stopProcess(otherPid);
+}
+
 INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
                          ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
                                            EManager::Xfwm4, EManager::Awesome, EManager::Fluxbox,
                                            EManager::Icewm),
+                         managerName);
+
+INSTANTIATE_TEST_SUITE_P(, GameBorderFrame,
+                         ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
+                                           EManager::Xfwm4, EManager::Icewm),
                          managerName);
 
 namespace {
