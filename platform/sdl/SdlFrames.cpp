@@ -22,6 +22,8 @@ namespace {
 // whole time only when the manager could not be asked beforehand and none runs;
 // later ones know the answer.
 constexpr std::uint32_t frameReportWaitMs = 150;
+// How long after a frame change a focus lost is asked back.
+constexpr std::uint32_t refocusAfterFrameMs = 1000;
 // How long a frame change the manager is late with is watched for.
 constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
@@ -29,6 +31,8 @@ constexpr std::uint32_t frameRequestWaitMs = 300;
 // How long the window manager's size notices must have stopped before a
 // window's real size is taken for the one the manager keeps.
 constexpr std::uint32_t keptSizeQuietMs = 250;
+// How long a manager may take to give up a maximise the window refused.
+constexpr std::uint32_t keptStateQuietMs = 500;
 // Width of the band along the inside of the edges of a sizing window whose
 // border the manager does not draw, from which it is resized.
 constexpr int sizingBandPixels = 4;
@@ -306,14 +310,15 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
     const bool focused = window.mapped && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
+    if (!hasCaption(window.style) || !setCaptionFrameHints(sdl))
+        SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdl, hasSizingBorder(window.style) ? SDL_TRUE : SDL_FALSE);
     applyBareFrame(window);
     // Some managers take the frame off and put the new one on by taking the
-    // window out of its frame, which hands the focus to another window: the
-    // window that had it asks for it back, after the change.
+    // window out of its frame, which may hand the focus to another window: the
+    // window that had it asks for it back when it loses it soon after.
     if (focused && oldKind != frameKindOf(window.style))
-        x11ActivateWindow(sdl);
+        window.refocusUntil = now() + refocusAfterFrameMs;
     if (window.mapped && oldKind != frameKindOf(window.style) && !learnInsets(window, true)) {
         window.frameAwaitedSince = now();
     }
@@ -367,17 +372,42 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
 
 std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes() {
     std::optional<std::int32_t> next;
-    for (const auto& window : windows) {
-        if (!window->sizeLookDue)
-            continue;
-        const auto left = static_cast<std::int32_t>(*window->sizeLookDue - now());
-        if (left > 0) {
+    const auto due = [&](std::uint32_t at) {
+        const auto left = static_cast<std::int32_t>(at - now());
+        if (left > 0)
             next = next ? std::min(*next, left) : left;
-            continue;
-        }
-        takeKeptSize(*window);
+        return left <= 0;
+    };
+    for (const auto& window : windows) {
+        if (window->sizeLookDue && due(*window->sizeLookDue))
+            takeKeptSize(*window);
+        if (window->maximiseRefusedAt && due(*window->maximiseRefusedAt + keptStateQuietMs))
+            takeHeldMaximise(*window);
     }
     return next;
+}
+
+// A manager that keeps a window maximised although the window refused it
+// (awesome) holds the window at that size: the window takes the state and the
+// size as they are, and asks for no other size while the manager holds it.
+void CSdlWindowSystem::takeHeldMaximise(CSdlWindow& window) {
+    window.maximiseRefusedAt.reset();
+    SDL_Window* sdl = window.sdl.get();
+    if (!window.mapped || window.minimised || window.maximised || window.destroying ||
+        !x11IsMaximised(sdl).value_or(false)) {
+        return;
+    }
+    const Size oldClient = window.client;
+    const Point oldOrigin = window.origin;
+    forgetSizeAsked(window);
+    window.maximised = true;
+    window.client = x11WindowSize(sdl).value_or(window.client);
+    SDL_GetWindowPosition(sdl, &window.origin.x, &window.origin.y);
+    window.pendingMove.reset();
+    window.frameAwaitedSince.reset();
+    window.refusedStateSince.reset();
+    window.needsPaint = true;
+    sendSizeAndMove(window, SIZE_MAXIMIZED, oldClient, oldOrigin, true);
 }
 
 // The real size of a window in its plain state that differs from the one
@@ -501,9 +531,9 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return false;
-    // A minimised window keeps the size and place it is restored to; only its
-    // frame follows the style.
-    if (window->minimised) {
+    // A minimised window keeps the size and place it is restored to, and a
+    // maximised one those the manager gives it; only the frame follows the style.
+    if (window->minimised || window->maximised) {
         if ((flags & SWP_FRAMECHANGED) != 0)
             applyFrame(*window);
         return true;

@@ -217,6 +217,7 @@ private:
     void onConfigureNotice(const CConfigureNotice& notice);
     std::optional<std::int32_t> takeKeptSizes();
     void takeKeptSize(CSdlWindow& window);
+    void takeHeldMaximise(CSdlWindow& window);
     void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,

@@ -2,6 +2,7 @@
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #endif
 
@@ -86,6 +87,35 @@ bool x11ActivateWindow(SDL_Window* window) {
     return true;
 }
 
+std::optional<bool> x11IsMaximised(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return std::nullopt;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool hasVertical = false;
+    bool hasHorizontal = false;
+    if (XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            hasVertical = hasVertical || atoms[i] == vertical;
+            hasHorizontal = hasHorizontal || atoms[i] == horizontal;
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return hasVertical && hasHorizontal;
+}
+
 namespace {
 
 // A channel of 8 bits scaled into its mask.
@@ -147,6 +177,9 @@ bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, i
 
 bool x11PutPixels(SDL_Window*, const std::uint32_t*, int, int, int, int, int) {
     return false;
+}
+std::optional<bool> x11IsMaximised(SDL_Window*) {
+    return std::nullopt;
 }
 bool x11ActivateWindow(SDL_Window*) {
     return false;

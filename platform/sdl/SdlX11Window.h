@@ -29,6 +29,10 @@ std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event);
 // The size the X window really has now, asked of the server; nothing without X11.
 std::optional<Size> x11WindowSize(SDL_Window* window);
 
+// Whether the manager has the window maximised both ways now, as its state
+// property says (SDL believes a restore it asked for at once); nothing without X11.
+std::optional<bool> x11IsMaximised(SDL_Window* window);
+
 // Moves the window's frame so that its outer corner is at (x, y), as the
 // manager places a window whose gravity is the north-west corner, without
 // waiting for the manager's answer; false without X11. SDL's own move places

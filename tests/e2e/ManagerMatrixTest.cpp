@@ -18,6 +18,7 @@ namespace {
 
 using GameOnDesktop = CGameTest;
 using GameBorderFrame = CGameTest;
+using GameHeldMaximised = CGameTest;
 
 // Shown: on the screen and not minimised (some managers keep a minimised window mapped).
 bool mapped(unsigned long window) {
@@ -128,13 +129,17 @@ TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
     const char* const other[] = {"xmessage", "-geometry", "+0+0", "another program", nullptr};
     pid_t otherPid = spawnProcess(other, -1);
     ASSERT_GT(otherPid, 0);
-    ASSERT_TRUE(waitUntil([&] { return findWindowByTitle("xmessage") != 0; }));
-    focus(window);
     const auto active = [&] {
         const std::string out = runCommand("xprop -root _NET_ACTIVE_WINDOW");
         const std::size_t hash = out.find("# ");
         return hash == std::string::npos ? 0ul : std::stoul(out.substr(hash + 2), nullptr, 16);
     };
+    // The other window has come and taken the focus before the game takes it back.
+    unsigned long otherWindow = 0;
+    ASSERT_TRUE(waitUntil([&] { return (otherWindow = findWindowByTitle("xmessage")) != 0; }));
+    focus(otherWindow);
+    focus(window);
+    ASSERT_TRUE(waitUntil([&] { return active() == window; })) << active();
     for (int change = 1; change <= 6; ++change) {
         SCOPED_TRACE(change);
         key("Tab");
@@ -146,6 +151,48 @@ TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
     EXPECT_EQ(fallingPiece().size(), 4u) << "the key starts a game";
     stopProcess(otherPid);
 }
+
+// A manager that keeps the window maximised although the game asks for its own
+// size (awesome) holds it at its size: that is the client size, every pixel of
+// it is painted, and it is saved.
+TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
+    const CXGeometry before = settledGeometry();
+    askMaximise(window);
+    ASSERT_TRUE(waitUntil([&] { return geometry().width > 2 * before.width; })) << place(geometry());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const CXGeometry held = settledGeometry();
+    EXPECT_NE(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED_HORZ"),
+              std::string::npos);
+    std::optional<CPicture> shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = picture();
+        return shot && shot->width == held.width && shot->height == held.height &&
+               shot->at(held.width - 1, held.height - 1) == 0x202020u &&
+               shot->at(held.width - 1, held.height / 2) != 0u;
+    })) << "the bottom right corner is painted";
+    ASSERT_TRUE(shot);
+    const int cellWidth = held.width / 10;
+    const int cellHeight = held.height / 20;
+    int unpainted = 0;
+    for (int y = 0; y < held.height; ++y) {
+        for (int x = 10 * cellWidth; x < held.width; ++x)
+            unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+    }
+    for (int y = 20 * cellHeight; y < held.height; ++y) {
+        for (int x = 0; x < held.width; ++x)
+            unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+    }
+    EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
+    key("shift+q");
+    ASSERT_EQ(game->waitExit(5000), std::optional<int>(0));
+    const std::string saved = game->file("hi-score.dat").value_or("");
+    EXPECT_NE(
+        saved.find("st-cw=" + std::to_string(held.width) + "/st-ch=" + std::to_string(held.height) + "/"),
+        std::string::npos)
+        << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(, GameHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
 
 INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
                          ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,

@@ -153,6 +153,27 @@ std::optional<CPicture> windowPicture(unsigned long window) {
     return readPicture(window, 0, 0, -1, -1);
 }
 
+void askMaximise(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    constexpr long add = 1;
+    constexpr long sourcePager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = sourcePager;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 std::optional<CXGeometry> outerGeometry(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
