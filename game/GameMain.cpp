@@ -13,7 +13,7 @@ CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand
 // made last, and its creation calls init, which loads the settings.
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* /*commandLine*/,
                      std::unique_ptr<CMusicDevice> musicDevice)
-    : music(std::move(musicDevice)) {
+    : moduleInstance(instance), music(std::move(musicDevice)) {
     keys = std::make_unique<CKeyConfig>();
     playField.setListener(this);
     selfListener = this;

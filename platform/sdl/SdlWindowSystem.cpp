@@ -333,14 +333,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         applyBareFrame(*window);
     }
     if (windowClass.icon != nullptr) {
-        const CIcon* icon = reinterpret_cast<const CIcon*>(windowClass.icon);
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<Pixel*>(icon->image.pixels()), icon->image.width(), icon->image.height(), 32,
-            icon->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888);
-        if (image != nullptr) {
-            SDL_SetWindowIcon(sdl, image);
-            SDL_FreeSurface(image);
-        }
+        setIcon(*window, windowClass.icon);
     }
     if (!opacitySupported) {
         opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
@@ -435,9 +428,39 @@ LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t messag
 
 LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
-    if (find(handle) == nullptr)
+    CSdlWindow* window = find(handle);
+    if (window == nullptr)
         return 0;
+    // The window has one icon, for every size of it the desktop shows.
+    if (message == WM_SETICON) {
+        const IconHandle previous = window->icon;
+        const auto icon = reinterpret_cast<IconHandle>(static_cast<std::uintptr_t>(lParam));
+        if (wParam == ICON_BIG && icon != nullptr && icon != previous)
+            setIcon(*window, icon);
+        return static_cast<LResult>(reinterpret_cast<std::uintptr_t>(previous));
+    }
     return defaultWindowProc(*this, *this, handle, message, wParam, lParam);
+}
+
+// The window's icon, and beside it in the desktop's icon list every other icon
+// resource of another size, so that docks and switchers can take a larger one.
+void CSdlWindowSystem::setIcon(CSdlWindow& window, IconHandle handle) {
+    window.icon = handle;
+    const CIcon* chosen = reinterpret_cast<const CIcon*>(handle);
+    SdlSurfacePtr image(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Pixel*>(chosen->image.pixels()), chosen->image.width(), chosen->image.height(), 32,
+        chosen->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888));
+    if (image)
+        SDL_SetWindowIcon(window.sdl.get(), image.get());
+    std::vector<const CSurface*> images{&chosen->image};
+    for (const auto& icon : icons) {
+        const bool sizeListed = std::any_of(images.begin(), images.end(), [&](const CSurface* listed) {
+            return listed->width() == icon->image.width() && listed->height() == icon->image.height();
+        });
+        if (!sizeListed)
+            images.push_back(&icon->image);
+    }
+    x11SetIcons(window.sdl.get(), images);
 }
 
 void CSdlWindowSystem::markPainted(WindowHandle handle) {

@@ -195,6 +195,7 @@ private:
     // inside the client area of one with a sizing border the manager does
     // not draw.
     void applyBareFrame(CSdlWindow& window);
+    void setIcon(CSdlWindow& window, IconHandle icon);
     bool hasSizingBand(CSdlWindow& window);
     bool drawsOwnBorder(CSdlWindow& window);
     static void drawOwnBorder(SDL_Surface* target);

@@ -116,6 +116,28 @@ std::optional<bool> x11IsMaximised(SDL_Window* window) {
     return hasVertical && hasHorizontal;
 }
 
+void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return;
+    // Width, height and the rows of pixels of each picture, 32 bits each, which
+    // Xlib takes as longs.
+    std::vector<unsigned long> items;
+    for (const CSurface* image : images) {
+        items.push_back(static_cast<unsigned long>(image->width()));
+        items.push_back(static_cast<unsigned long>(image->height()));
+        for (int y = 0; y < image->height(); ++y) {
+            const Pixel* row = image->pixels() + y * image->stride();
+            items.insert(items.end(), row, row + image->width());
+        }
+    }
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+    XFlush(display);
+}
+
 namespace {
 
 // A channel of 8 bits scaled into its mask.
@@ -181,6 +203,7 @@ bool x11PutPixels(SDL_Window*, const std::uint32_t*, int, int, int, int, int) {
 std::optional<bool> x11IsMaximised(SDL_Window*) {
     return std::nullopt;
 }
+void x11SetIcons(SDL_Window*, const std::vector<const CSurface*>&) {}
 bool x11ActivateWindow(SDL_Window*) {
     return false;
 }

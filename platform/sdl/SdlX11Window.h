@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "platform/draw/Surface.h"
 #include "platform/window/WindowTypes.h"
 
 // What the X server itself says of an SDL window, where SDL's own figures can
@@ -32,6 +34,10 @@ std::optional<Size> x11WindowSize(SDL_Window* window);
 // Whether the manager has the window maximised both ways now, as its state
 // property says (SDL believes a restore it asked for at once); nothing without X11.
 std::optional<bool> x11IsMaximised(SDL_Window* window);
+
+// Lists the pictures (ARGB, the window's own icon first) as the window's icons
+// for the desktop (_NET_WM_ICON); does nothing without X11.
+void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images);
 
 // Moves the window's frame so that its outer corner is at (x, y), as the
 // manager places a window whose gravity is the north-west corner, without

@@ -194,6 +194,25 @@ TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
 
 INSTANTIATE_TEST_SUITE_P(, GameHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
 
+// The icon is chosen by the caption the manager really gives the normal frame
+// (the small one for a caption at most 14 pixels higher than the frame is
+// wide), and the desktop's icon list holds both icons, the chosen one first.
+TEST_P(GameOnDesktop, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
+    const std::vector<long> extents = frameExtents(window).value_or(std::vector<long>{0, 0, 0, 0});
+    ASSERT_EQ(extents.size(), 4u);
+    const long side = extents[0];
+    const long caption = extents[2] - side;
+    const std::string first = caption - side <= 14 ? "Icon (14 x 14)" : "Icon (32 x 32)";
+    std::string icons;
+    EXPECT_TRUE(waitUntil([&] {
+        icons = runCommand("xprop -id " + std::to_string(window) + " _NET_WM_ICON");
+        return icons.find("Icon (") == icons.find(first) && icons.find(first) != std::string::npos;
+    })) << "caption "
+        << caption << ", frame " << side << ": " << icons.substr(0, 60);
+    EXPECT_NE(icons.find("Icon (32 x 32)"), std::string::npos);
+    EXPECT_NE(icons.find("Icon (14 x 14)"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
                          ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
                                            EManager::Xfwm4, EManager::Awesome, EManager::Fluxbox,
