@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -98,8 +99,6 @@ void CSdlWindowSystem::askManagerInsets() {
     if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
         managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
-    // The border-only frame too, while the manager is known to answer.
-    askManagerBorderInsets();
 }
 
 void CSdlWindowSystem::askManagerBorderInsets() {
@@ -168,7 +167,10 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
         askManagerInsets();
         return managerInsets.value_or(CInsets{});
     case CFrameKind::Bordered:
+        // Asked only when a border-only frame is first wanted: most starts
+        // never show one.
         askManagerInsets();
+        askManagerBorderInsets();
         return managerBorderInsets.value_or(CInsets{});
     case CFrameKind::Bare:
         break;
@@ -693,6 +695,13 @@ bool CSdlWindowSystem::layeredAttributesSupported() {
     }
     if (!startVideo()) {
         return false;
+    }
+    // X11 keeps a window's opacity as a property for the compositor, which
+    // every window can have: no window is needed to know.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && std::string_view(driver) == "x11") {
+        opacitySupported = true;
+        return true;
     }
     // SDL answers only for a window: ask a hidden one that never shows.
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
