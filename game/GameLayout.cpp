@@ -104,9 +104,9 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
 
     // The icon pictures become the program's icon resources; the window class loads the one named.
     registerWindowIcons();
-    const std::uint16_t icon = windowIconResource(app->getCaptionHeight(), app->getFrameWidth());
-    settings->setLargeIcon(platform::ResourceName::fromNumber(icon));
-    settings->setSmallIcon(platform::ResourceName::fromNumber(icon));
+    windowIcon = windowIconResource(app->getCaptionHeight(), app->getFrameWidth());
+    settings->setLargeIcon(platform::ResourceName::fromNumber(windowIcon));
+    settings->setSmallIcon(platform::ResourceName::fromNumber(windowIcon));
 
     loadSettings();
     loadWindowSettings(app, settings);
@@ -190,7 +190,26 @@ void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::P
     *clientSize = {width, height};
 }
 
+// A window manager may tell its frame only once the window shows: the icon
+// follows the caption of the normal frame as it really is.
+void CGameMain::followCaptionWithIcon(CAppWindow* appWindow) {
+    if (appWindow->getFrameStyle() != CAppWindow::FrameNormal)
+        return;
+    const std::uint16_t icon = windowIconResource(appWindow->getCaptionHeight(), appWindow->getFrameWidth());
+    if (icon == windowIcon)
+        return;
+    platform::CWindowSystem& ws = platform::windowSystem();
+    const platform::IconHandle handle = ws.loadIcon(moduleInstance, platform::ResourceName::fromNumber(icon));
+    if (handle == nullptr)
+        return;
+    windowIcon = icon;
+    const auto lParam = static_cast<platform::LParam>(reinterpret_cast<std::uintptr_t>(handle));
+    ws.sendMessage(appWindow->getWindowHandle(), platform::WM_SETICON, platform::ICON_BIG, lParam);
+    ws.sendMessage(appWindow->getWindowHandle(), platform::WM_SETICON, platform::ICON_SMALL, lParam);
+}
+
 void CGameMain::onSize(CAppWindow* appWindow, std::int32_t width, std::int32_t height) {
+    followCaptionWithIcon(appWindow);
     platform::Point position = appWindow->getWindowPosition();
     platform::Size size{width, height};
     layout(appWindow, 0, &position, &size);

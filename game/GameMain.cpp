@@ -13,7 +13,7 @@ CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand
 // made last, and its creation calls init, which loads the settings.
 CGameMain::CGameMain(platform::InstanceHandle instance, std::int32_t showCommand, const char* /*commandLine*/,
                      std::unique_ptr<CMusicDevice> musicDevice)
-    : keys(std::make_unique<CKeyConfig>()), music(std::move(musicDevice)) {
+    : keys(std::make_unique<CKeyConfig>()), moduleInstance(instance), music(std::move(musicDevice)) {
     playField.setListener(this);
     selfListener = this;
     window = std::make_unique<CAppWindow>(this);

@@ -60,6 +60,7 @@ public:
     void onMouseMove(CAppWindow* app, platform::Point* point, platform::WParam keyFlags) override;
     void onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t button) override;
     void onSize(CAppWindow* app, std::int32_t width, std::int32_t height) override;
+    void followCaptionWithIcon(CAppWindow* app);
     void layout(CAppWindow* app, platform::WParam edge, platform::Point* topLeft,
                 platform::Size* clientSize) override;
     void onMinMaxInfo(CAppWindow* app, platform::Point* maxSize, platform::Point* maxPosition,
@@ -151,6 +152,9 @@ public:
     std::uint32_t joyRepeatY = 0;
     std::int32_t minClientWidth = 0;
     std::int32_t minCellWidth = 0;
+    // The program's module, whose icon resources the window shows, and the one it shows.
+    platform::InstanceHandle moduleInstance = nullptr;
+    std::uint16_t windowIcon = 0;
     // The window's place and client size before a maximise, which the next maximise of the
     // maximised size gives back.
     struct CPlacement {

@@ -542,6 +542,10 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
         queueMessage(&window, WM_SETFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (window.refocusUntil && static_cast<std::int32_t>(*window.refocusUntil - now()) > 0) {
+            window.refocusUntil.reset();
+            x11ActivateWindow(window.sdl.get());
+        }
         queueMessage(&window, WM_KILLFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -670,6 +674,7 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window) {
         }
         if (!window.maximiseAllowed) {
             refuseStateChange(window);
+            window.maximiseRefusedAt = now();
             return;
         }
         window.maximiseAllowed = false;

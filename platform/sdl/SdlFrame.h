@@ -29,6 +29,10 @@ constexpr int windowExtent(std::int32_t value) {
 // A window with a sizing border and no caption whose border the manager does
 // not draw has no frame to take hold of: it is resized from a thin band along
 // the inside of its edges.
+// The border such a window draws itself: a mid-grey line along its edges.
+inline constexpr int ownBorderPixels = 2;
+inline constexpr Uint8 ownBorderGrey = 144;
+
 SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void* data);
 
 } // namespace platform::sdl

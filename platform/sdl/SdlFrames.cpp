@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -22,6 +23,8 @@ namespace {
 // whole time only when the manager could not be asked beforehand and none runs;
 // later ones know the answer.
 constexpr std::uint32_t frameReportWaitMs = 150;
+// How long after a frame change a focus lost is asked back.
+constexpr std::uint32_t refocusAfterFrameMs = 1000;
 // How long a frame change the manager is late with is watched for.
 constexpr std::uint32_t lateFrameWaitMs = 5000;
 // How long the manager may take to answer the question about its frame.
@@ -29,6 +32,8 @@ constexpr std::uint32_t frameRequestWaitMs = 300;
 // How long the window manager's size notices must have stopped before a
 // window's real size is taken for the one the manager keeps.
 constexpr std::uint32_t keptSizeQuietMs = 250;
+// How long a manager may take to give up a maximise the window refused.
+constexpr std::uint32_t keptStateQuietMs = 500;
 // Width of the band along the inside of the edges of a sizing window whose
 // border the manager does not draw, from which it is resized.
 constexpr int sizingBandPixels = 4;
@@ -94,8 +99,6 @@ void CSdlWindowSystem::askManagerInsets() {
     if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
         managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
-    // The border-only frame too, while the manager is known to answer.
-    askManagerBorderInsets();
 }
 
 void CSdlWindowSystem::askManagerBorderInsets() {
@@ -112,9 +115,39 @@ void CSdlWindowSystem::askManagerBorderInsets() {
         borderDecoration = CBareDecoration::Border;
         frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
     }
+    if (frame && frame->top > frame->side) {
+        // The whole frame or nothing from this manager: the window goes
+        // undecorated and draws its own border.
+        borderDecoration = CBareDecoration::Nothing;
+        frame = CManagerFrame{};
+    }
     if (frame) {
         managerBorderInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
+}
+
+bool CSdlWindowSystem::hasSizingBand(CSdlWindow& window) {
+    const CInsets insets = insetsOf(window);
+    return frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
+}
+
+// Under a manager that frames windows but gives this one no border, a window
+// with a sizing border shows a border of its own along the inside of its
+// edges, over the sizing band, as the other windows of the desktop have one.
+// Where no manager frames any window, none has a border and neither has it.
+bool CSdlWindowSystem::drawsOwnBorder(CSdlWindow& window) {
+    return hasSizingBand(window) && !managerFramesNothing();
+}
+
+void CSdlWindowSystem::drawOwnBorder(SDL_Surface* target) {
+    const Uint32 colour = SDL_MapRGB(target->format, ownBorderGrey, ownBorderGrey, ownBorderGrey);
+    const int w = target->w;
+    const int h = target->h;
+    const SDL_Rect edges[4] = {{0, 0, w, ownBorderPixels},
+                               {0, h - ownBorderPixels, w, ownBorderPixels},
+                               {0, 0, ownBorderPixels, h},
+                               {w - ownBorderPixels, 0, ownBorderPixels, h}};
+    SDL_FillRects(target, edges, 4, colour);
 }
 
 // No manager, or one that frames no window.
@@ -134,7 +167,10 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
         askManagerInsets();
         return managerInsets.value_or(CInsets{});
     case CFrameKind::Bordered:
+        // Asked only when a border-only frame is first wanted: most starts
+        // never show one.
         askManagerInsets();
+        askManagerBorderInsets();
         return managerBorderInsets.value_or(CInsets{});
     case CFrameKind::Bare:
         break;
@@ -155,10 +191,8 @@ void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
 }
 
 void CSdlWindowSystem::updateSizingBand(CSdlWindow& window) {
-    const CInsets insets = insetsOf(window);
-    const bool band =
-        frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
-    SDL_SetWindowHitTest(window.sdl.get(), band ? hitTestSizingBand : nullptr, nullptr);
+    SDL_SetWindowHitTest(window.sdl.get(), hasSizingBand(window) ? hitTestSizingBand : nullptr, nullptr);
+    window.needsPaint = true;
 }
 
 CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) {
@@ -194,6 +228,11 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
             borderDecoration == CBareDecoration::BorderAndHandles) {
             borderDecoration = CBareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
+        } else if (kind == CFrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
+                   borderDecoration == CBareDecoration::Border) {
+            // The border alone brought the title bar along as well: no decoration then.
+            borderDecoration = CBareDecoration::Nothing;
+            setBareFrameHints(window.sdl.get(), borderDecoration);
         } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
             managerBorderInsets = CInsets{reported.side, reported.top, reported.bottom};
             updateSizingBand(window);
@@ -214,7 +253,9 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
     if (kind == CFrameKind::Bordered) {
         managerBorderInsets = CInsets{}; // the manager draws no border: the band inside stays
         updateSizingBand(window);
-        return true;
+        // A title bar still on its way off has the window placed again once it is.
+        const CBorders known = knownBorders(window.sdl.get());
+        return known.side == 0 && known.top == 0;
     }
     return false;
 }
@@ -270,9 +311,16 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
     const CFrameKind oldKind = frameKindOf(window.frameStyle);
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
-    SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
+    const bool focused = window.mapped && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (!hasCaption(window.style) || !setCaptionFrameHints(sdl))
+        SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdl, hasSizingBorder(window.style) ? SDL_TRUE : SDL_FALSE);
     applyBareFrame(window);
+    // Some managers take the frame off and put the new one on by taking the
+    // window out of its frame, which may hand the focus to another window: the
+    // window that had it asks for it back when it loses it soon after.
+    if (focused && oldKind != frameKindOf(window.style))
+        window.refocusUntil = now() + refocusAfterFrameMs;
     if (window.mapped && oldKind != frameKindOf(window.style) && !learnInsets(window, true)) {
         window.frameAwaitedSince = now();
     }
@@ -326,17 +374,42 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
 
 std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes() {
     std::optional<std::int32_t> next;
-    for (const auto& window : windows) {
-        if (!window->sizeLookDue)
-            continue;
-        const auto left = static_cast<std::int32_t>(*window->sizeLookDue - now());
-        if (left > 0) {
+    const auto due = [&](std::uint32_t at) {
+        const auto left = static_cast<std::int32_t>(at - now());
+        if (left > 0)
             next = next ? std::min(*next, left) : left;
-            continue;
-        }
-        takeKeptSize(*window);
+        return left <= 0;
+    };
+    for (const auto& window : windows) {
+        if (window->sizeLookDue && due(*window->sizeLookDue))
+            takeKeptSize(*window);
+        if (window->maximiseRefusedAt && due(*window->maximiseRefusedAt + keptStateQuietMs))
+            takeHeldMaximise(*window);
     }
     return next;
+}
+
+// A manager that keeps a window maximised although the window refused it
+// (awesome) holds the window at that size: the window takes the state and the
+// size as they are, and asks for no other size while the manager holds it.
+void CSdlWindowSystem::takeHeldMaximise(CSdlWindow& window) {
+    window.maximiseRefusedAt.reset();
+    SDL_Window* sdl = window.sdl.get();
+    if (!window.mapped || window.minimised || window.maximised || window.destroying ||
+        !x11IsMaximised(sdl).value_or(false)) {
+        return;
+    }
+    const Size oldClient = window.client;
+    const Point oldOrigin = window.origin;
+    forgetSizeAsked(window);
+    window.maximised = true;
+    window.client = x11WindowSize(sdl).value_or(window.client);
+    SDL_GetWindowPosition(sdl, &window.origin.x, &window.origin.y);
+    window.pendingMove.reset();
+    window.frameAwaitedSince.reset();
+    window.refusedStateSince.reset();
+    window.needsPaint = true;
+    sendSizeAndMove(window, SIZE_MAXIMIZED, oldClient, oldOrigin, true);
 }
 
 // The real size of a window in its plain state that differs from the one
@@ -371,7 +444,9 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
 void CSdlWindowSystem::placeWindow(CSdlWindow& window) {
     if (!window.sdl)
         return;
-    SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
+    const CInsets insets = insetsOf(window);
+    if (!x11MoveFrame(window.sdl.get(), window.origin.x - insets.side, window.origin.y - insets.top))
+        SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
     window.pendingMove = window.origin;
     window.pendingMoveSince = now();
 }
@@ -458,9 +533,9 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return false;
-    // A minimised window keeps the size and place it is restored to; only its
-    // frame follows the style.
-    if (window->minimised) {
+    // A minimised window keeps the size and place it is restored to, and a
+    // maximised one those the manager gives it; only the frame follows the style.
+    if (window->minimised || window->maximised) {
         if ((flags & SWP_FRAMECHANGED) != 0)
             applyFrame(*window);
         return true;
@@ -505,7 +580,8 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
             placeWindow(*window);
         } else if (!window->everMapped) {
             // A window not yet shown is placed by its frame's corner, as when it was made.
-            SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
+            if (!x11MoveFrame(window->sdl.get(), outerX, outerY))
+                SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
         }
         // A hidden window that was shown before is placed when it shows again:
         // moving it while the manager takes its frame down can fail in SDL.
@@ -619,6 +695,13 @@ bool CSdlWindowSystem::layeredAttributesSupported() {
     }
     if (!startVideo()) {
         return false;
+    }
+    // X11 keeps a window's opacity as a property for the compositor, which
+    // every window can have: no window is needed to know.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && std::string_view(driver) == "x11") {
+        opacitySupported = true;
+        return true;
     }
     // SDL answers only for a window: ask a hidden one that never shows.
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));

@@ -20,6 +20,7 @@ constexpr long motifFunctionMove = 1L << 2;
 constexpr long motifFunctionMinimise = 1L << 3;
 constexpr long motifFunctionMaximise = 1L << 4;
 constexpr long motifFunctionClose = 1L << 5;
+constexpr long motifDecorationAll = 1L << 0;
 constexpr long motifDecorationBorder = 1L << 1;
 constexpr long motifDecorationResizeHandles = 1L << 2;
 
@@ -62,6 +63,18 @@ void setBareFrameHints(SDL_Window* window, CBareDecoration decoration) {
     XFlush(x.display);
 }
 
+bool setCaptionFrameHints(SDL_Window* window) {
+    CXWindow x;
+    if (!xWindowOf(window, x))
+        return false;
+    const Atom hintsAtom = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    long hints[5] = {motifDecorationsGiven, 0, motifDecorationAll, 0, 0};
+    XChangeProperty(x.display, x.window, hintsAtom, hintsAtom, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(x.display);
+    return true;
+}
+
 bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window) {
     if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
         event.syswm.msg->subsystem != SDL_SYSWM_X11) {
@@ -93,6 +106,9 @@ void cancelManagerMoveResize(SDL_Window* window) {
 #else
 
 void setBareFrameHints(SDL_Window*, CBareDecoration) {}
+bool setCaptionFrameHints(SDL_Window*) {
+    return false;
+}
 bool isLeftButtonRelease(const SDL_Event&, SDL_Window*) {
     return false;
 }

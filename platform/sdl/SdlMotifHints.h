@@ -14,6 +14,12 @@ namespace platform::sdl {
 // with the functions to move, resize, minimise, maximise and close.
 void setBareFrameHints(SDL_Window* window, CBareDecoration decoration);
 
+// Asks for the manager's whole frame, caption included; false where there are
+// no such hints. SDL's own change of the decoration gives the window the
+// focus itself, unasked for by the manager, and some managers then hand the
+// focus to another window.
+bool setCaptionFrameHints(SDL_Window* window);
+
 // Whether the system event is the X release of the left button over window.
 bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window);
 

@@ -83,6 +83,14 @@ public:
     };
     std::optional<CKeptSize> keptSize;
 
+    // Until when a focus lost is taken for the manager's doing after a frame
+    // change, and asked back.
+    std::optional<std::uint32_t> refocusUntil;
+
+    // When a maximise was last refused, while it is not known whether the
+    // manager gave it up.
+    std::optional<std::uint32_t> maximiseRefusedAt;
+
     // When a maximise or minimise was last refused.
     std::optional<std::uint32_t> refusedStateSince;
 

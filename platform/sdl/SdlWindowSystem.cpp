@@ -194,6 +194,10 @@ bool CSdlWindowSystem::startVideo() {
     // SDL would drop it itself (press and release), and the shell would then
     // swallow the next click as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL prefers a DirectColor visual where the server has one, and fills its
+    // colour map with a ramp that is wrong (all black) at depths other than 24
+    // bits; a TrueColor visual shows the pixels as they are at every depth.
+    SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     // Without a display SDL falls back to drivers that show nothing (offscreen,
     // dummy), and the program would run unseen until it is killed. Those count
     // only when asked for by name, as tests do; otherwise only the drivers of
@@ -359,14 +363,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         applyBareFrame(*window);
     }
     if (windowClass.icon != nullptr) {
-        const CIcon* icon = reinterpret_cast<const CIcon*>(windowClass.icon);
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<Pixel*>(icon->image.pixels()), icon->image.width(), icon->image.height(), 32,
-            icon->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888);
-        if (image != nullptr) {
-            SDL_SetWindowIcon(sdl, image);
-            SDL_FreeSurface(image);
-        }
+        setIcon(*window, windowClass.icon);
     }
     if (!opacitySupported) {
         opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
@@ -461,9 +458,39 @@ LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t messag
 
 LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
-    if (find(handle) == nullptr)
+    CSdlWindow* window = find(handle);
+    if (window == nullptr)
         return 0;
+    // The window has one icon, for every size of it the desktop shows.
+    if (message == WM_SETICON) {
+        const IconHandle previous = window->icon;
+        const auto icon = reinterpret_cast<IconHandle>(static_cast<std::uintptr_t>(lParam));
+        if (wParam == ICON_BIG && icon != nullptr && icon != previous)
+            setIcon(*window, icon);
+        return static_cast<LResult>(reinterpret_cast<std::uintptr_t>(previous));
+    }
     return defaultWindowProc(*this, *this, handle, message, wParam, lParam);
+}
+
+// The window's icon, and beside it in the desktop's icon list every other icon
+// resource of another size, so that docks and switchers can take a larger one.
+void CSdlWindowSystem::setIcon(CSdlWindow& window, IconHandle handle) {
+    window.icon = handle;
+    const CIcon* chosen = reinterpret_cast<const CIcon*>(handle);
+    SdlSurfacePtr image(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Pixel*>(chosen->image.pixels()), chosen->image.width(), chosen->image.height(), 32,
+        chosen->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888));
+    if (image)
+        SDL_SetWindowIcon(window.sdl.get(), image.get());
+    std::vector<const CSurface*> images{&chosen->image};
+    for (const auto& icon : icons) {
+        const bool sizeListed = std::any_of(images.begin(), images.end(), [&](const CSurface* listed) {
+            return listed->width() == icon->image.width() && listed->height() == icon->image.height();
+        });
+        if (!sizeListed)
+            images.push_back(&icon->image);
+    }
+    x11SetIcons(window.sdl.get(), images);
 }
 
 void CSdlWindowSystem::markPainted(WindowHandle handle) {
@@ -722,8 +749,17 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised)
         return;
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
-    if (target == nullptr)
+    if (target == nullptr) {
+        // A depth SDL has no window surface for: the X server is given the pixels.
+        const Rect client = getClientRect(handle);
+        if (clipCopy(x, y, width, height, sourceX, sourceY, source, client.width(), client.height()) &&
+            x11PutPixels(window->sdl.get(), source.pixels() + sourceY * source.stride() + sourceX,
+                         source.stride(), x, y, width, height) &&
+            window->mapped) {
+            reportFirstFrame();
+        }
         return;
+    }
 
     // Clip the copy to the source and to the window's surface.
     if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h))
@@ -747,8 +783,13 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         SDL_Rect to{x, y, width, height};
         SDL_BlitSurface(wrapper.get(), &from, target, &to);
     }
-    const SDL_Rect area{x, y, width, height};
-    SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+    if (drawsOwnBorder(*window)) {
+        drawOwnBorder(target);
+        SDL_UpdateWindowSurface(window->sdl.get());
+    } else {
+        const SDL_Rect area{x, y, width, height};
+        SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
+    }
     if (window->mapped)
         reportFirstFrame();
 }

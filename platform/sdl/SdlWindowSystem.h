@@ -195,6 +195,10 @@ private:
     // inside the client area of one with a sizing border the manager does
     // not draw.
     void applyBareFrame(CSdlWindow& window);
+    void setIcon(CSdlWindow& window, IconHandle icon);
+    bool hasSizingBand(CSdlWindow& window);
+    bool drawsOwnBorder(CSdlWindow& window);
+    static void drawOwnBorder(SDL_Surface* target);
     void updateSizingBand(CSdlWindow& window);
     // Both wait (briefly) until SDL knows the frame the window has now and
     // say whether it does; learnInsets learns the manager's frame from it.
@@ -214,6 +218,7 @@ private:
     void onConfigureNotice(const CConfigureNotice& notice);
     std::optional<std::int32_t> takeKeptSizes();
     void takeKeptSize(CSdlWindow& window);
+    void takeHeldMaximise(CSdlWindow& window);
     void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,

@@ -2,7 +2,12 @@
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
+
+#include <cstddef>
+#include <cstdlib>
 
 namespace platform::sdl {
 
@@ -53,8 +58,158 @@ std::optional<Size> x11WindowSize(SDL_Window* window) {
     return Size{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
+bool x11MoveFrame(SDL_Window* window, int x, int y) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
+bool x11ActivateWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    Display* display = info.info.x11.display;
+    // Source 2: a pager's request, which no focus-stealing rule holds back.
+    constexpr long sourcePager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = sourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+    return true;
+}
+
+std::optional<bool> x11IsMaximised(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return std::nullopt;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool hasVertical = false;
+    bool hasHorizontal = false;
+    if (XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            hasVertical = hasVertical || atoms[i] == vertical;
+            hasHorizontal = hasHorizontal || atoms[i] == horizontal;
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return hasVertical && hasHorizontal;
+}
+
+void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return;
+    // Width, height and the rows of pixels of each picture, 32 bits each, which
+    // Xlib takes as longs.
+    std::vector<unsigned long> items;
+    for (const CSurface* image : images) {
+        items.push_back(static_cast<unsigned long>(image->width()));
+        items.push_back(static_cast<unsigned long>(image->height()));
+        for (int y = 0; y < image->height(); ++y) {
+            const Pixel* row = image->pixels() + y * image->stride();
+            items.insert(items.end(), row, row + image->width());
+        }
+    }
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+    XFlush(display);
+}
+
+namespace {
+
+// A channel of 8 bits scaled into its mask.
+unsigned long inMask(std::uint32_t value, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return ((value * top + 127) / 255) << shift;
+}
+
+} // namespace
+
+bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+                  int height) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info) || width <= 0 || height <= 0)
+        return false;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0 ||
+        attributes.visual == nullptr || attributes.visual->c_class != TrueColor) {
+        return false;
+    }
+    const Visual* visual = attributes.visual;
+    XImage* image =
+        XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr)
+        return false;
+    image->data = static_cast<char*>(
+        std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
+    if (image->data == nullptr) {
+        XDestroyImage(image);
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(row) * stride;
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t p = from[column];
+            XPutPixel(image, column, row,
+                      inMask((p >> 16) & 0xFFu, visual->red_mask) |
+                          inMask((p >> 8) & 0xFFu, visual->green_mask) |
+                          inMask(p & 0xFFu, visual->blue_mask));
+        }
+    }
+    const GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+    XPutImage(display, info.info.x11.window, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(display, gc);
+    XDestroyImage(image); // frees the data as well
+    XFlush(display);
+    return true;
+}
+
 #else
 
+bool x11PutPixels(SDL_Window*, const std::uint32_t*, int, int, int, int, int) {
+    return false;
+}
+std::optional<bool> x11IsMaximised(SDL_Window*) {
+    return std::nullopt;
+}
+void x11SetIcons(SDL_Window*, const std::vector<const CSurface*>&) {}
+bool x11ActivateWindow(SDL_Window*) {
+    return false;
+}
+bool x11MoveFrame(SDL_Window*, int, int) {
+    return false;
+}
 unsigned long x11WindowOf(SDL_Window*) {
     return 0;
 }

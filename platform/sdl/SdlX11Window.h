@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "platform/draw/Surface.h"
 #include "platform/window/WindowTypes.h"
 
 // What the X server itself says of an SDL window, where SDL's own figures can
@@ -27,5 +30,30 @@ std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event);
 
 // The size the X window really has now, asked of the server; nothing without X11.
 std::optional<Size> x11WindowSize(SDL_Window* window);
+
+// Whether the manager has the window maximised both ways now, as its state
+// property says (SDL believes a restore it asked for at once); nothing without X11.
+std::optional<bool> x11IsMaximised(SDL_Window* window);
+
+// Lists the pictures (ARGB, the window's own icon first) as the window's icons
+// for the desktop (_NET_WM_ICON); does nothing without X11.
+void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images);
+
+// Moves the window's frame so that its outer corner is at (x, y), as the
+// manager places a window whose gravity is the north-west corner, without
+// waiting for the manager's answer; false without X11. SDL's own move places
+// the frame by the borders SDL has read so far, which are none until the
+// manager's report has been pumped, and waits up to 100 ms for every move.
+bool x11MoveFrame(SDL_Window* window, int x, int y);
+
+// Asks the window manager to give the window the focus, as a pager does (a
+// request the managers carry out whatever time it bears); false without X11.
+bool x11ActivateWindow(SDL_Window* window);
+
+// Puts pixels (0x00RRGGBB rows, stride in pixels) into the window at (x, y)
+// through the X server itself, for a window of a depth that SDL has no window
+// surface for (30 bits, 8 bits); false without X11 or a TrueColor visual.
+bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+                  int height);
 
 } // namespace platform::sdl

@@ -37,7 +37,9 @@ inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104; // keys with Alt held, an
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr std::uint32_t WM_SYSCHAR = 0x0106;
 inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112; // wParam: SC_ command
-inline constexpr std::uint32_t WM_TIMER = 0x0113;      // wParam: timer id
+// wParam: ICON_SMALL or ICON_BIG, lParam: the IconHandle; the result is the previous one.
+inline constexpr std::uint32_t WM_SETICON = 0x0080;
+inline constexpr std::uint32_t WM_TIMER = 0x0113; // wParam: timer id
 inline constexpr std::uint32_t WM_MOUSEMOVE =
     0x0200; // wParam: MK_ flags; lParam: client x | y << 16, signed 16-bit each
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -62,6 +64,10 @@ inline constexpr WParam MCI_NOTIFY_SUCCESSFUL = 0x0001;
 inline constexpr WParam MCI_NOTIFY_SUPERSEDED = 0x0002;
 inline constexpr WParam MCI_NOTIFY_ABORTED = 0x0004;
 inline constexpr WParam MCI_NOTIFY_FAILURE = 0x0008;
+
+// WM_SETICON kinds (wParam).
+inline constexpr WParam ICON_SMALL = 0;
+inline constexpr WParam ICON_BIG = 1;
 
 // WM_SIZE kinds (wParam).
 inline constexpr WParam SIZE_RESTORED = 0;

@@ -163,8 +163,8 @@ TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution) {
         << normal.columns << " columns at 96 pixels per inch";
 }
 
-INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(true), managerName);
-INSTANTIATE_TEST_SUITE_P(, Desktop, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, Desktop, noneAndOpenbox(), managerName);
 
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
 // 1024 x 768 one to its right. A saved place that would show too little of the

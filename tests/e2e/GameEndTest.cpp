@@ -169,4 +169,4 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
                 titleLevel, playLevel, endLevel, afterLevel, againLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(true), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(EManager::Openbox), managerName);

@@ -26,12 +26,12 @@ std::vector<long> cardinals(const std::string& command) {
 
 } // namespace
 
-std::string managerName(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "Openbox" : "NoManager";
+std::string managerName(const ::testing::TestParamInfo<EManager>& info) {
+    return managerTestName(info.param);
 }
 
 void CGameTest::SetUp() {
-    ASSERT_TRUE(server.start(managed())) << server.reason();
+    ASSERT_TRUE(server.start(GetParam())) << server.reason();
     game = std::make_unique<CGameProcess>();
     ASSERT_FALSE(game->directory().empty());
     launch(*game);

@@ -26,14 +26,14 @@ struct CDesk {
     int topInset = 0; // frame above the client area: side plus caption
 };
 
-// Runs the built game on a private X server, without a window manager
-// (parameter false) or with openbox (true), and reads it as a player sees it.
-class CGameTest : public ::testing::TestWithParam<bool> {
+// Runs the built game on a private X server, without a window manager or
+// under the one the parameter names, and reads it as a player sees it.
+class CGameTest : public ::testing::TestWithParam<EManager> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool managed() const { return GetParam(); }
+    bool managed() const { return GetParam() != EManager::None; }
 
     // Starts a run of the game and waits for its window, focused.
     void launch(CGameProcess& process);
@@ -69,7 +69,11 @@ protected:
     CLookSettings looks;
 };
 
-std::string managerName(const ::testing::TestParamInfo<bool>& info);
+std::string managerName(const ::testing::TestParamInfo<EManager>& info);
+// Without a manager and under openbox.
+inline auto noneAndOpenbox() {
+    return ::testing::Values(EManager::None, EManager::Openbox);
+}
 
 // Shape of a set of cells moved to its top left corner, sorted.
 std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cells);

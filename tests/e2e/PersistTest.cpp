@@ -102,4 +102,4 @@ TEST_P(GameSession, TheNextStartRestoresThePosition) {
     EXPECT_EQ(restored.y, session.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameSession, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameSession, noneAndOpenbox(), managerName);

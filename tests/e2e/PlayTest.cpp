@@ -227,4 +227,4 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     EXPECT_EQ(records.size(), 10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GamePlay, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GamePlay, noneAndOpenbox(), managerName);

@@ -172,4 +172,4 @@ TEST_P(GameStart, AMouseClickStartsAGame) {
     EXPECT_EQ(title(window), programTitle);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameStart, ::testing::Bool(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameStart, noneAndOpenbox(), managerName);

@@ -60,10 +60,10 @@ TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill) {
 TEST_P(GameWindowManaged, AFrameChangeTheManagerMakesLateKeepsTheClientAreaStill) {
     const CXGeometry before = settledGeometry();
     for (int style : {1, 2, 0}) {
-        ASSERT_EQ(kill(server.manager(), SIGSTOP), 0);
+        server.pauseManager(true);
         key("Tab");
         std::this_thread::sleep_for(std::chrono::milliseconds(style == 1 ? 300 : 700));
-        ASSERT_EQ(kill(server.manager(), SIGCONT), 0);
+        server.pauseManager(false);
         EXPECT_TRUE(waitUntil([&] { return framed(window) == (style != 2); })) << "style " << style;
         expectClientStill(before, settledGeometry(), style);
         focus(window);
@@ -299,15 +299,7 @@ TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
 namespace {
 
 // The game under the tiling manager i3, which gives the window its tile whatever size it asks.
-class GameTiled : public CGameTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.startTiling()) << server.reason();
-        game = std::make_unique<CGameProcess>();
-        ASSERT_FALSE(game->directory().empty());
-        launch(*game);
-    }
-};
+using GameTiled = CGameTest;
 
 // The processor time the process has used so far, in clock ticks.
 long processorTicks(pid_t pid) {
@@ -369,7 +361,6 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
         << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameWindow, ::testing::Bool(), managerName);
-INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(true),
-                         [](const ::testing::TestParamInfo<bool>&) { return std::string("I3"); });
-INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(true), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindow, noneAndOpenbox(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(EManager::I3), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(EManager::Openbox), managerName);

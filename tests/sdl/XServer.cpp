@@ -6,33 +6,136 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
+constexpr int startTimeoutMs = 15000;
+
+// The command that starts a manager; those that want a session bus get one of their own.
+std::vector<std::string> managerCommand(EManager manager, const std::string& home) {
+    switch (manager) {
+    case EManager::Openbox:
+        return {"openbox", "--sm-disable"};
+    case EManager::I3:
+        return {"i3", "-c", home + "/i3.config"};
+    case EManager::Mutter:
+        return {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"};
+    case EManager::Kwin:
+        return {"dbus-run-session", "--", "kwin_x11", "--replace"};
+    case EManager::Xfwm4:
+        return {"xfwm4", "--compositor=on", "--sm-client-disable"};
+    case EManager::Awesome:
+        return {"awesome"};
+    case EManager::Fluxbox:
+        return {"fluxbox"};
+    case EManager::Icewm:
+        return {"icewm"};
+    case EManager::None:
+        break;
+    }
+    return {};
+}
+
+// Starts the manager as the leader of a process group of its own (its session
+// bus and helpers belong to it), with its home folder; its output is dropped.
+pid_t spawnManager(const std::vector<std::string>& command, const std::string& home) {
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    std::vector<const char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+}
+
+// Ends the manager's process group: asks, then kills what is left.
+void stopManagerGroup(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-pid, SIGKILL);
+    if (!ended)
+        waitpid(pid, nullptr, 0);
+    pid = -1;
+}
 
 } // namespace
+
+std::string managerTestName(EManager manager) {
+    switch (manager) {
+    case EManager::None:
+        return "NoManager";
+    case EManager::Openbox:
+        return "Openbox";
+    case EManager::I3:
+        return "I3";
+    case EManager::Mutter:
+        return "Mutter";
+    case EManager::Kwin:
+        return "Kwin";
+    case EManager::Xfwm4:
+        return "Xfwm4";
+    case EManager::Awesome:
+        return "Awesome";
+    case EManager::Fluxbox:
+        return "Fluxbox";
+    case EManager::Icewm:
+        return "Icewm";
+    }
+    return "Unknown";
+}
 
 CXServer::~CXServer() {
     stop();
 }
 
-bool CXServer::start(bool withManager) {
+bool CXServer::start(EManager manager, CScreenMode screen) {
     if (const char* old = std::getenv("DISPLAY"); old != nullptr) {
         hadDisplay = true;
         previousDisplay = old;
     }
-    if (!startServer())
+    if (!startServer(screen))
         return false;
     setenv("DISPLAY", displayName.c_str(), 1);
-    return !withManager || startManager();
+    return manager == EManager::None || startManager(manager);
 }
 
-bool CXServer::startServer() {
-    displayName = startDisplayServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+bool CXServer::startServer(const CScreenMode& screen) {
+    const std::string mode = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
+                             std::to_string(screen.depth);
+    displayName = startDisplayServer({"Xvfb", "-screen", "0", mode, "-nolisten", "tcp", "-noreset"},
                                      serverPid, startTimeoutMs);
     if (displayName.empty()) {
         failure = "Xvfb did not start (is it installed?)";
@@ -41,35 +144,25 @@ bool CXServer::startServer() {
     return true;
 }
 
-bool CXServer::startTiling() {
-    char name[] = "/tmp/vk-i3-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) {
-        failure = "cannot write the i3 configuration";
+bool CXServer::startManager(EManager manager) {
+    const std::string name = managerTestName(manager);
+    char home[] = "/tmp/vk-wm-XXXXXX";
+    if (mkdtemp(home) == nullptr) {
+        failure = "cannot make a home folder for " + name;
         return false;
     }
-    // A configuration of the current format without a bar: one tile fills the screen.
-    const std::string config = "# i3 config file (v4)\nfont pango:monospace 8\n";
-    const bool written = write(fd, config.data(), config.size()) == static_cast<ssize_t>(config.size());
-    close(fd);
-    tilingConfig = name;
-    if (!written) {
-        failure = "cannot write the i3 configuration";
-        return false;
+    managerHome = home;
+    if (manager == EManager::I3) {
+        // A configuration of the current format without a bar: one tile fills the screen.
+        std::ofstream config(managerHome + "/i3.config");
+        config << "# i3 config file (v4)\nfont pango:monospace 8\n";
+        if (!config) {
+            failure = "cannot write the i3 configuration";
+            return false;
+        }
     }
-    if (!start(false))
-        return false;
-    const char* const argv[] = {"i3", "-c", tilingConfig.c_str(), nullptr};
-    return startManager(argv, "i3");
-}
-
-bool CXServer::startManager() {
-    const char* const argv[] = {"openbox", "--sm-disable", nullptr};
-    return startManager(argv, "openbox");
-}
-
-bool CXServer::startManager(const char* const argv[], const std::string& name) {
-    managerPid = spawnProcess(argv, -1);
+    const std::vector<std::string> command = managerCommand(manager, managerHome);
+    managerPid = spawnManager(command, managerHome);
     if (managerPid < 0) {
         failure = "cannot fork for " + name;
         return false;
@@ -78,25 +171,32 @@ bool CXServer::startManager(const char* const argv[], const std::string& name) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(manager == EManager::Openbox ? 100 : 500));
             return true;
         }
         if (waitpid(managerPid, nullptr, WNOHANG) == managerPid) {
+            kill(-managerPid, SIGKILL);
             managerPid = -1;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    failure = name + " did not start (is it installed?)";
+    failure = command.front() + " for " + name + " did not start (is it installed?)";
     return false;
 }
 
+void CXServer::pauseManager(bool paused) {
+    if (managerPid > 0)
+        kill(-managerPid, paused ? SIGSTOP : SIGCONT);
+}
+
 void CXServer::stop() {
-    stopProcess(managerPid);
+    stopManagerGroup(managerPid);
     stopProcess(serverPid);
-    if (!tilingConfig.empty()) {
-        unlink(tilingConfig.c_str());
-        tilingConfig.clear();
+    if (!managerHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(managerHome, ignored);
+        managerHome.clear();
     }
     if (!displayName.empty()) {
         if (hadDisplay) {

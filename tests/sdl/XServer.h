@@ -3,9 +3,24 @@
 #include <string>
 #include <sys/types.h>
 
+// The window managers the tests run the programs under.
+enum class EManager { None, Openbox, I3, Mutter, Kwin, Xfwm4, Awesome, Fluxbox, Icewm };
+
+// The manager's name as it stands in a test's name ("NoManager", "Openbox", ...).
+std::string managerTestName(EManager manager);
+
+// The screen of a private X server.
+struct CScreenMode {
+    int width = 1024;
+    int height = 768;
+    int depth = 24;
+};
+
 // A private X server for one test: Xvfb on a display number it picks itself,
-// optionally with a window manager (openbox), both stopped again by their
-// process ids when the object goes. While it runs, DISPLAY names it.
+// optionally with a window manager, both stopped again by their process ids
+// when the object goes. While it runs, DISPLAY names it. Each manager runs in
+// a home folder of its own, so that managers of tests running side by side
+// share no configuration files.
 class CXServer {
 public:
     CXServer() = default;
@@ -13,30 +28,32 @@ public:
     CXServer(const CXServer&) = delete;
     CXServer& operator=(const CXServer&) = delete;
 
-    // Starts the server (1024 x 768, 24 bits) and, with withManager, openbox,
-    // and waits until they are ready. False, with reason() saying why, when
-    // either does not come up.
-    bool start(bool withManager);
-    // The server with the tiling manager i3 instead (no bar), which keeps each
-    // window at the size of its tile.
-    bool startTiling();
+    // Starts the server and the manager and waits until they are ready. False,
+    // with reason() saying why, when either does not come up: a manager that
+    // is missing or cannot start fails the test that wanted it.
+    bool start(EManager manager, CScreenMode screen = {});
+    // The server (1024 x 768, 24 bits) with openbox or without a manager.
+    bool start(bool withManager) { return start(withManager ? EManager::Openbox : EManager::None); }
+    // The server with the tiling manager i3 (no bar), which keeps each window
+    // at the size of its tile.
+    bool startTiling() { return start(EManager::I3); }
     void stop();
 
     const std::string& display() const { return displayName; }
     const std::string& reason() const { return failure; }
-    // The window manager's process, -1 without one.
-    pid_t manager() const { return managerPid; }
+    // Stops or continues the manager and everything it started, as a busy
+    // manager that answers late.
+    void pauseManager(bool paused);
 
 private:
-    bool startServer();
-    bool startManager();
-    bool startManager(const char* const argv[], const std::string& name);
+    bool startServer(const CScreenMode& screen);
+    bool startManager(EManager manager);
 
     pid_t serverPid = -1;
     pid_t managerPid = -1;
     std::string displayName;
     std::string failure;
-    std::string tilingConfig;
+    std::string managerHome;
     std::string previousDisplay;
     bool hadDisplay = false;
 };

@@ -153,6 +153,57 @@ std::optional<CPicture> windowPicture(unsigned long window) {
     return readPicture(window, 0, 0, -1, -1);
 }
 
+void askMaximise(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    constexpr long add = 1;
+    constexpr long sourcePager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = sourcePager;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+std::optional<CXGeometry> outerGeometry(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler(ignoreXError);
+    std::optional<CXGeometry> outer;
+    Window current = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, current, &attributes) != 0)
+                outer = CXGeometry{attributes.x, attributes.y, attributes.width, attributes.height};
+            break;
+        }
+        current = parent;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return outer;
+}
+
 std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height) {
     std::optional<CPicture> picture = readPicture(0, x, y, width, height);
     return picture ? std::move(picture->pixels) : std::vector<std::uint32_t>{};

@@ -22,6 +22,12 @@ struct CXGeometry {
     int height = 0;
 };
 std::optional<CXGeometry> windowGeometry(unsigned long window);
+// The window with everything the manager put around it: its ancestor that is
+// a child of the root window (the window itself without a manager's frame).
+std::optional<CXGeometry> outerGeometry(unsigned long window);
+// Asks the window manager to maximise the window both ways, as a pager or the
+// manager's own key does.
+void askMaximise(unsigned long window);
 // The same once it has stopped changing (three equal looks 50 ms apart), or
 // after three seconds.
 CXGeometry settledWindowGeometry(unsigned long window);
