@@ -3,10 +3,10 @@
 # own prefix, build/windows/wine (VK_WINEPREFIX overrides it), made on first use with what the
 # program and its tests expect: "Times New Roman" served by Liberation Serif, no audio driver,
 # no download prompts. CMake uses it as the cross-compiling emulator.
-# The prefix's wine server is started persistent and kept until --stop: a server that ends by
-# itself a moment after its last client resets the connection of a program starting just then.
-# wine-run.sh --init only makes the prefix; --serve makes it and starts its server, failing with
-# one line when Wine cannot run; --stop stops the server and waits until it has gone.
+# wine-run.sh --init only makes the prefix. --serve makes it and starts its wine server
+# persistent, failing with one line when Wine cannot run; --stop stops the server and waits
+# until it has gone. CTest runs the Windows suites between the two: a server that ends by itself
+# a moment after its last client resets the connection of a program starting just then.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${VK_WINEPREFIX:-$root/build/windows/wine}"
@@ -42,23 +42,18 @@ make_prefix() {
   flock -u 9
 }
 
-# Starts the prefix's persistent server unless it runs (signal 0 asks whether it does), and
-# with it the prefix's own services, on no one's standard streams: they stay as long as the
-# server, and a test runner waits for every holder of a test's output to close it.
+# Starts the prefix's server persistent, after any server that runs has ended, and with it the
+# prefix's own services, on no one's standard streams: they stay as long as the server, and a
+# test runner waits for every holder of a test's output to close it.
 start_server() {
-  exec 8>"$WINEPREFIX.server.lock"
-  flock 8
-  if ! wineserver -k0 2>/dev/null; then
-    wineserver -w
-    local log="$WINEPREFIX.server.log"
-    if ! wineserver -p </dev/null >/dev/null 2>"$log" 8>&- ||
-       ! env -u DISPLAY "$wine" cmd /c exit </dev/null >/dev/null 2>>"$log" 8>&-; then
-      wineserver -k 2>/dev/null || true
-      cannot_run "$(tr '\n' ' ' <"$log")"
-    fi
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local log="$WINEPREFIX.server.log"
+  if ! wineserver -p </dev/null >/dev/null 2>"$log" ||
+     ! env -u DISPLAY "$wine" cmd /c exit </dev/null >/dev/null 2>>"$log"; then
+    wineserver -k 2>/dev/null || true
+    cannot_run "$(tr '\n' ' ' <"$log")"
   fi
-  flock -u 8
-  exec 8>&-
 }
 
 case "${1:-}" in
@@ -67,5 +62,4 @@ case "${1:-}" in
   --stop) wineserver -k 2>/dev/null || true; wineserver -w; exit 0 ;;
 esac
 make_prefix
-start_server
 exec "$wine" "$@"
