@@ -1,5 +1,6 @@
 // The game killed with SIGKILL at random moments of a session that saves all the time: the file
-// is afterwards always complete and loads with every key.
+// is afterwards always complete and loads with every key, and the next save removes the
+// temporary files the kills left once they are a minute old.
 //
 // The sessions run the whole game on the headless window system in a child process (the
 // scripted player): its saves take the same path as in the real program (the settings keys and

@@ -1,7 +1,8 @@
 // The real program and what it says on its standard streams: the command line, one line for a
-// display it cannot open, the debug output only when asked for, one line for a save that cannot
-// be written; closed standard streams, standard error whose reader goes away, a hang-up and a
-// lost X connection, none of which may hang it, end it without saving or lose a setting.
+// display it cannot open (naming a lack of descriptors), the debug output only when asked for,
+// one line for a save that cannot be written (also under a file size limit); closed standard
+// streams, standard error whose reader goes away, a hang-up and a lost X connection, none of
+// which may hang it, end it without saving or lose a setting.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
