@@ -83,16 +83,19 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
 
-  ; The player's best counts and settings stay unless asked for.
+  ; The player's best counts and settings stay unless asked for; the lock file that copies of
+  ; the game share while saving goes with them.
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVESAVE" $1
   ${IfNot} ${Errors}
     Delete "$INSTDIR\hi-score.dat"
+    Delete "$INSTDIR\hi-score.dat.lock"
   ${ElseIf} ${FileExists} "$INSTDIR\hi-score.dat"
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
       "Also remove your best counts and settings (hi-score.dat)?" /SD IDNO IDNO keep
     Delete "$INSTDIR\hi-score.dat"
+    Delete "$INSTDIR\hi-score.dat.lock"
     keep:
   ${EndIf}
   ; Only an empty folder goes.
