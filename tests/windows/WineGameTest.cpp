@@ -211,3 +211,81 @@ TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
     const std::string saved = game->file("hi-score.dat");
     EXPECT_NE(saved.find("st-cw=250/st-ch=500/"), std::string::npos) << saved;
 }
+
+// The whole client shows the well at the cell size of the window: every row of cells looks like
+// the one below it, except the title's row and the row above it.
+int unpaintedPixels(const CPicture& picture, int cell) {
+    int wrong = 0;
+    for (int y = 0; y + cell < picture.height; ++y) {
+        if (y / cell == 5 || y / cell == 6)
+            continue;
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.at(x, y) != picture.at(x, y + cell))
+                ++wrong;
+    }
+    return wrong;
+}
+
+// A maximise by a double click on the caption gets the game's handling: the tallest window of
+// whole cells the screen holds, centred and not maximised, painted all over. (The manager
+// maximises the frame itself; Wine asks the program afterwards.)
+TEST_F(WineGame, AMaximiseByTheCaptionGetsTheGamesHandlingAndIsPaintedWhole) {
+    const CXGeometry before = settledWindowGeometry(window);
+    runCommand("xdotool mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y - 10) +
+               " click --repeat 2 --delay 80 1");
+    // Twenty rows of square cells, as tall as the screen allows; then the well no longer grows.
+    std::optional<CXGeometry> now;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            now = windowGeometry(window);
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height;
+        },
+        10000))
+        << "the window is " << now->width << " x " << now->height;
+    const CXGeometry grown = settledWindowGeometry(window);
+    EXPECT_EQ(grown.height, now->height);
+    EXPECT_LE(grown.height, 768);
+    EXPECT_NEAR(grown.x + grown.width / 2, 512, 2) << "centred";
+    const int cell = grown.height / 20;
+    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
+              std::string::npos)
+        << "the frame stayed maximised";
+    std::optional<CPicture> picture;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (picture = windowPicture(window)).has_value() && unpaintedPixels(*picture, cell) == 0; },
+        5000))
+        << unpaintedPixels(*picture, cell) << " pixels do not show the well";
+}
+
+// Started maximised (a shortcut set to "Maximized"), the window is not maximised by the system
+// but gets the game's handling, as a maximise of any other kind does.
+TEST(WineMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
+    CXServer server;
+    ASSERT_TRUE(server.start(true)) << server.reason();
+    CWinePrefix prefix;
+    ASSERT_TRUE(prefix.made()) << "no Wine prefix";
+    CRun game({VK_WINE_RUN, "start", "/wait", "/max", "/unix", VK_WINDOWS_EXE});
+    ASSERT_TRUE(game.start());
+    const unsigned long window = waitForWindow(ProgramTitle, 60000);
+    ASSERT_NE(window, 0u) << game.file("output.txt");
+    std::optional<CXGeometry> now;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            now = windowGeometry(window);
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height;
+        },
+        10000))
+        << "the window is " << now->width << " x " << now->height;
+    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
+              std::string::npos)
+        << "the frame stayed maximised";
+    std::optional<CPicture> picture;
+    const int cell = now->height / 20;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (picture = windowPicture(window)).has_value() && unpaintedPixels(*picture, cell) == 0; },
+        5000))
+        << unpaintedPixels(*picture, cell) << " pixels do not show the well";
+    activate(window);
+    pressKeys("shift+q");
+    EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
+}
