@@ -256,7 +256,7 @@ struct WindowProcThunk {
         // the place the program gave: the first of those must not reach the program.
         state.pin = {hwnd, kept, GetTickCount()};
     }
-    static constexpr DWORD PinMs = 2000;
+    static constexpr DWORD PinMs = 5000;
     static void keepPinnedPlace(CWin32WindowSystem::State& state, HWND hwnd, WINDOWPOS& change) {
         auto& pin = state.pin;
         if (pin.window != hwnd || state.ownMoves != 0)
