@@ -15,8 +15,8 @@ struct HINSTANCE__;
 // record in WM_NCCREATE and WM_CREATE), the message loop, timers with and without
 // procedures, capture, key state (as of the message being handled), the monitors and their
 // work areas, the resolution of the monitor that holds the window (WM_DPICHANGED applies the
-// system's suggested rectangle), layered opacity, icons made from our pixel art (and the program's icon resources),
-// the message box, presentation of a back buffer as a top-down 32-bit DIB through GDI, and
+// system's suggested rectangle), layered opacity, icons made from our pixel art (and the program's icon
+// resources), the message box, presentation of a back buffer as a top-down 32-bit DIB through GDI, and
 // joystick 1 through winmm.
 // Default handling is the system's own DefWindowProc. Needs nothing but the Windows system
 // libraries (user32, gdi32, winmm, kernel32).
