@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -226,6 +227,11 @@ int unpaintedPixels(const CPicture& picture, int cell) {
     return wrong;
 }
 
+bool frameMaximised(unsigned long window) {
+    return runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED") !=
+           std::string::npos;
+}
+
 // A maximise by a double click on the caption gets the game's handling: the tallest window of
 // whole cells the screen holds, centred and not maximised, painted all over. (The manager
 // maximises the frame itself; Wine asks the program afterwards.)
@@ -238,18 +244,17 @@ TEST_F(WineGame, AMaximiseByTheCaptionGetsTheGamesHandlingAndIsPaintedWhole) {
     ASSERT_TRUE(waitUntil(
         [&] {
             now = windowGeometry(window);
-            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height;
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
+                   !frameMaximised(window);
         },
         10000))
-        << "the window is " << now->width << " x " << now->height;
+        << "the window is " << now->width << " x " << now->height
+        << (frameMaximised(window) ? ", its frame maximised" : "");
     const CXGeometry grown = settledWindowGeometry(window);
     EXPECT_EQ(grown.height, now->height);
     EXPECT_LE(grown.height, 768);
-    EXPECT_NEAR(grown.x + grown.width / 2, 512, 2) << "centred";
+    EXPECT_LE(std::abs(2 * grown.x + grown.width - 1024), 4) << "centred";
     const int cell = grown.height / 20;
-    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
-              std::string::npos)
-        << "the frame stayed maximised";
     std::optional<CPicture> picture;
     ASSERT_TRUE(waitUntil(
         [&] { return (picture = windowPicture(window)).has_value() && unpaintedPixels(*picture, cell) == 0; },
@@ -272,13 +277,12 @@ TEST(WineMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
     ASSERT_TRUE(waitUntil(
         [&] {
             now = windowGeometry(window);
-            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height;
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
+                   !frameMaximised(window);
         },
         10000))
-        << "the window is " << now->width << " x " << now->height;
-    EXPECT_EQ(runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED"),
-              std::string::npos)
-        << "the frame stayed maximised";
+        << "the window is " << now->width << " x " << now->height
+        << (frameMaximised(window) ? ", its frame maximised" : "");
     std::optional<CPicture> picture;
     const int cell = now->height / 20;
     EXPECT_TRUE(waitUntil(
