@@ -52,7 +52,52 @@ std::string resourceKey(const ResourceName& name) {
 // with no device behind it is slow.
 constexpr DWORD JoystickRescanMs = 3000;
 
-HICON makeIcon(const CSurface& image);
+HICON makeIcon(const CSurface& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return nullptr;
+
+    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
+    // icon is transparent, rows padded to 16 bits.
+    BITMAPV5HEADER format{};
+    format.bV5Size = sizeof format;
+    format.bV5Width = width;
+    format.bV5Height = -height;
+    format.bV5Planes = 1;
+    format.bV5BitCount = 32;
+    format.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr)
+        return nullptr;
+    const int maskStride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Pixel pixel = image.pixels()[row * image.stride() + column];
+            const bool opaque = (pixel >> 24) != 0;
+            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
+            if (!opaque)
+                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
+                    static_cast<BYTE>(0x80 >> (column % 8));
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmMask = mask;
+    parts.hbmColor = colour;
+    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return icon;
+}
 
 // The picture on a canvas of the given size: centred where it is smaller, reduced by picking
 // pixels where it is larger, so that pixel art stays sharp.
@@ -181,57 +226,6 @@ namespace {
 WindowRecord*& pendingRecord() {
     thread_local WindowRecord* record = nullptr;
     return record;
-}
-
-} // namespace
-
-namespace {
-
-HICON makeIcon(const CSurface& image) {
-    const int width = image.width();
-    const int height = image.height();
-    if (width <= 0 || height <= 0)
-        return nullptr;
-
-    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
-    // icon is transparent, rows padded to 16 bits.
-    BITMAPV5HEADER format{};
-    format.bV5Size = sizeof format;
-    format.bV5Width = width;
-    format.bV5Height = -height;
-    format.bV5Planes = 1;
-    format.bV5BitCount = 32;
-    format.bV5Compression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour =
-        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr)
-        return nullptr;
-    const int maskStride = ((width + 15) / 16) * 2;
-    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Pixel pixel = image.pixels()[row * image.stride() + column];
-            const bool opaque = (pixel >> 24) != 0;
-            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
-            if (!opaque)
-                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
-                    static_cast<BYTE>(0x80 >> (column % 8));
-        }
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
-    ICONINFO parts{};
-    parts.fIcon = TRUE;
-    parts.hbmMask = mask;
-    parts.hbmColor = colour;
-    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
-    DeleteObject(colour);
-    if (mask != nullptr)
-        DeleteObject(mask);
-    return icon;
 }
 
 } // namespace
