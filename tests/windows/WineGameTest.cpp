@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WineHarness.h"
@@ -150,17 +152,7 @@ TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
     activate(window);
     pressKeys("shift+q");
 
-    unsigned long box = 0;
-    waitUntil(
-        [&] {
-            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
-                                                ProgramTitle + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != window)
-                    box = candidate;
-            return box != 0;
-        },
-        20000);
+    const unsigned long box = waitForOtherWindow(ProgramTitle, window, 20000);
     ASSERT_NE(box, 0u) << "no message box:\n" << game.file("output.txt");
     char owner[32];
     std::snprintf(owner, sizeof owner, "0x%lx", window);
@@ -183,18 +175,8 @@ TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
     // Another program's window to give the focus to: the Linux program, in a folder of its own.
     CRun other({VK_GAME_PATH});
     ASSERT_TRUE(other.start());
-    unsigned long otherWindow = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
-                                                ProgramTitle + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != window)
-                    otherWindow = candidate;
-            return otherWindow != 0;
-        },
-        20000))
-        << other.file("output.txt");
+    const unsigned long otherWindow = waitForOtherWindow(ProgramTitle, window, 20000);
+    ASSERT_NE(otherWindow, 0u) << other.file("output.txt");
     const auto changeFocus = [&](int times) {
         for (int change = 0; change < times; ++change) {
             activate(change % 2 == 0 ? otherWindow : window);
