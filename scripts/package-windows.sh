@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows program for players: build/windows/varnel-kodrax-<version>-windows.zip
-# with varnel-kodrax.exe, bgm.mid, a short README and the licence, in one folder. Run
-# scripts/build-windows.sh first.
+# with varnel-kodrax.exe, bgm.mid, a short README and the licence, in one folder, and the
+# installer build/windows/varnel-kodrax-<version>-setup.exe (NSIS, packaging/windows/installer.nsi)
+# with the same files. Run scripts/build-windows.sh first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

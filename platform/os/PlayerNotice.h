@@ -16,7 +16,7 @@ inline constexpr std::string_view NoticePrefix = "varnel-kodrax: ";
 // What a notice is about. A system whose programs have no standard error to speak of shows the
 // first notice of each kind in a run to the player as well (see setNoticeDisplay); a notice of
 // the general kind counts by its text.
-enum class NoticeKind { General, Display, Window, Save, ParamFile, Music };
+enum class NoticeKind { General, Window, Save, ParamFile, Music };
 
 // Sends one notice: text is the line without the name and without a line feed. Safe to call
 // from any thread.

@@ -52,7 +52,52 @@ std::string resourceKey(const ResourceName& name) {
 // with no device behind it is slow.
 constexpr DWORD JoystickRescanMs = 3000;
 
-HICON makeIcon(const CSurface& image);
+HICON makeIcon(const CSurface& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return nullptr;
+
+    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
+    // icon is transparent, rows padded to 16 bits.
+    BITMAPV5HEADER format{};
+    format.bV5Size = sizeof format;
+    format.bV5Width = width;
+    format.bV5Height = -height;
+    format.bV5Planes = 1;
+    format.bV5BitCount = 32;
+    format.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr)
+        return nullptr;
+    const int maskStride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Pixel pixel = image.pixels()[row * image.stride() + column];
+            const bool opaque = (pixel >> 24) != 0;
+            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
+            if (!opaque)
+                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
+                    static_cast<BYTE>(0x80 >> (column % 8));
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmMask = mask;
+    parts.hbmColor = colour;
+    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+    DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return icon;
+}
 
 // The picture on a canvas of the given size: centred where it is smaller, reduced by picking
 // pixels where it is larger, so that pixel art stays sharp.
@@ -88,7 +133,12 @@ struct CWin32WindowSystem::State {
     std::vector<HICON> loadedIcons; // loaded from the program file
     std::vector<HICON> classIcons;  // made at the system's sizes for the window classes
     std::vector<std::pair<std::string, HINSTANCE>> classes;
-    std::map<HWND, PAINTSTRUCT> paints;                        // windows between beginPaint and endPaint
+    // Windows between beginPaint and endPaint, with the part of the client copied to so far.
+    struct Painting {
+        PAINTSTRUCT record;
+        RECT copied;
+    };
+    std::map<HWND, Painting> paints;
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
     // the system's own record it stands for, so that the default procedure gets that one.
@@ -102,6 +152,22 @@ struct CWin32WindowSystem::State {
     // Layered windows whose caller took the layered style away again: they stay layered, fully
     // opaque (see setWindowExStyle).
     std::set<HWND> keptLayered;
+
+    // The window whose maximise the program itself let the system carry out, while it does.
+    HWND maximising = nullptr;
+    // Posted to a window that the system maximised without asking it first, and to one whose
+    // frame Wine's window manager maximised (see WindowProcThunk).
+    const UINT maximisedMessage = RegisterWindowMessageA("VarnelKodraxMaximized");
+    const UINT restoreFrameMessage = RegisterWindowMessageA("VarnelKodraxRestoreFrame");
+    // After such a restore, the place the window keeps against the manager's older one, for a
+    // moment; and how deep the backend is in moves of its own.
+    struct Pin {
+        HWND window = nullptr;
+        RECT rect{};
+        DWORD since = 0;
+    } pin;
+    int ownMoves = 0;
+    const bool underWine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 
     // The first top-level window of ours: the game's, whose monitor gives the resolution.
     HWND mainWindow = nullptr;
@@ -164,60 +230,77 @@ WindowRecord*& pendingRecord() {
 
 } // namespace
 
-namespace {
-
-HICON makeIcon(const CSurface& image) {
-    const int width = image.width();
-    const int height = image.height();
-    if (width <= 0 || height <= 0)
-        return nullptr;
-
-    // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
-    // icon is transparent, rows padded to 16 bits.
-    BITMAPV5HEADER format{};
-    format.bV5Size = sizeof format;
-    format.bV5Width = width;
-    format.bV5Height = -height;
-    format.bV5Planes = 1;
-    format.bV5BitCount = 32;
-    format.bV5Compression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour =
-        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr)
-        return nullptr;
-    const int maskStride = ((width + 15) / 16) * 2;
-    std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Pixel pixel = image.pixels()[row * image.stride() + column];
-            const bool opaque = (pixel >> 24) != 0;
-            out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
-            if (!opaque)
-                maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
-                    static_cast<BYTE>(0x80 >> (column % 8));
-        }
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
-    ICONINFO parts{};
-    parts.fIcon = TRUE;
-    parts.hbmMask = mask;
-    parts.hbmColor = colour;
-    HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
-    DeleteObject(colour);
-    if (mask != nullptr)
-        DeleteObject(mask);
-    return icon;
-}
-
-} // namespace
-
 // Every message of our classes' windows comes here first: it finds the window's procedure and
 // turns the system's creation record into ours.
 struct WindowProcThunk {
+    // Under Wine a window manager maximises the frame itself and Wine asks the program after
+    // the fact (SC_MAXIMIZE), while Wine's own record still says the frame is not maximised: a
+    // program that keeps its window unmaximised is then never given its frame back. Once the
+    // program has handled the request, the window is put through a maximise and back, its
+    // messages meanwhile going to the system alone, which has Wine ask the manager to restore
+    // the frame at the window's place.
+    static void restoreManagersFrame(CWin32WindowSystem::State& state, HWND hwnd) {
+        RECT kept{};
+        GetWindowRect(hwnd, &kept);
+        resyncing() = hwnd;
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        ShowWindow(hwnd, SW_RESTORE);
+        resyncing() = nullptr;
+        // The manager restores the frame to where it was before its maximise, and then takes
+        // the place the program gave: the first of those must not reach the program.
+        state.pin = {hwnd, kept, GetTickCount()};
+    }
+    static constexpr DWORD PinMs = 5000;
+    static void keepPinnedPlace(CWin32WindowSystem::State& state, HWND hwnd, WINDOWPOS& change) {
+        auto& pin = state.pin;
+        if (pin.window != hwnd || state.ownMoves != 0)
+            return;
+        if (GetTickCount() - pin.since > PinMs) {
+            pin.window = nullptr;
+            return;
+        }
+        const RECT& kept = pin.rect;
+        const bool atKeptPlace =
+            ((change.flags & SWP_NOMOVE) != 0 || (change.x == kept.left && change.y == kept.top)) &&
+            ((change.flags & SWP_NOSIZE) != 0 ||
+             (change.cx == kept.right - kept.left && change.cy == kept.bottom - kept.top));
+        if (atKeptPlace) {
+            pin.window = nullptr; // the manager has taken the program's place
+            return;
+        }
+        if ((change.flags & SWP_NOMOVE) == 0) {
+            change.x = kept.left;
+            change.y = kept.top;
+        }
+        if ((change.flags & SWP_NOSIZE) == 0) {
+            change.cx = kept.right - kept.left;
+            change.cy = kept.bottom - kept.top;
+        }
+    }
+    static HWND& resyncing() {
+        thread_local HWND window = nullptr;
+        return window;
+    }
+
+    // The backend's own messages, which the window's procedure never sees.
+    static bool ownMessage(CWin32WindowSystem::State& state, WindowRecord& record, HWND hwnd, UINT message) {
+        if (message == state.restoreFrameMessage) {
+            if (!IsZoomed(hwnd))
+                restoreManagersFrame(state, hwnd);
+            return true;
+        }
+        if (message == state.maximisedMessage) {
+            // A maximise that did not ask first (ShowWindow, a snap, a shortcut of the system's
+            // own) is undone and asked for as any other: the program handles it its own way.
+            if (IsZoomed(hwnd)) {
+                ShowWindow(hwnd, SW_SHOWNORMAL);
+                record.procedure(handleOf(hwnd), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            }
+            return true;
+        }
+        return false;
+    }
+
     static LRESULT CALLBACK call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (record == nullptr) {
@@ -226,8 +309,26 @@ struct WindowProcThunk {
                 return DefWindowProcA(hwnd, message, wParam, lParam);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         }
+        if (hwnd == resyncing())
+            return DefWindowProcA(hwnd, message, wParam, lParam);
+        CWin32WindowSystem::State& state = *record->state;
+        if (ownMessage(state, *record, hwnd, message))
+            return 0;
         if (message == WM_DEVICECHANGE)
-            record->state->joysticksStale = true;
+            state.joysticksStale = true;
+        if (message == WM_SYSCOMMAND) {
+            // The low four bits are the system's own (a maximise by a double click on the
+            // caption carries them): the program sees the command alone.
+            const WPARAM command = wParam & 0xFFF0;
+            if (command == SC_MAXIMIZE || command == SC_MINIMIZE)
+                wParam = command;
+            if (command == SC_MAXIMIZE && state.underWine && !IsZoomed(hwnd))
+                PostMessageA(hwnd, state.restoreFrameMessage, 0, 0);
+        }
+        if (message == WM_WINDOWPOSCHANGING)
+            keepPinnedPlace(state, hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        if (message == WM_SIZE && wParam == SIZE_MAXIMIZED && state.maximising != hwnd)
+            PostMessageA(hwnd, state.maximisedMessage, 0, 0);
         LRESULT result = 0;
         if (message == WM_NCCREATE || message == WM_CREATE) {
             const auto* system = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -368,6 +469,13 @@ LResult CWin32WindowSystem::defWindowProc(WindowHandle window, std::uint32_t mes
     if ((message == WM_NCCREATE || message == WM_CREATE) && !state->creations.empty() &&
         lParamFromPointer(state->creations.back().ours) == lParam)
         system = state->creations.back().system;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MAXIMIZE) {
+        // The program lets this maximise happen.
+        HWND previous = std::exchange(state->maximising, hwndOf(window));
+        const LRESULT result = DefWindowProcA(hwndOf(window), message, wParam, system);
+        state->maximising = previous;
+        return result;
+    }
     return DefWindowProcA(hwndOf(window), message, wParam, system);
 }
 
@@ -401,7 +509,10 @@ bool CWin32WindowSystem::setWindowText(WindowHandle window, const std::string& t
 bool CWin32WindowSystem::setWindowPos(WindowHandle window, WindowHandle insertAfter, std::int32_t x,
                                       std::int32_t y, std::int32_t width, std::int32_t height,
                                       std::uint32_t flags) {
-    return SetWindowPos(hwndOf(window), hwndOf(insertAfter), x, y, width, height, flags) != 0;
+    ++state->ownMoves;
+    const bool done = SetWindowPos(hwndOf(window), hwndOf(insertAfter), x, y, width, height, flags) != 0;
+    --state->ownMoves;
+    return done;
 }
 
 Rect CWin32WindowSystem::getWindowRect(WindowHandle window) {
@@ -656,7 +767,7 @@ void CWin32WindowSystem::beginPaint(WindowHandle window, PaintInfo& paint) {
     paint = PaintInfo{};
     if (BeginPaint(hwndOf(window), &record) == nullptr)
         return;
-    state->paints[hwndOf(window)] = record;
+    state->paints[hwndOf(window)] = State::Painting{record, RECT{}};
     paint.paintArea = fromRect(record.rcPaint);
     paint.erase = record.fErase != 0;
 }
@@ -665,7 +776,19 @@ void CWin32WindowSystem::endPaint(WindowHandle window, const PaintInfo&) {
     const auto found = state->paints.find(hwndOf(window));
     if (found == state->paints.end())
         return;
-    EndPaint(hwndOf(window), &found->second);
+    // The class has no background brush, so that nothing is erased between frames: what the
+    // back buffer did not cover (a client larger than it, for a moment) is painted black here.
+    HDC dc = found->second.record.hdc;
+    RECT client{};
+    GetClientRect(hwndOf(window), &client);
+    const RECT& copied = found->second.copied;
+    if (copied.left > 0 || copied.top > 0 || copied.right < client.right || copied.bottom < client.bottom) {
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, copied.left, copied.top, copied.right, copied.bottom);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        RestoreDC(dc, saved);
+    }
+    EndPaint(hwndOf(window), &found->second.record);
     state->paints.erase(found);
 }
 
@@ -678,9 +801,14 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
 
     HWND target = hwndOf(window);
     const auto painting = state->paints.find(target);
-    HDC dc = painting != state->paints.end() ? painting->second.hdc : GetDC(target);
+    HDC dc = painting != state->paints.end() ? painting->second.record.hdc : GetDC(target);
     if (dc == nullptr)
         return;
+    if (painting != state->paints.end()) {
+        const RECT area{x, y, x + width, y + height};
+        RECT& copied = painting->second.copied;
+        UnionRect(&copied, &copied, &area);
+    }
     // The copied rows as a top-down DIB of their own, so that the first row is the first line
     // whatever the system's rule for the source origin of top-down bitmaps.
     BITMAPINFO format{};

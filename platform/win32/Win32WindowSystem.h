@@ -15,9 +15,11 @@ struct HINSTANCE__;
 // record in WM_NCCREATE and WM_CREATE), the message loop, timers with and without
 // procedures, capture, key state (as of the message being handled), the monitors and their
 // work areas, the resolution of the monitor that holds the window (WM_DPICHANGED applies the
-// system's suggested rectangle), layered opacity, icons made from our pixel art (and the program's icon resources),
-// the message box, presentation of a back buffer as a top-down 32-bit DIB through GDI, and
-// joystick 1 through winmm.
+// system's suggested rectangle), maximises of every kind handed to the program as SC_MAXIMIZE,
+// layered opacity (the style set once), icons made from our pixel art at the system's sizes
+// (and the program's icon resources), the message box, presentation of a back buffer as a
+// top-down 32-bit DIB through GDI with the rest of the client painted, and the first attached
+// joystick through winmm, polled alone.
 // Default handling is the system's own DefWindowProc. Needs nothing but the Windows system
 // libraries (user32, gdi32, winmm, kernel32).
 namespace platform::win32 {

@@ -175,6 +175,32 @@ TEST_F(Win32Backend, TheLayeredStyleIsSetOnceAndOnlyTheOpacityChanges) {
     system_.destroyWindow(window);
 }
 
+std::vector<WParam> systemCommands;
+LResult commandRecordingProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (message == WM_SYSCOMMAND) {
+        systemCommands.push_back(wParam);
+        return 0; // refused, as the game refuses a maximise
+    }
+    return backend->defWindowProc(window, message, wParam, lParam);
+}
+
+// A maximise by a double click on the caption carries the system's own low bits: the program
+// sees the plain maximise command (and the plain minimise), other commands as they come.
+TEST_F(Win32Backend, SystemCommandsReachTheProgramWithoutTheSystemsLowBits) {
+    WindowClass description;
+    description.procedure = &commandRecordingProc;
+    description.className = "VkCommandTest";
+    ASSERT_TRUE(system_.registerClass(description));
+    const WindowHandle window =
+        system_.createWindow(0, "VkCommandTest", "", 0, 0, 0, 10, 10, MessageOnlyParent, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    systemCommands.clear();
+    for (WParam command : {WParam{0xF032}, WParam{SC_MAXIMIZE}, WParam{0xF022}, WParam{SC_CLOSE}})
+        system_.sendMessage(window, WM_SYSCOMMAND, command, 0);
+    EXPECT_EQ(systemCommands, (std::vector<WParam>{SC_MAXIMIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_CLOSE}));
+    system_.destroyWindow(window);
+}
+
 int timerTicks = 0;
 void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
     if (message == WM_TIMER)

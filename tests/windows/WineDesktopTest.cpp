@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -115,8 +116,9 @@ TEST_F(WineDesktop, TheTextFollowsTheDesktopsResolution) {
     EXPECT_LT(taller, 1.75) << small.height() << " -> " << large.height();
 }
 
-// Two monitors side by side: a place saved on the second one is where the window comes back.
-TEST(WineMonitors, APlaceOnTheSecondMonitorIsKept) {
+// Two monitors side by side: a place saved on the second one is where the window comes back, and
+// a maximise there uses that monitor.
+TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     ASSERT_TRUE(std::filesystem::exists(VK_WINDOWS_EXE));
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1024, 768}, {1024, 0, 1024, 768}})) << server.reason();
@@ -139,6 +141,23 @@ TEST(WineMonitors, APlaceOnTheSecondMonitorIsKept) {
     const CXGeometry placed = settledWindowGeometry(window);
     EXPECT_GE(placed.x, 1024) << "the window left the second monitor";
     EXPECT_LT(placed.x + placed.width, 2048);
+
+    // A maximise there grows the window on that monitor, centred on it.
+    activate(window);
+    runCommand("xdotool mousemove " + std::to_string(placed.x + 60) + " " + std::to_string(placed.y - 10) +
+               " click --repeat 2 --delay 80 1");
+    std::optional<CXGeometry> grown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            grown = windowGeometry(window);
+            return grown && grown->height > 600 && grown->width * 2 == grown->height &&
+                   runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED") ==
+                       std::string::npos;
+        },
+        10000))
+        << "the window is " << grown->width << " x " << grown->height;
+    EXPECT_LE(std::abs(2 * grown->x + grown->width - 2 * 1024 - 1024), 4)
+        << "not centred on the second monitor";
     activate(window);
     pressKeys("shift+q");
     EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WineHarness.h"
@@ -149,17 +152,7 @@ TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
     activate(window);
     pressKeys("shift+q");
 
-    unsigned long box = 0;
-    waitUntil(
-        [&] {
-            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
-                                                ProgramTitle + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != window)
-                    box = candidate;
-            return box != 0;
-        },
-        20000);
+    const unsigned long box = waitForOtherWindow(ProgramTitle, window, 20000);
     ASSERT_NE(box, 0u) << "no message box:\n" << game.file("output.txt");
     char owner[32];
     std::snprintf(owner, sizeof owner, "0x%lx", window);
@@ -182,18 +175,8 @@ TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
     // Another program's window to give the focus to: the Linux program, in a folder of its own.
     CRun other({VK_GAME_PATH});
     ASSERT_TRUE(other.start());
-    unsigned long otherWindow = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            std::istringstream found(runCommand(std::string("xdotool search --onlyvisible --name '^") +
-                                                ProgramTitle + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != window)
-                    otherWindow = candidate;
-            return otherWindow != 0;
-        },
-        20000))
-        << other.file("output.txt");
+    const unsigned long otherWindow = waitForOtherWindow(ProgramTitle, window, 20000);
+    ASSERT_NE(otherWindow, 0u) << other.file("output.txt");
     const auto changeFocus = [&](int times) {
         for (int change = 0; change < times; ++change) {
             activate(change % 2 == 0 ? otherWindow : window);
@@ -210,4 +193,85 @@ TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
     ASSERT_EQ(game->waitExit(20000), std::optional<int>(0));
     const std::string saved = game->file("hi-score.dat");
     EXPECT_NE(saved.find("st-cw=250/st-ch=500/"), std::string::npos) << saved;
+}
+
+// The whole client shows the well at the cell size of the window: every row of cells looks like
+// the one below it, except the title's row and the row above it.
+int unpaintedPixels(const CPicture& picture, int cell) {
+    int wrong = 0;
+    for (int y = 0; y + cell < picture.height; ++y) {
+        if (y / cell == 5 || y / cell == 6)
+            continue;
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.at(x, y) != picture.at(x, y + cell))
+                ++wrong;
+    }
+    return wrong;
+}
+
+bool frameMaximised(unsigned long window) {
+    return runCommand("xprop -id " + std::to_string(window) + " _NET_WM_STATE").find("MAXIMIZED") !=
+           std::string::npos;
+}
+
+// A maximise by a double click on the caption gets the game's handling: the tallest window of
+// whole cells the screen holds, centred and not maximised, painted all over. (The manager
+// maximises the frame itself; Wine asks the program afterwards.)
+TEST_F(WineGame, AMaximiseByTheCaptionGetsTheGamesHandlingAndIsPaintedWhole) {
+    const CXGeometry before = settledWindowGeometry(window);
+    runCommand("xdotool mousemove " + std::to_string(before.x + 60) + " " + std::to_string(before.y - 10) +
+               " click --repeat 2 --delay 80 1");
+    // Twenty rows of square cells, as tall as the screen allows; then the well no longer grows.
+    std::optional<CXGeometry> now;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            now = windowGeometry(window);
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
+                   !frameMaximised(window);
+        },
+        10000))
+        << "the window is " << now->width << " x " << now->height
+        << (frameMaximised(window) ? ", its frame maximised" : "");
+    const CXGeometry grown = settledWindowGeometry(window);
+    EXPECT_EQ(grown.height, now->height);
+    EXPECT_LE(grown.height, 768);
+    EXPECT_LE(std::abs(2 * grown.x + grown.width - 1024), 4) << "centred";
+    const int cell = grown.height / 20;
+    std::optional<CPicture> picture;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (picture = windowPicture(window)).has_value() && unpaintedPixels(*picture, cell) == 0; },
+        5000))
+        << unpaintedPixels(*picture, cell) << " pixels do not show the well";
+}
+
+// Started maximised (a shortcut set to "Maximized"), the window is not maximised by the system
+// but gets the game's handling, as a maximise of any other kind does.
+TEST(WineMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
+    CXServer server;
+    ASSERT_TRUE(server.start(true)) << server.reason();
+    CWinePrefix prefix;
+    ASSERT_TRUE(prefix.made()) << "no Wine prefix";
+    CRun game({VK_WINE_RUN, "start", "/wait", "/max", "/unix", VK_WINDOWS_EXE});
+    ASSERT_TRUE(game.start());
+    const unsigned long window = waitForWindow(ProgramTitle, 60000);
+    ASSERT_NE(window, 0u) << game.file("output.txt");
+    std::optional<CXGeometry> now;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            now = windowGeometry(window);
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
+                   !frameMaximised(window);
+        },
+        10000))
+        << "the window is " << now->width << " x " << now->height
+        << (frameMaximised(window) ? ", its frame maximised" : "");
+    std::optional<CPicture> picture;
+    const int cell = now->height / 20;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (picture = windowPicture(window)).has_value() && unpaintedPixels(*picture, cell) == 0; },
+        5000))
+        << unpaintedPixels(*picture, cell) << " pixels do not show the well";
+    activate(window);
+    pressKeys("shift+q");
+    EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
 }

@@ -66,9 +66,6 @@ public:
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
 
-    // Environment variables for the program only.
-    void setEnv(std::string name, std::string value) { env.emplace_back(std::move(name), std::move(value)); }
-
     bool start() {
         if (dir.empty())
             return false;
@@ -81,8 +78,6 @@ public:
                 dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(126);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            for (const auto& [name, value] : env)
-                setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> args;
             for (std::string& a : argv)
                 args.push_back(a.data());
@@ -113,7 +108,6 @@ public:
 
 private:
     std::vector<std::string> argv;
-    std::vector<std::pair<std::string, std::string>> env;
     std::filesystem::path dir;
     bool scratch;
     pid_t pid = -1;
@@ -187,6 +181,22 @@ inline unsigned long waitForWindow(const std::string& title, int timeoutMs) {
         },
         timeoutMs);
     return found;
+}
+
+// A visible window of that title other than `except`, waited for; 0 when none comes.
+inline unsigned long waitForOtherWindow(const std::string& title, unsigned long except, int timeoutMs) {
+    unsigned long other = 0;
+    waitUntil(
+        [&] {
+            std::istringstream found(
+                runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+            for (unsigned long candidate = 0; found >> candidate;)
+                if (candidate != except)
+                    other = candidate;
+            return other != 0;
+        },
+        timeoutMs);
+    return other;
 }
 
 inline void pressKeys(const std::string& keys) {
