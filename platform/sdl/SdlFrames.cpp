@@ -167,8 +167,8 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
         askManagerInsets();
         return managerInsets.value_or(CInsets{});
     case CFrameKind::Bordered:
-        // Asked only when a border-only frame is first wanted: most starts
-        // never show one.
+        // Asked when a border-only frame is first wanted, or after the first
+        // picture: the start does not wait for it.
         askManagerInsets();
         askManagerBorderInsets();
         return managerBorderInsets.value_or(CInsets{});
@@ -491,6 +491,7 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
             const CInsets before = insetsOf(*window);
             SDL_ShowWindow(sdl);
             window->mapped = true;
+            window->screenCurrent = false;
             window->everMapped = true;
             const CFrameKind kind = frameKindOf(window->frameStyle);
             learnInsets(*window, (kind == CFrameKind::Captioned && !managerInsets) ||

@@ -47,6 +47,9 @@ public:
     bool minimised = false;
     bool maximised = false;
     bool needsPaint = false;
+    // The window shows what its surface holds (no exposure or map since the
+    // last present).
+    bool screenCurrent = false;
     // The first size and place report, which an overlapped window gets when it
     // is first shown.
     bool sizeReportDue = false;
