@@ -681,6 +681,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
                          std::max(proposed.height() - insets.top - insets.side, 0)};
     if (window.client.width != width || window.client.height != height) {
         askSize(window);
+        window.sizeAskedDuringResize = true;
     }
     if (window.origin.x != x || window.origin.y != y) {
         placeWindow(window);

@@ -351,6 +351,7 @@ void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window) {
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
     window.keptSize.reset();
+    window.sizeAskedDuringResize = false;
 }
 
 // A manager that does not give the size asked says so with a notice of the
@@ -366,6 +367,7 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
         if (notice.size == *window->sizeAsked) {
             window->sizeAsked.reset();
             window->sizeLookDue.reset();
+            window->sizeAskedDuringResize = false;
         } else if (notice.sent || window->sizeLookDue) {
             window->sizeLookDue = now() + keptSizeQuietMs;
         }
@@ -429,6 +431,13 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
     const std::optional<Size> real = x11WindowSize(sdl);
     if (!real || *real == window.client || real->width <= 0 || real->height <= 0)
         return;
+    // A manager that resizes the window itself holds its size until the user
+    // lets go of the edge: the size the window asked meanwhile is asked once more.
+    if (window.sizeAskedDuringResize) {
+        window.sizeAskedDuringResize = false;
+        askSize(window);
+        return;
+    }
     window.keptSize = CSdlWindow::CKeptSize{*asked, *real};
     window.client = *real;
     SDL_SetWindowSize(sdl, real->width, real->height);

@@ -85,6 +85,8 @@ public:
         Size kept;
     };
     std::optional<CKeptSize> keptSize;
+    // The size asked was asked while the user dragged an edge.
+    bool sizeAskedDuringResize = false;
 
     // Until when a focus lost is taken for the manager's doing after a frame
     // change, and asked back.
