@@ -777,10 +777,13 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     }
     // A picture the window shows already is not sent again: the first frame
     // of a new window is presented several times over while it is made.
+    // After an exposure the whole surface goes, whatever part was copied.
     if (drawsOwnBorder(*window)) {
         drawOwnBorder(target);
         SDL_UpdateWindowSurface(window->sdl.get());
-    } else if (changed || !window->screenCurrent) {
+    } else if (!window->screenCurrent) {
+        SDL_UpdateWindowSurface(window->sdl.get());
+    } else if (changed) {
         const SDL_Rect area{x, y, width, height};
         SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
     }
