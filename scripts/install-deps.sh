@@ -10,7 +10,7 @@ set -euo pipefail
 
 play=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libx11-dev libxrandr-dev libfluidsynth-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation2 timgm6mb-soundfont
   # renders the large desktop icons from the scalable one (without it they are scaled pixel art)
   librsvg2-bin
@@ -32,6 +32,8 @@ test=(
   xvfb openbox i3-wm xdotool x11-utils imagemagick
   # desktops: two monitors (Xorg with the dummy driver, placed by xrandr), font resolution (xrdb), compositing
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xcompmgr
+  # the window managers of the common desktops, each with what it needs to start and draw its frames
+  mutter kwin-x11 breeze xfwm4 awesome fluxbox icewm dbus-daemon
 )
 
 usage() {

@@ -152,6 +152,23 @@ pm=$(echo "$game_play" | field hwm_kb)
 row "peak memory (VmHWM), playing with music" "$(mb "$pm") ($(rss_parts "$game_play"))" "bare $(mb "$bm")" \
   "$(ratio "$pm" "$bm")" "<= $(mb "$limit")" "$(verdict "$pm" "$limit")"
 
+# --- start-up under a window manager -----------------------------------------------------------
+# The same rounds with openbox managing the display: the manager frames and places each window.
+openbox --sm-disable >/dev/null 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+game_wm="" bare_wm=""
+for _ in $(seq "$startups"); do
+  game_wm+="$(watch -- "$game" | field picture_ms)"$'\n'
+  bare_wm+="$(watch -- "$bin/perf_bare_sdl" | field picture_ms)"$'\n'
+done
+kill "$openbox_pid" 2>/dev/null || true
+wait "$openbox_pid" 2>/dev/null || true
+startup_row "start-up to the finished picture under openbox, seen from outside" "$game_wm" "$bare_wm" 1.2
+
 # --- the table ---------------------------------------------------------------------------------
 echo
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)),"

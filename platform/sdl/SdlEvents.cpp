@@ -33,6 +33,9 @@ constexpr int wheelDelta = 120;
 // How often SDL's knowledge of a window's frame is looked at while a late
 // frame is awaited.
 constexpr std::int32_t lateFramePollMs = 10;
+// How long the monitors must have stopped changing before the windows are kept
+// on them (a change of mode comes as several notices).
+constexpr std::uint32_t monitorSettleMs = 200;
 // How long a size report waits for the state change that may come with it.
 constexpr int stateChangeLookAheadRounds = 3;
 constexpr Uint32 stateChangeLookAheadMs = 3;
@@ -234,9 +237,22 @@ bool CSdlWindowSystem::getMessage(Message& out) {
         }
         if (synthesizeMessage(out))
             return true;
-        const std::optional<std::int32_t> sizeLook = takeKeptSizes();
+        std::optional<std::int32_t> sizeLook = takeKeptSizes();
+        if (monitorsChangedAt) {
+            const auto left = static_cast<std::int32_t>(*monitorsChangedAt + monitorSettleMs - now());
+            if (left <= 0) {
+                monitorsChangedAt.reset();
+                keepWindowsOnMonitors();
+            } else {
+                sizeLook = sizeLook ? std::min(*sizeLook, left) : left;
+            }
+        }
         if (!queue.empty())
             continue;
+        // The border-only frame is learnt once the program first waits, after
+        // its first picture, while the manager is known to answer.
+        if (!windows.empty() && managerInsets)
+            askManagerBorderInsets();
         // Nothing to do: sleep until an event comes or the next timer is due,
         // and look again soon while a late frame is awaited (SDL learns of
         // frames without an event).
@@ -329,6 +345,10 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event) {
         endBandResizes(event);
         if (const auto notice = configureOfSystemEvent(event); notice)
             onConfigureNotice(*notice);
+        if (isMonitorChangeEvent(event)) {
+            monitorsChanged = true;
+            monitorsChangedAt = now();
+        }
         break;
     case SDL_QUIT:
         // A signal asks the program to end: every window is asked to close,
@@ -461,10 +481,63 @@ void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event) 
     }
 }
 
+// After the monitors changed, a window that is no longer wholly on a monitor
+// goes inside the one that shows most of it, or the nearest one where none
+// shows it any more (a monitor went away, or a new edge cuts it): the whole
+// frame ends in that monitor's work area, as far as it fits.
+void CSdlWindowSystem::keepWindowsOnMonitors() {
+    const std::vector<MonitorInfo> all = monitors();
+    if (all.empty())
+        return;
+    for (const auto& window : windows) {
+        if (!window->mapped || window->minimised || window->maximised || window->destroying ||
+            window->messageBoxState != nullptr)
+            continue;
+        const Rect outer = getWindowRect(handleOf(window.get()));
+        // The monitor that shows most of the window, or the nearest one.
+        const MonitorInfo* home = nullptr;
+        std::int64_t bestArea = 0;
+        std::int64_t bestDistance = 0;
+        for (const MonitorInfo& m : all) {
+            const std::int64_t width =
+                std::min(outer.right, m.monitor.right) - std::max(outer.left, m.monitor.left);
+            const std::int64_t height =
+                std::min(outer.bottom, m.monitor.bottom) - std::max(outer.top, m.monitor.top);
+            const std::int64_t area = width > 0 && height > 0 ? width * height : 0;
+            const std::int64_t dx =
+                std::max<std::int64_t>({m.monitor.left - outer.right, outer.left - m.monitor.right, 0});
+            const std::int64_t dy =
+                std::max<std::int64_t>({m.monitor.top - outer.bottom, outer.top - m.monitor.bottom, 0});
+            const std::int64_t distance = dx * dx + dy * dy;
+            if (home == nullptr || area > bestArea ||
+                (bestArea == 0 && area == 0 && distance < bestDistance)) {
+                home = &m;
+                bestArea = area;
+                bestDistance = distance;
+            }
+        }
+        const Rect& work = home->work;
+        const Rect& screen = home->monitor;
+        if (outer.left >= screen.left && outer.top >= screen.top && outer.right <= screen.right &&
+            outer.bottom <= screen.bottom) {
+            continue;
+        }
+        const std::int32_t x = std::max(work.left, std::min(outer.left, work.right - outer.width()));
+        const std::int32_t y = std::max(work.top, std::min(outer.top, work.bottom - outer.height()));
+        if (x == outer.left && y == outer.top)
+            continue;
+        window->origin.x += x - outer.left;
+        window->origin.y += y - outer.top;
+        placeWindow(*window);
+        queueMessage(window.get(), WM_MOVE, 0, makeLParam(window->origin.x, window->origin.y));
+    }
+}
+
 void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         window.needsPaint = true;
+        window.screenCurrent = false;
         break;
     case SDL_WINDOWEVENT_MOVED: {
         const Point reported{event.window.data1, event.window.data2};
@@ -607,6 +680,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
                          std::max(proposed.height() - insets.top - insets.side, 0)};
     if (window.client.width != width || window.client.height != height) {
         askSize(window);
+        window.sizeAskedDuringResize = true;
     }
     if (window.origin.x != x || window.origin.y != y) {
         placeWindow(window);

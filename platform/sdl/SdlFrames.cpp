@@ -167,8 +167,8 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
         askManagerInsets();
         return managerInsets.value_or(CInsets{});
     case CFrameKind::Bordered:
-        // Asked only when a border-only frame is first wanted: most starts
-        // never show one.
+        // Asked when a border-only frame is first wanted, or after the first
+        // picture: the start does not wait for it.
         askManagerInsets();
         askManagerBorderInsets();
         return managerBorderInsets.value_or(CInsets{});
@@ -351,6 +351,7 @@ void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window) {
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
     window.keptSize.reset();
+    window.sizeAskedDuringResize = false;
 }
 
 // A manager that does not give the size asked says so with a notice of the
@@ -366,6 +367,7 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
         if (notice.size == *window->sizeAsked) {
             window->sizeAsked.reset();
             window->sizeLookDue.reset();
+            window->sizeAskedDuringResize = false;
         } else if (notice.sent || window->sizeLookDue) {
             window->sizeLookDue = now() + keptSizeQuietMs;
         }
@@ -429,6 +431,13 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
     const std::optional<Size> real = x11WindowSize(sdl);
     if (!real || *real == window.client || real->width <= 0 || real->height <= 0)
         return;
+    // A manager that resizes the window itself holds its size until the user
+    // lets go of the edge: the size the window asked meanwhile is asked once more.
+    if (window.sizeAskedDuringResize) {
+        window.sizeAskedDuringResize = false;
+        askSize(window);
+        return;
+    }
     window.keptSize = CSdlWindow::CKeptSize{*asked, *real};
     window.client = *real;
     SDL_SetWindowSize(sdl, real->width, real->height);
@@ -491,6 +500,7 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
             const CInsets before = insetsOf(*window);
             SDL_ShowWindow(sdl);
             window->mapped = true;
+            window->screenCurrent = false;
             window->everMapped = true;
             const CFrameKind kind = frameKindOf(window->frameStyle);
             learnInsets(*window, (kind == CFrameKind::Captioned && !managerInsets) ||

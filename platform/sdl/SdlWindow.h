@@ -47,6 +47,9 @@ public:
     bool minimised = false;
     bool maximised = false;
     bool needsPaint = false;
+    // The window shows what its surface holds (no exposure or map since the
+    // last present).
+    bool screenCurrent = false;
     // The first size and place report, which an overlapped window gets when it
     // is first shown.
     bool sizeReportDue = false;
@@ -82,6 +85,8 @@ public:
         Size kept;
     };
     std::optional<CKeptSize> keptSize;
+    // The size asked was asked while the user dragged an edge.
+    bool sizeAskedDuringResize = false;
 
     // Until when a focus lost is taken for the manager's doing after a frame
     // change, and asked back.

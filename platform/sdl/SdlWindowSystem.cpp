@@ -673,6 +673,21 @@ std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
     std::vector<MonitorInfo> found;
     if (!startVideo())
         return found;
+    // Once a monitor has changed, the X server's own list: SDL's is the one of the start.
+    if (monitorsChanged && !windows.empty()) {
+        if (const std::optional<std::vector<Rect>> places = x11Monitors(windows.front()->sdl.get())) {
+            const Rect work = getWorkArea();
+            for (const Rect& place : *places) {
+                // The desktop's work area where it lies on the monitor.
+                Rect usable{std::max(place.left, work.left), std::max(place.top, work.top),
+                            std::min(place.right, work.right), std::min(place.bottom, work.bottom)};
+                if (usable.width() <= 0 || usable.height() <= 0)
+                    usable = place;
+                found.push_back(MonitorInfo{place, usable});
+            }
+            return found;
+        }
+    }
     const int count = SDL_GetNumVideoDisplays();
     for (int index = 0; index < count; ++index) {
         SDL_Rect bounds{0, 0, 0, 0};
@@ -765,13 +780,20 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h))
         return;
 
+    bool changed = true;
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
-        // The window's pixels are laid out as ours: one copy per row.
+        // The window's pixels are laid out as ours: one copy per row, of the
+        // rows that differ from what the window shows.
+        changed = false;
         auto* destination = static_cast<std::uint8_t*>(target->pixels);
+        const auto rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
         for (std::int32_t row = 0; row < height; ++row) {
             const Pixel* from = source.pixels() + (sourceY + row) * source.stride() + sourceX;
-            std::memcpy(destination + (y + row) * target->pitch + x * static_cast<int>(sizeof(Pixel)), from,
-                        static_cast<std::size_t>(width) * sizeof(Pixel));
+            std::uint8_t* to = destination + (y + row) * target->pitch + x * static_cast<int>(sizeof(Pixel));
+            if (std::memcmp(to, from, rowBytes) != 0) {
+                std::memcpy(to, from, rowBytes);
+                changed = true;
+            }
         }
     } else {
         SdlSurfacePtr wrapper(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -783,13 +805,19 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         SDL_Rect to{x, y, width, height};
         SDL_BlitSurface(wrapper.get(), &from, target, &to);
     }
+    // A picture the window shows already is not sent again: the first frame
+    // of a new window is presented several times over while it is made.
+    // After an exposure the whole surface goes, whatever part was copied.
     if (drawsOwnBorder(*window)) {
         drawOwnBorder(target);
         SDL_UpdateWindowSurface(window->sdl.get());
-    } else {
+    } else if (!window->screenCurrent) {
+        SDL_UpdateWindowSurface(window->sdl.get());
+    } else if (changed) {
         const SDL_Rect area{x, y, width, height};
         SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
     }
+    window->screenCurrent = window->mapped;
     if (window->mapped)
         reportFirstFrame();
 }

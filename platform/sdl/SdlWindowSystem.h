@@ -219,6 +219,7 @@ private:
     std::optional<std::int32_t> takeKeptSizes();
     void takeKeptSize(CSdlWindow& window);
     void takeHeldMaximise(CSdlWindow& window);
+    void keepWindowsOnMonitors();
     void forgetSizeAsked(CSdlWindow& window);
     void placeWindow(CSdlWindow& window);
     void sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,
@@ -264,6 +265,10 @@ private:
     // manager at the first question about them; when it does not answer,
     // unknown until a captioned window has been shown once.
     std::optional<CInsets> managerInsets;
+    // When the monitors last changed, until the windows have been kept on them,
+    // and whether they have changed since the start.
+    std::optional<std::uint32_t> monitorsChangedAt;
+    bool monitorsChanged = false;
     bool managerAsked = false;
     // The insets it gives a window with a sizing border and no caption
     // (border-only Motif hints), asked and learnt alike.

@@ -4,6 +4,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#if defined(VK_HAVE_XRANDR)
+#include <X11/extensions/Xrandr.h>
+#endif
 #endif
 
 #include <cstddef>
@@ -138,6 +141,56 @@ void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images)
     XFlush(display);
 }
 
+std::optional<std::vector<Rect>> x11Monitors(SDL_Window* window) {
+#if defined(VK_HAVE_XRANDR)
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return std::nullopt;
+    Display* display = info.info.x11.display;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase))
+        return std::nullopt;
+    int count = 0;
+    XRRMonitorInfo* found = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    if (found == nullptr)
+        return std::nullopt;
+    std::vector<Rect> monitors;
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = found[i];
+        const Rect place{m.x, m.y, m.x + m.width, m.y + m.height};
+        if (m.primary)
+            monitors.insert(monitors.begin(), place);
+        else
+            monitors.push_back(place);
+    }
+    XRRFreeMonitors(found);
+    if (monitors.empty())
+        return std::nullopt;
+    return monitors;
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
+bool isMonitorChangeEvent(const SDL_Event& event) {
+#if defined(VK_HAVE_XRANDR)
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    int eventBase = 0;
+    int errorBase = 0;
+    return XRRQueryExtension(x.xany.display, &eventBase, &errorBase) &&
+           (x.type == eventBase + RRNotify || x.type == eventBase + RRScreenChangeNotify);
+#else
+    (void)event;
+    return false;
+#endif
+}
+
 namespace {
 
 // A channel of 8 bits scaled into its mask.
@@ -204,6 +257,12 @@ std::optional<bool> x11IsMaximised(SDL_Window*) {
     return std::nullopt;
 }
 void x11SetIcons(SDL_Window*, const std::vector<const CSurface*>&) {}
+std::optional<std::vector<Rect>> x11Monitors(SDL_Window*) {
+    return std::nullopt;
+}
+bool isMonitorChangeEvent(const SDL_Event&) {
+    return false;
+}
 bool x11ActivateWindow(SDL_Window*) {
     return false;
 }

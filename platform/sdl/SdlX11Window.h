@@ -39,6 +39,13 @@ std::optional<bool> x11IsMaximised(SDL_Window* window);
 // for the desktop (_NET_WM_ICON); does nothing without X11.
 void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images);
 
+// The monitors as the X server has them now (RandR), the primary one first;
+// nothing without X11 or RandR. SDL keeps the monitors it found at start and
+// does not see a monitor turned off or given another mode.
+std::optional<std::vector<Rect>> x11Monitors(SDL_Window* window);
+// Whether the system event tells of a change of the monitors (RandR).
+bool isMonitorChangeEvent(const SDL_Event& event);
+
 // Moves the window's frame so that its outer corner is at (x, y), as the
 // manager places a window whose gravity is the north-west corner, without
 // waiting for the manager's answer; false without X11. SDL's own move places

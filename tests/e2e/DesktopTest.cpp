@@ -202,3 +202,98 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
             pause(20);
     }
 }
+
+namespace {
+
+// Starts the game with the window saved at (x, y) on the X server DISPLAY
+// names and waits for its window.
+unsigned long startAt(CGameProcess& game, int x, int y) {
+    std::ofstream(game.path("hi-score.dat"))
+        << "st-cw=250/st-ch=500/st-wx=" << x << "/st-wy=" << y << "/st-fs=0/";
+    if (!game.start())
+        return 0;
+    unsigned long window = 0;
+    for (int i = 0; i < 160 && window == 0; ++i) {
+        window = findWindowByTitle(programTitle);
+        if (window == 0)
+            pause(50);
+    }
+    return window;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (done())
+            return true;
+        pause(50);
+    }
+    return done();
+}
+
+} // namespace
+
+// Under openbox, a place saved on the second monitor is where the window
+// stands at every start: the window places its own frame there, whatever the
+// manager would choose for a new window.
+TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
+    CXorgServer server;
+    ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
+    const char* const openbox[] = {"openbox", "--sm-disable", nullptr};
+    pid_t manager = spawnProcess(openbox, -1);
+    ASSERT_TRUE(waitFor([] {
+        return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    })) << "openbox did not start";
+    pause(200);
+    CGameProcess game;
+    for (int start = 1; start <= 8; ++start) {
+        SCOPED_TRACE(start);
+        const unsigned long window = startAt(game, 1500, 100);
+        ASSERT_NE(window, 0u) << game.debugOutput();
+        const CXGeometry g = settledWindowGeometry(window);
+        const std::optional<CXGeometry> outer = outerGeometry(window);
+        ASSERT_TRUE(outer);
+        EXPECT_EQ(outer->x, 1500);
+        EXPECT_EQ(outer->y, 100);
+        EXPECT_EQ(g.width, 250);
+        game.kill();
+        ASSERT_TRUE(waitFor([] { return findWindowByTitle(programTitle) == 0; }));
+    }
+    stopProcess(manager);
+}
+
+// When the monitors change under a running game, a window that a monitor no
+// longer shows, or whose monitor's new edge cuts it, comes back wholly onto a
+// monitor.
+TEST(TwoMonitors, AWindowTheMonitorsNoLongerHoldComesBackOntoOne) {
+    CXorgServer server;
+    ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
+    {
+        // On the second monitor, which is turned off.
+        CGameProcess game;
+        const unsigned long window = startAt(game, 1500, 100);
+        ASSERT_NE(window, 0u) << game.debugOutput();
+        ASSERT_EQ(settledWindowGeometry(window).x, 1500);
+        runCommand("xrandr --output DUMMY1 --off");
+        EXPECT_TRUE(waitFor([&] {
+            const CXGeometry g = settledWindowGeometry(window);
+            return g.x >= 0 && g.x + g.width <= 1280 && g.y >= 0 && g.y + g.height <= 1024;
+        })) << settledWindowGeometry(window).x
+            << "," << settledWindowGeometry(window).y;
+        EXPECT_EQ(settledWindowGeometry(window).width, 250);
+        game.kill();
+    }
+    {
+        // Low on the primary monitor, which gets a smaller mode.
+        CGameProcess game;
+        const unsigned long window = startAt(game, 900, 480);
+        ASSERT_NE(window, 0u) << game.debugOutput();
+        ASSERT_EQ(settledWindowGeometry(window).y, 480);
+        runCommand("xrandr --output DUMMY0 --mode 800x600");
+        EXPECT_TRUE(waitFor([&] {
+            const CXGeometry g = settledWindowGeometry(window);
+            return g.x >= 0 && g.x + g.width <= 800 && g.y >= 0 && g.y + g.height <= 600;
+        })) << settledWindowGeometry(window).x
+            << "," << settledWindowGeometry(window).y;
+        game.kill();
+    }
+}

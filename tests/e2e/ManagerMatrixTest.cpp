@@ -84,7 +84,8 @@ TEST_P(GameOnDesktop, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThrough
 
 // The border-only frame has a border and no title bar on the desktops that
 // have one (the manager's, or the window's own where the manager gives none),
-// the client area stays where it was, and the frame's corner resizes the window.
+// the client area stays where it was, and the frame's corner resizes the window
+// to whole cells.
 TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
     const CXGeometry before = settledGeometry();
     key("Tab");
@@ -115,11 +116,18 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
             break;
     }
     runCommand("xdotool mouseup 1");
+    // A manager that resizes the window itself lets the window snap once the edge is let go.
+    EXPECT_TRUE(waitUntil([&] {
+        const CXGeometry g = geometry();
+        return g.width % 10 == 0 && g.height % 20 == 0;
+    })) << place(geometry());
     const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_GT(after.width, before.width);
     EXPECT_GT(after.height, before.height);
+    EXPECT_EQ(after.width % 10, 0) << after.width;
+    EXPECT_EQ(after.height % 20, 0) << after.height;
     EXPECT_EQ(well().count(ECellKind::Falling), 0) << "a press on the border starts no game";
 }
 

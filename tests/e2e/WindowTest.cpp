@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -16,6 +17,8 @@ namespace {
 
 using GameWindow = CGameTest;
 using GameWindowManaged = CGameTest;
+using GameFrameCycle = CGameTest;
+using GameSmallestWindow = CGameTest;
 
 bool framed(unsigned long window) {
     const auto extents = frameExtents(window);
@@ -42,12 +45,31 @@ bool mapped(unsigned long window) {
 
 } // namespace
 
-TEST_P(GameWindow, TabCyclesTheThreeFramesWithTheClientAreaStill) {
+// The frame as the window's outer rectangle shows it: a caption, a border only, or nothing.
+enum class EFrameSeen { Caption, Border, Nothing };
+
+EFrameSeen frameSeen(unsigned long window) {
+    const CXGeometry client = windowGeometry(window).value_or(CXGeometry{});
+    const CXGeometry outer = outerGeometry(window).value_or(client);
+    const int side = client.x - outer.x;
+    const int top = client.y - outer.y;
+    return top > side ? EFrameSeen::Caption : side > 0 ? EFrameSeen::Border : EFrameSeen::Nothing;
+}
+
+TEST_P(GameFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
     const CXGeometry before = settledGeometry();
     for (int style : {1, 2, 0}) {
         key("Tab");
         if (managed()) {
-            EXPECT_TRUE(waitUntil([&] { return framed(window) == (style != 2); })) << "style " << style;
+            // The border-only frame: the manager's border, or the window's own where it gives none.
+            const std::vector<EFrameSeen> wanted = style == 0 ? std::vector{EFrameSeen::Caption}
+                                                   : style == 1
+                                                       ? std::vector{EFrameSeen::Border, EFrameSeen::Nothing}
+                                                       : std::vector{EFrameSeen::Nothing};
+            EXPECT_TRUE(waitUntil([&] {
+                return std::find(wanted.begin(), wanted.end(), frameSeen(window)) != wanted.end();
+            })) << "style "
+                << style;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         expectClientStill(before, settledGeometry(), style);
@@ -210,7 +232,7 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell) {
 }
 
 // However small the window is made from outside, its client keeps one pixel per cell.
-TEST_P(GameWindow, TheClientNeverGetsSmallerThanOnePixelPerCell) {
+TEST_P(GameSmallestWindow, TheClientNeverGetsSmallerThanOnePixelPerCell) {
     // The window manager is told the smallest size.
     EXPECT_NE(
         runCommand("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS").find("minimum size: 10 by 20"),
@@ -361,6 +383,19 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
         << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameWindow, noneAndOpenbox(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindow,
+                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
+                                           EManager::Kwin, EManager::Xfwm4, EManager::Awesome),
+                         managerName);
+// awesome keeps its title bar on windows that ask for none.
+INSTANTIATE_TEST_SUITE_P(, GameFrameCycle,
+                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
+                                           EManager::Kwin, EManager::Xfwm4),
+                         managerName);
+// KWin keeps a client of at least its own smallest size.
+INSTANTIATE_TEST_SUITE_P(, GameSmallestWindow,
+                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
+                                           EManager::Xfwm4, EManager::Awesome),
+                         managerName);
 INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(EManager::I3), managerName);
 INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(EManager::Openbox), managerName);
