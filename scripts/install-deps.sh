@@ -17,6 +17,9 @@ play=(
 )
 windows=(
   cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64 zip
+  # Wine's loader that reserves its address ranges before anything else is mapped: without it a
+  # program now and then fails to start, silently, when address space randomisation gets there first
+  wine64-preloader
   # the installer
   nsis
 )
