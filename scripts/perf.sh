@@ -160,6 +160,7 @@ for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
+sleep 0.2 # the manager has announced itself; let it finish its own start
 game_wm="" bare_wm=""
 for _ in $(seq "$startups"); do
   game_wm+="$(watch -- "$game" | field picture_ms)"$'\n'

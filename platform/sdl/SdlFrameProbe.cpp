@@ -10,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 #endif
 
@@ -51,24 +53,8 @@ bool managerRuns(Display* display, Window root, Atom check) {
     return own.size() == 1 && own[0] == named[0];
 }
 
-} // namespace
-
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare) {
-    // Framed like the program's windows: a sizing border, with a caption or
-    // not. Made and dropped again without ever being mapped, so nothing shows.
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bare ? SDL_WINDOW_BORDERLESS : 0);
-    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, flags));
-    if (!probe)
-        return std::nullopt;
-    if (bare)
-        setBareFrameHints(probe.get(), *bare);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return std::nullopt;
-    }
-    Display* display = info.info.x11.display;
-    const Window window = info.info.x11.window;
+// Asks the manager for the frame it would give the window, which is never shown.
+std::optional<CManagerFrame> frameOf(Display* display, Window window, std::uint32_t timeoutMs) {
     const Window root = DefaultRootWindow(display);
 
     char checkName[] = "_NET_SUPPORTING_WM_CHECK";
@@ -104,23 +90,60 @@ std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optio
 
     // The manager answers by setting the window's frame extents: left, right,
     // top, bottom.
-    const std::uint32_t start = SDL_GetTicks();
+    const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const std::vector<unsigned long> sides = propertyItems(display, window, extents, XA_CARDINAL);
         if (sides.size() == 4) {
             return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2]),
                                  static_cast<std::int32_t>(sides[3])};
         }
-        if (SDL_GetTicks() - start >= timeoutMs)
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
             return std::nullopt;
-        SDL_Delay(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+} // namespace
+
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare) {
+    // Framed like the program's windows: a sizing border, with a caption or
+    // not. Made and dropped again without ever being mapped, so nothing shows.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bare ? SDL_WINDOW_BORDERLESS : 0);
+    SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, flags));
+    if (!probe)
+        return std::nullopt;
+    if (bare)
+        setBareFrameHints(probe.get(), *bare);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    return frameOf(info.info.x11.display, info.info.x11.window, timeoutMs);
+}
+
+std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t timeoutMs) {
+    // Two connections on two threads: Xlib's own state must be locked.
+    XInitThreads();
+    return std::async(std::launch::async, [timeoutMs]() -> std::optional<CManagerFrame> {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return std::nullopt;
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, 0, 0);
+        const std::optional<CManagerFrame> frame = frameOf(display, window, timeoutMs);
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+        return frame;
+    });
 }
 
 #else
 
 std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<CBareDecoration>) {
     return std::nullopt;
+}
+std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t) {
+    return {};
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 
 #include "platform/sdl/SdlBareDecoration.h"
@@ -9,6 +10,9 @@
 // border and no caption, learnt before any such window is shown, so that the
 // first one can be placed by its frame.
 namespace platform::sdl {
+
+// How long the manager may take to answer the question about its frame.
+inline constexpr std::uint32_t frameRequestWaitMs = 300;
 
 struct CManagerFrame {
     std::int32_t side = 0; // left and right
@@ -24,5 +28,10 @@ struct CManagerFrame {
 // timeoutMs), and the frame is then learnt when the first window shows. SDL's
 // video must have started.
 std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare);
+
+// The same for a window with a caption, asked on another thread on a display
+// connection of its own (the one DISPLAY names) while SDL starts. Call before
+// SDL's video starts: Xlib is made ready for threads first.
+std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t timeoutMs);
 
 } // namespace platform::sdl

@@ -27,8 +27,6 @@ constexpr std::uint32_t frameReportWaitMs = 150;
 constexpr std::uint32_t refocusAfterFrameMs = 1000;
 // How long a frame change the manager is late with is watched for.
 constexpr std::uint32_t lateFrameWaitMs = 5000;
-// How long the manager may take to answer the question about its frame.
-constexpr std::uint32_t frameRequestWaitMs = 300;
 // How long the window manager's size notices must have stopped before a
 // window's real size is taken for the one the manager keeps.
 constexpr std::uint32_t keptSizeQuietMs = 250;
@@ -96,7 +94,10 @@ void CSdlWindowSystem::askManagerInsets() {
     if (managerInsets || managerAsked || !startVideo())
         return;
     managerAsked = true;
-    if (const std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, std::nullopt)) {
+    const std::optional<CManagerFrame> frame = captionFrameAhead.valid()
+                                                   ? captionFrameAhead.get()
+                                                   : askManagerFrame(frameRequestWaitMs, std::nullopt);
+    if (frame) {
         managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
 }

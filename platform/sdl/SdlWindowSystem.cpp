@@ -3,6 +3,7 @@
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlFrameProbe.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageBox.h"
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -216,6 +219,11 @@ bool CSdlWindowSystem::startVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandDisplay.empty() ? "x11"
                                           : x11Display.empty()   ? "wayland"
                                                                  : "x11,wayland");
+    }
+    // The manager's frame is asked on a connection of its own while SDL starts.
+    if (!x11Display.empty() &&
+        (!driverRequested || std::string_view(requested).find("x11") != std::string_view::npos)) {
+        captionFrameAhead = askManagerFrameAhead(frameRequestWaitMs);
     }
     // SDL's handler for failed X requests calls the one it finds installed.
     xErrors.emplace(&displayLostHandler());

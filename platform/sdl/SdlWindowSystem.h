@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 
 #include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
+#include "platform/sdl/SdlFrameProbe.h"
 #include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 #include "platform/window/DefaultWindowProc.h"
@@ -265,6 +267,8 @@ private:
     // manager at the first question about them; when it does not answer,
     // unknown until a captioned window has been shown once.
     std::optional<CInsets> managerInsets;
+    // The manager's captioned frame, being asked while SDL starts.
+    std::future<std::optional<CManagerFrame>> captionFrameAhead;
     // When the monitors last changed, until the windows have been kept on them,
     // and whether they have changed since the start.
     std::optional<std::uint32_t> monitorsChangedAt;

@@ -5,13 +5,9 @@
 #include "ChildProcess.h"
 #include "GameFixture.h"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace {

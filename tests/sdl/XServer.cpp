@@ -19,7 +19,8 @@ namespace {
 
 constexpr int startTimeoutMs = 15000;
 
-// The command that starts a manager; those that want a session bus get one of their own.
+// The command that starts a manager. Those of the desktops get a session bus of
+// their own, so that the helpers the bus starts for them belong to the test too.
 std::vector<std::string> managerCommand(EManager manager, const std::string& home) {
     switch (manager) {
     case EManager::Openbox:
@@ -31,9 +32,9 @@ std::vector<std::string> managerCommand(EManager manager, const std::string& hom
     case EManager::Kwin:
         return {"dbus-run-session", "--", "kwin_x11", "--replace"};
     case EManager::Xfwm4:
-        return {"xfwm4", "--compositor=on", "--sm-client-disable"};
+        return {"dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"};
     case EManager::Awesome:
-        return {"awesome"};
+        return {"dbus-run-session", "--", "awesome"};
     case EManager::Fluxbox:
         return {"fluxbox"};
     case EManager::Icewm:
@@ -88,6 +89,9 @@ void stopManagerGroup(pid_t& pid) {
     kill(-pid, SIGKILL);
     if (!ended)
         waitpid(pid, nullptr, 0);
+    // The rest of the group (the bus and its helpers) is gone before its files are removed.
+    for (int i = 0; i < 200 && kill(-pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     pid = -1;
 }
 
