@@ -499,11 +499,7 @@ void CSdlWindowSystem::keepWindowsOnMonitors() {
         std::int64_t bestArea = 0;
         std::int64_t bestDistance = 0;
         for (const MonitorInfo& m : all) {
-            const std::int64_t width =
-                std::min(outer.right, m.monitor.right) - std::max(outer.left, m.monitor.left);
-            const std::int64_t height =
-                std::min(outer.bottom, m.monitor.bottom) - std::max(outer.top, m.monitor.top);
-            const std::int64_t area = width > 0 && height > 0 ? width * height : 0;
+            const std::int64_t area = overlapArea(outer, m.monitor);
             const std::int64_t dx =
                 std::max<std::int64_t>({m.monitor.left - outer.right, outer.left - m.monitor.right, 0});
             const std::int64_t dy =

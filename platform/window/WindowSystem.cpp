@@ -26,12 +26,9 @@ MonitorInfo CWindowSystem::monitorFromWindow(WindowHandle window) {
         const Rect outer = getWindowRect(window);
         std::int64_t bestArea = 0;
         for (const MonitorInfo& candidate : all) {
-            const std::int64_t width =
-                std::min(outer.right, candidate.monitor.right) - std::max(outer.left, candidate.monitor.left);
-            const std::int64_t height =
-                std::min(outer.bottom, candidate.monitor.bottom) - std::max(outer.top, candidate.monitor.top);
-            if (width > 0 && height > 0 && width * height > bestArea) {
-                bestArea = width * height;
+            const std::int64_t area = overlapArea(outer, candidate.monitor);
+            if (area > bestArea) {
+                bestArea = area;
                 best = &candidate;
             }
         }
