@@ -6,6 +6,7 @@
 #include "engine/KeyCodes.h"
 #include "game/GameMain.h"
 #include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
 
 // The engine binds keys by the codes the window system reports (engine/KeyCodes.h, which may
 // not include the platform): the two tables must agree code for code.
@@ -227,9 +228,9 @@ void CGameMain::onMouseMove(CAppWindow* app, platform::Point* point, platform::W
         command = FieldCommand::SlideRight;
         gestureUsed = true;
     } else if (dy <= -flickUp) {
-        if (!gestureUsed && keyFlags == 1) {
+        if (!gestureUsed && keyFlags == platform::MK_LBUTTON) {
             command = FieldCommand::RotateRight;
-        } else if (!gestureUsed && keyFlags == 2) {
+        } else if (!gestureUsed && keyFlags == platform::MK_RBUTTON) {
             command = FieldCommand::RotateLeft;
         } else {
             hasCommand = false;
@@ -276,7 +277,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
         const double cw = cellWidth;
         const bool middleBand = x >= MiddleBandLeft * cw && x < MiddleBandRight * cw;
         const bool upperHalf = point->y >= 0 && point->y < UpperHalfRows * cellHeight;
-        if (button == 1) {
+        if (button == MouseButton::Left) {
             bool hasCommand = true;
             FieldCommand command = FieldCommand::None;
             if (x >= 0 && x < MiddleBandLeft * cw) {
@@ -297,7 +298,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
                 playField.applyPending();
                 app->redraw();
             }
-        } else if (button == 2 && middleBand && upperHalf && !gestureUsed) {
+        } else if (button == MouseButton::Right && middleBand && upperHalf && !gestureUsed) {
             sendCommand(app, FieldCommand::RotateRight);
         }
     }
