@@ -2,7 +2,7 @@
 #include "platform/audio/fluidsynth/SoundFontPath.h"
 
 #include "MidiBytes.h"
-#include "ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
