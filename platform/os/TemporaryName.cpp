@@ -27,8 +27,9 @@ std::string temporarySuffix() {
     thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string suffix(suffixLength, ' ');
-    for (char& c : suffix)
+    for (char& c : suffix) {
         c = alphabet[pick(generator)];
+    }
     return suffix;
 }
 

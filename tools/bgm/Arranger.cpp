@@ -14,7 +14,7 @@ namespace bgm {
 
 namespace {
 
-enum class Writing { kMelody, kChordRhythm, kDrums };
+enum class Writing { Melody, ChordRhythm, Drums };
 
 // Where a part's settings and its lines in each section live in the score.
 struct CPartSource {
@@ -24,13 +24,13 @@ struct CPartSource {
 };
 
 constexpr CPartSource Parts[] = {
-    {&CScore::lead, &CSection::lead, Writing::kMelody},
-    {&CScore::marimba, &CSection::marimba, Writing::kMelody},
-    {&CScore::arp, &CSection::arp, Writing::kChordRhythm},
-    {&CScore::keys, &CSection::keys, Writing::kChordRhythm},
-    {&CScore::strings, &CSection::strings, Writing::kChordRhythm},
-    {&CScore::bass, &CSection::bass, Writing::kChordRhythm},
-    {&CScore::drums, &CSection::drums, Writing::kDrums},
+    {&CScore::lead, &CSection::lead, Writing::Melody},
+    {&CScore::marimba, &CSection::marimba, Writing::Melody},
+    {&CScore::arp, &CSection::arp, Writing::ChordRhythm},
+    {&CScore::keys, &CSection::keys, Writing::ChordRhythm},
+    {&CScore::strings, &CSection::strings, Writing::ChordRhythm},
+    {&CScore::bass, &CSection::bass, Writing::ChordRhythm},
+    {&CScore::drums, &CSection::drums, Writing::Drums},
 };
 
 // MIDI controllers set up at the start of every part's track.
@@ -50,21 +50,21 @@ std::vector<CNote> sectionNotes(const CScore& score, const CPartSource& source, 
     const CPart& part = score.*source.part;
     const std::string& text = section.*source.text;
     switch (source.writing) {
-    case Writing::kMelody: {
+    case Writing::Melody: {
         CPhrase phrase = parseNoteText(text, part.velocity);
         if (phrase.lengthTicks != length) {
             misfit(part, section, phrase.lengthTicks, length);
         }
         return std::move(phrase.notes);
     }
-    case Writing::kChordRhythm:
+    case Writing::ChordRhythm:
         try {
             return renderChordPattern(text, progression, part.low, part.velocity);
         } catch (const std::invalid_argument& error) {
             throw std::invalid_argument(std::string(part.name) + " in section " + section.name + ": " +
                                         error.what());
         }
-    case Writing::kDrums: {
+    case Writing::Drums: {
         const int ticks = drumBarCount(text) * TicksPerBar;
         if (ticks != length) {
             misfit(part, section, ticks, length);

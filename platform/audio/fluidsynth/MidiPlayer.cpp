@@ -81,17 +81,17 @@ void CMidiPlayer::Impl::notify(WParam outcome) {
 }
 
 void CMidiPlayer::Impl::onRender(void* self, std::int16_t* samples, int frameCount) {
-    auto* impl_ = static_cast<Impl*>(self);
-    if (!impl_->synthReady) {
+    auto* impl = static_cast<Impl*>(self);
+    if (!impl->synthReady) {
         std::memset(samples, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frameCount));
         return;
     }
-    impl_->synth->render(samples, frameCount);
+    impl->synth->render(samples, frameCount);
     // The end is told once the song has reached it and the pass has lasted its shortest.
-    impl_->framesPlayed += frameCount;
-    if (impl_->playing && impl_->songEnded && impl_->framesPlayed >= impl_->shortestPass) {
-        impl_->playing = false;
-        impl_->notify(MCI_NOTIFY_SUCCESSFUL);
+    impl->framesPlayed += frameCount;
+    if (impl->playing && impl->songEnded && impl->framesPlayed >= impl->shortestPass) {
+        impl->playing = false;
+        impl->notify(MCI_NOTIFY_SUCCESSFUL);
     }
 }
 
