@@ -110,7 +110,11 @@ const ServiceCase serviceCases[] = {
      "varnel-kodrax: no music: bgm.mid is larger than 4 MiB, far more than a song needs"},
     {"NoSoundFont", MusicFile::Ours, dummyAudio, false, Fonts::System, ""},
     // SDL has no driver of that name and no other is tried: no audio device at all.
-    {"NoAudioDevice", MusicFile::Ours, {{"SDL_AUDIODRIVER", "no-such-driver"}}, true, Fonts::System,
+    {"NoAudioDevice",
+     MusicFile::Ours,
+     {{"SDL_AUDIODRIVER", "no-such-driver"}},
+     true,
+     Fonts::System,
      "varnel-kodrax: no sound output: the music is off"},
     // Without the serif face any other face shows the texts; without any face they are not drawn,
     // and the player is told once.
