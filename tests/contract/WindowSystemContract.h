@@ -54,7 +54,7 @@ struct CReceived {
     std::uint32_t message = 0;
     platform::WParam wParam = 0;
     platform::LParam lParam = 0;
-    // For the creation messages: the record's creation parameter and client size.
+    // For the creation messages: the record's creation parameter and the size asked for.
     void* createParam = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -237,10 +237,13 @@ TYPED_TEST_P(WindowSystemContract, CreationSendsNcCreateThenCreateWithTheRecord)
     ASSERT_NE(window, nullptr) << this->system().lastErrorText();
     EXPECT_EQ(this->receivedOf({WM_NCCREATE, WM_CREATE}),
               (std::vector<std::uint32_t>{WM_NCCREATE, WM_CREATE}));
+    const Rect outer = this->system().adjustWindowRect({0, 0, 200, 150}, WS_OVERLAPPEDWINDOW, false, 0);
     for (const CReceived& r : this->log().received) {
         if (r.message == WM_NCCREATE || r.message == WM_CREATE) {
             EXPECT_EQ(r.window, window);
             EXPECT_EQ(r.createParam, &marker);
+            EXPECT_EQ(r.width, outer.right - outer.left);
+            EXPECT_EQ(r.height, outer.bottom - outer.top);
         }
     }
     const Rect client = this->system().getClientRect(window);
