@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto requests = platform::songPresetRequests(song);
     if (!requests) {
         // The soundfont side is still exercised, with the power-on presets.
-        requests = std::vector<platform::SPresetRequest>{{0, 0, false}, {128, 0, true}};
+        requests = std::vector<platform::CPresetRequest>{{0, 0, false}, {128, 0, true}};
     }
     const auto subset = platform::makeSoundFontSubset(soundFont, *requests);
     if (subset && !platform::makeSoundFontSubset(*subset, *requests)) {

@@ -5,6 +5,43 @@
 #include "engine/InputBindings.h"
 #include "engine/KeyCodes.h"
 #include "game/GameMain.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+
+// The engine binds keys by the codes the window system reports (engine/KeyCodes.h, which may
+// not include the platform): the two tables must agree code for code.
+namespace {
+constexpr bool sameCode(std::uint32_t engine, std::int32_t system) {
+    return system >= 0 && engine == static_cast<std::uint32_t>(system);
+}
+static_assert(sameCode(KeyCode::Backspace, platform::VK_BACK) && sameCode(KeyCode::Tab, platform::VK_TAB) &&
+              sameCode(KeyCode::Enter, platform::VK_RETURN) &&
+              sameCode(KeyCode::Escape, platform::VK_ESCAPE) && sameCode(KeyCode::Space, platform::VK_SPACE));
+static_assert(sameCode(KeyCode::Left, platform::VK_LEFT) && sameCode(KeyCode::Up, platform::VK_UP) &&
+              sameCode(KeyCode::Right, platform::VK_RIGHT) && sameCode(KeyCode::Down, platform::VK_DOWN) &&
+              sameCode(KeyCode::Insert, platform::VK_INSERT) &&
+              sameCode(KeyCode::Delete, platform::VK_DELETE));
+constexpr bool digitRowAgrees() {
+    const std::uint32_t digits[] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3,
+                                    KeyCode::Digit4, KeyCode::Digit5, KeyCode::Digit6,
+                                    KeyCode::Digit7, KeyCode::Digit8, KeyCode::Digit9};
+    for (std::int32_t i = 0; i < 9; ++i) {
+        if (!sameCode(digits[i], platform::VK_0 + 1 + i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(digitRowAgrees());
+static_assert(sameCode(KeyCode::A, platform::VK_A) && sameCode(KeyCode::C, platform::VK_A + 2) &&
+              sameCode(KeyCode::D, platform::VK_A + 3) && sameCode(KeyCode::E, platform::VK_A + 4) &&
+              sameCode(KeyCode::O, platform::VK_A + 14) && sameCode(KeyCode::P, platform::VK_A + 15) &&
+              sameCode(KeyCode::Q, platform::VK_A + 16) && sameCode(KeyCode::R, platform::VK_A + 17) &&
+              sameCode(KeyCode::S, platform::VK_A + 18) && sameCode(KeyCode::T, platform::VK_A + 19) &&
+              sameCode(KeyCode::X, platform::VK_A + 23) && sameCode(KeyCode::Z, platform::VK_A + 25));
+static_assert(sameCode(KeyModifier::Shift, platform::VK_SHIFT) &&
+              sameCode(KeyModifier::Control, platform::VK_CONTROL));
+} // namespace
 
 namespace {
 using JoystickButton::bit;
@@ -191,9 +228,9 @@ void CGameMain::onMouseMove(CAppWindow* app, platform::Point* point, platform::W
         command = FieldCommand::SlideRight;
         gestureUsed = true;
     } else if (dy <= -flickUp) {
-        if (!gestureUsed && keyFlags == 1) {
+        if (!gestureUsed && keyFlags == platform::MK_LBUTTON) {
             command = FieldCommand::RotateRight;
-        } else if (!gestureUsed && keyFlags == 2) {
+        } else if (!gestureUsed && keyFlags == platform::MK_RBUTTON) {
             command = FieldCommand::RotateLeft;
         } else {
             hasCommand = false;
@@ -240,7 +277,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
         const double cw = cellWidth;
         const bool middleBand = x >= MiddleBandLeft * cw && x < MiddleBandRight * cw;
         const bool upperHalf = point->y >= 0 && point->y < UpperHalfRows * cellHeight;
-        if (button == 1) {
+        if (button == MouseButton::Left) {
             bool hasCommand = true;
             FieldCommand command = FieldCommand::None;
             if (x >= 0 && x < MiddleBandLeft * cw) {
@@ -261,7 +298,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
                 playField.applyPending();
                 app->redraw();
             }
-        } else if (button == 2 && middleBand && upperHalf && !gestureUsed) {
+        } else if (button == MouseButton::Right && middleBand && upperHalf && !gestureUsed) {
             sendCommand(app, FieldCommand::RotateRight);
         }
     }

@@ -131,7 +131,7 @@ void CGameMain::init(CAppWindow* appWindow, CWindowSettings* settings) {
         }
     }
     setProgramVersion(std::string(ProgramVersionName) + projectVersion());
-    overlay = new CDebugOverlay(app, StartPointSize);
+    overlay = std::make_unique<CDebugOverlay>(app, StartPointSize);
 }
 
 // Every call makes a new font and a new overlay, also when the size stays.
@@ -157,13 +157,12 @@ void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::P
     hudFont.reset();
     createHudFont();
 
-    auto* next = new CDebugOverlay(appWindow, pointSize);
+    auto next = std::make_unique<CDebugOverlay>(appWindow, pointSize);
     if (overlay != nullptr) {
         next->showStatus = overlay->showStatus;
         next->showInfo = overlay->showInfo;
     }
-    delete overlay;
-    overlay = next;
+    overlay = std::move(next);
     if (overlay->showStatus) {
         std::ostringstream line;
         line << width << " , " << height << " ( " << appWindow->getScreenWidth() << " , "
@@ -282,6 +281,5 @@ void CGameMain::shutdown(CAppWindow* /*app*/) {
     }
     keys.reset();
     hudFont.reset();
-    delete overlay;
-    overlay = nullptr;
+    overlay.reset();
 }

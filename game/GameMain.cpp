@@ -31,8 +31,7 @@ CGameMain::~CGameMain() {
         platform::windowSystem().setDisplayLostHandler({});
     }
     window.reset();
-    delete overlay;
-    overlay = nullptr;
+    overlay.reset();
 }
 
 std::uint32_t CGameMain::random(std::uint32_t n) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "diag/DebugOverlay.h"
 #include "engine/FieldCommand.h"
 #include "engine/FieldListener.h"
 #include "engine/KeyConfig.h"
@@ -18,8 +19,6 @@
 #include "platform/window/WindowTypes.h"
 #include "shell/AppListener.h"
 #include "shell/AppWindow.h"
-
-class CDebugOverlay;
 
 // Ticks of the greying animation; one counter for the whole program.
 extern std::int32_t greyStep;
@@ -162,7 +161,7 @@ public:
         platform::Size size;
     };
     std::optional<CPlacement> beforeMaximise;
-    CDebugOverlay* overlay = nullptr; // owned: made by init, replaced by layout, deleted by shutdown
+    std::unique_ptr<CDebugOverlay> overlay; // made by init, replaced by layout, released by shutdown
     std::unique_ptr<CMusicDevice> music;
     std::unique_ptr<CAppWindow> window;
     bool windowCreated = false;

@@ -13,6 +13,12 @@ class CWindowSettings;
 // it and hands itself to the CAppWindow constructor; the window never owns it.
 // Every operation receives the calling window first. Points and sizes are in
 // client pixels.
+// The mouse buttons as onMouseDown and onMouseUp name them.
+namespace MouseButton {
+inline constexpr std::int32_t Left = 1;
+inline constexpr std::int32_t Right = 2;
+} // namespace MouseButton
+
 class CAppListener {
 public:
     // Once, inside CAppWindow::create, before the window exists: the
@@ -29,7 +35,7 @@ public:
     virtual void onKeyUp(CAppWindow* app, std::int32_t virtualKey, std::int32_t modifier) = 0;
     // Once, while the window closes, before it is destroyed.
     virtual void shutdown(CAppWindow* app) = 0;
-    // Mouse buttons: 1 left, 2 right.
+    // Mouse buttons: MouseButton::Left, MouseButton::Right.
     virtual void onMouseDown(CAppWindow* app, platform::Point* point, std::int32_t button) = 0;
     // A move that does not drag the window; keyFlags are the message's MK_ flags.
     virtual void onMouseMove(CAppWindow* app, platform::Point* point, platform::WParam keyFlags) = 0;

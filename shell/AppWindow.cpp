@@ -65,11 +65,10 @@ bool CAppWindow::create(InstanceHandle instance, std::int32_t showCommand) {
 
     // Defaults, then the application's own settings.
     settings.setTitle(ClassName);
-    settings.setSize(640, 480);
-    settings.setTimerInterval(1000);
+    settings.setSize(CWindowSettings::DefaultClientWidth, CWindowSettings::DefaultClientHeight);
+    settings.setTimerInterval(CWindowSettings::DefaultTimerInterval);
     settings.setResizable(true);
-    const std::int32_t defaultColour[3] = {128, 128, 255};
-    settings.setColour(defaultColour);
+    settings.setColour(CWindowSettings::DefaultColour);
     settings.setLargeIcon(ResourceName::fromText(""));
     settings.setSmallIcon(ResourceName::fromText(""));
     settings.setPosition(PositionTop, PositionTop);

@@ -6,6 +6,8 @@
 using namespace platform;
 
 namespace {
+// A window shows when at least this share (one part in so many) of its width is on a monitor.
+constexpr std::int64_t ShownWidthParts = 3;
 
 // The window style of each frame style.
 constexpr std::uint32_t FrameNormalStyle = WS_OVERLAPPEDWINDOW;                     // 0x00CF0000
@@ -155,7 +157,7 @@ bool CAppWindow::showsOnSomeMonitor(std::int32_t x, std::int32_t y) {
             std::min<std::int64_t>(x + width, m.monitor.right) - std::max<std::int64_t>(x, m.monitor.left);
         const std::int64_t shownHeight =
             std::min<std::int64_t>(y + height, m.monitor.bottom) - std::max<std::int64_t>(y, m.monitor.top);
-        if (shownWidth > 0 && 3 * shownWidth >= width && shownHeight >= neededHeight) {
+        if (shownWidth > 0 && ShownWidthParts * shownWidth >= width && shownHeight >= neededHeight) {
             return true;
         }
     }

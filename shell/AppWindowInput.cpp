@@ -7,14 +7,10 @@ using namespace platform;
 
 namespace {
 
-// Modifier codes passed with every key: those of Shift and Control.
-constexpr std::int32_t ModifierShift = 16;
-constexpr std::int32_t ModifierControl = 17;
+// Modifier codes passed with every key: the virtual keys of Shift and Control.
+constexpr std::int32_t ModifierShift = VK_SHIFT;
+constexpr std::int32_t ModifierControl = VK_CONTROL;
 constexpr std::int32_t ModifierNone = 0;
-
-// Mouse buttons as the listener knows them.
-constexpr std::int32_t ButtonLeft = 1;
-constexpr std::int32_t ButtonRight = 2;
 
 // A stick position inside this band, both ends included, counts as centred.
 constexpr std::uint32_t CentreLow = 16384;
@@ -106,7 +102,7 @@ void CAppWindow::onLButtonDown(WindowHandle, WParam, LParam lParam) {
     dragWindowStart = {settings.windowX, settings.windowY};
     windowDragging = altOrControlHeld() || windowSystem().isKeyDown(VK_MBUTTON);
     if (!altOrControlHeld() && mouseEnabled != 0) {
-        listener->onMouseDown(this, &dragAnchor, ButtonLeft);
+        listener->onMouseDown(this, &dragAnchor, MouseButton::Left);
     }
     windowSystem().setCapture(hwnd);
 }
@@ -122,7 +118,7 @@ void CAppWindow::onMButtonDown(WindowHandle, WParam, LParam lParam) {
 void CAppWindow::onRButtonDown(WindowHandle, WParam, LParam lParam) {
     Point point = pointFrom(lParam);
     if (mouseEnabled != 0) {
-        listener->onMouseDown(this, &point, ButtonRight);
+        listener->onMouseDown(this, &point, MouseButton::Right);
     }
     windowSystem().setCapture(hwnd);
 }
@@ -133,7 +129,7 @@ void CAppWindow::onLButtonUp(WindowHandle, WParam, LParam lParam) {
     if (altOrControlHeld()) {
         finishDrag();
     } else if (mouseEnabled != 0) {
-        listener->onMouseUp(this, &point, ButtonLeft);
+        listener->onMouseUp(this, &point, MouseButton::Left);
     }
     windowDragging = false;
     mouseEnabled = 1;
@@ -168,7 +164,7 @@ void CAppWindow::onRButtonUp(WindowHandle, WParam, LParam lParam) {
     windowSystem().releaseCapture();
     Point point = pointFrom(lParam);
     if (mouseEnabled != 0) {
-        listener->onMouseUp(this, &point, ButtonRight);
+        listener->onMouseUp(this, &point, MouseButton::Right);
     }
     mouseEnabled = 1;
 }

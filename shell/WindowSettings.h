@@ -11,6 +11,13 @@
 // setSize and setPosition.
 class CWindowSettings {
 public:
+    // What the window sets before the application's init: a 640 x 480 client area, a game
+    // timer of a second, and a light blue colour.
+    static constexpr std::int32_t DefaultClientWidth = 640;
+    static constexpr std::int32_t DefaultClientHeight = 480;
+    static constexpr std::int32_t DefaultTimerInterval = 1000;
+    static constexpr std::int32_t DefaultColour[3] = {128, 128, 255};
+
     virtual void setTitle(std::string text);
     virtual void setSize(std::int32_t width, std::int32_t height);
     virtual void setPosition(std::int32_t x, std::int32_t y);

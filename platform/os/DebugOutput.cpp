@@ -2,8 +2,6 @@
 
 #include "platform/os/DebugSink.h"
 
-#include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace platform {
@@ -22,25 +20,7 @@ CDebugSinkScope*& currentScope() {
     return scope;
 }
 
-std::atomic<bool>& defaultSinkEnabled() {
-    static std::atomic<bool> enabled{false};
-    return enabled;
-}
-
 } // namespace
-
-void setDebugOutputEnabled(bool enabled) {
-    defaultSinkEnabled().store(enabled);
-}
-
-bool debugOutputEnabled() {
-    return defaultSinkEnabled().load();
-}
-
-bool isAsciiText(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 void outputDebugString(std::string_view message) {
     std::lock_guard guard(sinkLock());

@@ -1,36 +1,8 @@
 // The parts of the file helpers that every system shares; the operations themselves are the
-// system backend's (posix/, win32/).
+// system backend's (posix/, win32/), and the temporary names are in TemporaryName.cpp.
 #include "platform/os/FileSystem.h"
-#include "platform/os/TemporaryName.h"
-
-#include <algorithm>
-#include <random>
 
 namespace platform {
-
-namespace {
-constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t suffixLength = 6;
-} // namespace
-
-bool isTemporaryName(std::string_view name, std::string_view target) {
-    if (name.size() != target.size() + 1 + suffixLength || name.substr(0, target.size()) != target ||
-        name[target.size()] != '.') {
-        return false;
-    }
-    const std::string_view suffix = name.substr(target.size() + 1);
-    return std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return alphabet.find(c) != std::string_view::npos; });
-}
-
-std::string temporarySuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string suffix(suffixLength, ' ');
-    for (char& c : suffix)
-        c = alphabet[pick(generator)];
-    return suffix;
-}
 
 ReplaceResult replaceFileAtomically(const std::string& path, std::string_view contents) {
     CAtomicReplace replace(path);

@@ -1,9 +1,9 @@
 // The game on the desktops players have: the click that brings the focus
 // back, and window drags that only a modifier press can start.
 
-#include "ChildProcess.h"
 #include "GameFixture.h"
 #include "XorgServer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <chrono>
 #include <cstdio>

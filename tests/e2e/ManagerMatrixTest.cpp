@@ -2,8 +2,8 @@
 // xfwm4 with its compositor, awesome, fluxbox, icewm) beside openbox, and on
 // screens of every colour depth.
 
-#include "ChildProcess.h"
 #include "GameFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldTestSupport.h"
-#include "tests/CaseName.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "tests/platform/UniqueDirectory.h"
+#include "tests/support/UniqueDirectory.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "persist/ParamIO.h"
-#include "tests/platform/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 // Shows a record in failure output with its bytes escaped.
 inline void PrintTo(const CParam& param, std::ostream* out) {

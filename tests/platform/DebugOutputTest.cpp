@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/audio/fluidsynth/SoundFontPath.h"
 
 #include "MidiBytes.h"
-#include "ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ using platform::CMidiPlayer;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kRate = 44100;
-constexpr double kSilenceLevel = 2.0; // the synthesiser's dither is +-1
+constexpr int Rate = 44100;
+constexpr double SilenceLevel = 2.0; // the synthesiser's dither is +-1
 
 // ---------------------------------------------------------------------------
 // Standard MIDI Files, written byte by byte.
@@ -87,7 +87,7 @@ void addNote(std::vector<MidiEvent>& events, std::uint32_t on, std::uint32_t off
 // one second. A loud held chord opens it, a single note answers at 0.25 s,
 // a run of quick soft notes follows from 0.5 s; the last note ends at
 // 0.75 s, but the song's musical end is its end of track at 1.0 s.
-constexpr double kSongSeconds = 1.0;
+constexpr double SongSeconds = 1.0;
 
 std::string makeTestSong() {
     std::vector<MidiEvent> events;
@@ -112,19 +112,19 @@ public:
     explicit CRecording(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        samples_.resize(bytes.size() / sizeof(std::int16_t));
-        std::copy_n(bytes.data(), samples_.size() * sizeof(std::int16_t),
-                    reinterpret_cast<char*>(samples_.data()));
+        samples.resize(bytes.size() / sizeof(std::int16_t));
+        std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t),
+                    reinterpret_cast<char*>(samples.data()));
     }
 
-    std::size_t frames() const { return samples_.size() / 2; }
+    std::size_t frames() const { return samples.size() / 2; }
 
     // RMS over both channels of [first, first + count) frames.
     double rms(std::size_t first, std::size_t count) const {
         double sum = 0;
         std::size_t used = 0;
-        for (std::size_t i = 2 * first; i < std::min(samples_.size(), 2 * (first + count)); ++i) {
-            sum += static_cast<double>(samples_[i]) * samples_[i];
+        for (std::size_t i = 2 * first; i < std::min(samples.size(), 2 * (first + count)); ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
             ++used;
         }
         return used == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(used));
@@ -132,16 +132,16 @@ public:
 
     int peak(std::size_t first, std::size_t count) const {
         int result = 0;
-        for (std::size_t i = 2 * first; i < std::min(samples_.size(), 2 * (first + count)); ++i) {
-            result = std::max(result, std::abs(static_cast<int>(samples_[i])));
+        for (std::size_t i = 2 * first; i < std::min(samples.size(), 2 * (first + count)); ++i) {
+            result = std::max(result, std::abs(static_cast<int>(samples[i])));
         }
         return result;
     }
 
     // The first frame louder than the synthesiser's idle noise.
     std::optional<std::size_t> onset(std::size_t from = 0) const {
-        for (std::size_t i = 2 * from; i < samples_.size(); ++i) {
-            if (std::abs(static_cast<int>(samples_[i])) > 64) {
+        for (std::size_t i = 2 * from; i < samples.size(); ++i) {
+            if (std::abs(static_cast<int>(samples[i])) > 64) {
                 return i / 2;
             }
         }
@@ -150,8 +150,8 @@ public:
 
     // The last frame with a sample louder than level (0 when there is none).
     std::size_t lastAbove(double level) const {
-        for (std::size_t i = samples_.size(); i > 0; --i) {
-            if (std::abs(static_cast<double>(samples_[i - 1])) > level) {
+        for (std::size_t i = samples.size(); i > 0; --i) {
+            if (std::abs(static_cast<double>(samples[i - 1])) > level) {
                 return (i - 1) / 2;
             }
         }
@@ -162,11 +162,11 @@ public:
     double correlation(std::size_t a, std::size_t b, std::size_t count) const {
         double ab = 0, aa = 0, bb = 0;
         for (std::size_t i = 0; i < 2 * count; ++i) {
-            if (2 * a + i >= samples_.size() || 2 * b + i >= samples_.size()) {
+            if (2 * a + i >= samples.size() || 2 * b + i >= samples.size()) {
                 return 0.0;
             }
-            const double x = samples_[2 * a + i];
-            const double y = samples_[2 * b + i];
+            const double x = samples[2 * a + i];
+            const double y = samples[2 * b + i];
             ab += x * y;
             aa += x * x;
             bb += y * y;
@@ -206,7 +206,7 @@ public:
     }
 
 private:
-    std::vector<std::int16_t> samples_;
+    std::vector<std::int16_t> samples;
 };
 
 // ---------------------------------------------------------------------------
@@ -223,21 +223,21 @@ class CNoticeLog {
 public:
     platform::MciNotifySink sink() {
         return [this](std::uint32_t message, platform::WParam wParam, platform::LParam lParam) {
-            std::lock_guard lock(mutex_);
-            notices_.push_back({message, wParam, lParam, Clock::now()});
-            changed_.notify_all();
+            std::lock_guard lock(mutex);
+            notices.push_back({message, wParam, lParam, Clock::now()});
+            changed.notify_all();
         };
     }
 
     // Waits until `count` successful notices have come, or the timeout.
     bool waitForSuccess(std::size_t count, Clock::duration timeout) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return successCount() >= count; });
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, [&] { return successCount() >= count; });
     }
 
     std::vector<Notice> all() const {
-        std::lock_guard lock(mutex_);
-        return notices_;
+        std::lock_guard lock(mutex);
+        return notices;
     }
 
     std::vector<Notice> successes() const {
@@ -252,14 +252,14 @@ public:
 
 private:
     std::size_t successCount() const {
-        return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), [](const Notice& n) {
+        return static_cast<std::size_t>(std::count_if(notices.begin(), notices.end(), [](const Notice& n) {
             return n.wParam == platform::MCI_NOTIFY_SUCCESSFUL;
         }));
     }
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Notice> notices_;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Notice> notices;
 };
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -323,8 +323,8 @@ TEST_F(MusicPlayer, PlaysAudiblyAtANormalLevel) {
     // Well above silence (the library's default gain gives about 470 here),
     // with the headroom a full arrangement needs: this three-note chord peaks
     // far below full scale.
-    EXPECT_GT(output.rms(*start, kRate / 2), 800.0);
-    EXPECT_LT(output.peak(*start, kRate / 2), 16000);
+    EXPECT_GT(output.rms(*start, Rate / 2), 800.0);
+    EXPECT_LT(output.peak(*start, Rate / 2), 16000);
 }
 
 TEST_F(MusicPlayer, OpeningDoesNotWaitForTheInstruments) {
@@ -359,10 +359,10 @@ TEST_F(MusicPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
     const CRecording output = recording();
     const auto start = output.onset();
     ASSERT_TRUE(start.has_value());
-    EXPECT_GT(output.rms(*start, kRate / 5), 1000.0);
-    const std::size_t lastSound = output.lastAbove(kSilenceLevel);
-    EXPECT_LT(lastSound - *start, kRate * 45 / 100);
-    EXPECT_GT(output.frames() - lastSound, kRate / 2);
+    EXPECT_GT(output.rms(*start, Rate / 5), 1000.0);
+    const std::size_t lastSound = output.lastAbove(SilenceLevel);
+    EXPECT_LT(lastSound - *start, Rate * 45 / 100);
+    EXPECT_GT(output.frames() - lastSound, Rate / 2);
 }
 
 // The end of the song posts success at the song's musical end, whatever the
@@ -408,7 +408,7 @@ TEST_P(MusicPlayerEnd, PostsSuccessAtTheMusicalEnd) {
         EXPECT_EQ(all[0].message, platform::MM_MCINOTIFY);
         EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
         EXPECT_EQ(all[0].lParam, device);
-        const double late = secondsBetween(played, all[0].at) - kSongSeconds;
+        const double late = secondsBetween(played, all[0].at) - SongSeconds;
         EXPECT_NEAR(late, 0.0, 0.1);
         RecordProperty("notice_late_ms", static_cast<int>(std::lround(late * 1000)));
     }
@@ -418,10 +418,10 @@ TEST_P(MusicPlayerEnd, PostsSuccessAtTheMusicalEnd) {
         const CRecording output = recording();
         const auto start = output.onset();
         ASSERT_TRUE(start.has_value());
-        EXPECT_GT(output.rms(*start, kRate / 2), 1000.0);
+        EXPECT_GT(output.rms(*start, Rate / 2), 1000.0);
     } else if (std::filesystem::exists(outputPath())) {
         const CRecording output = recording();
-        EXPECT_LE(output.peak(0, output.frames()), kSilenceLevel);
+        EXPECT_LE(output.peak(0, output.frames()), SilenceLevel);
     }
 }
 
@@ -446,7 +446,7 @@ TEST_F(MusicPlayer, NewerPlaySupersedesAndStartsOver) {
     EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUPERSEDED);
     EXPECT_EQ(all[1].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
     // A whole song after the newer play, not what was left of the first.
-    EXPECT_NEAR(secondsBetween(replayed, all[1].at), kSongSeconds, 0.1);
+    EXPECT_NEAR(secondsBetween(replayed, all[1].at), SongSeconds, 0.1);
 }
 
 TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
@@ -475,10 +475,10 @@ TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
     std::size_t round = *first;
     for (int repeat = 1; repeat <= 2; ++repeat) {
         const CRecording::Match again =
-            output.findAgain(*first, kRate / 2, round + kRate / 2, round + kRate * 3 / 2);
+            output.findAgain(*first, Rate / 2, round + Rate / 2, round + Rate * 3 / 2);
         EXPECT_GT(again.correlation, 0.9) << "repeat " << repeat;
-        const double period = static_cast<double>(again.at - round) / kRate;
-        EXPECT_NEAR(period, kSongSeconds, 0.1) << "repeat " << repeat;
+        const double period = static_cast<double>(again.at - round) / Rate;
+        EXPECT_NEAR(period, SongSeconds, 0.1) << "repeat " << repeat;
         RecordProperty("loop_period_ms_" + std::to_string(repeat),
                        static_cast<int>(std::lround(period * 1000)));
         round = again.at;
@@ -539,11 +539,11 @@ TEST_P(MusicPlayerRestart, StartsFromTheVeryBeginning) {
     const CRecording output = recording();
     const auto first = output.onset();
     ASSERT_TRUE(first.has_value());
-    const std::size_t halfSecond = kRate / 2;
+    const std::size_t halfSecond = Rate / 2;
     ASSERT_GT(output.frames(), *first + 2 * halfSecond);
 
     // The song's opening sounds again, past the opening itself.
-    const CRecording::Match again = output.findAgain(*first, halfSecond, *first + kRate * 3 / 10);
+    const CRecording::Match again = output.findAgain(*first, halfSecond, *first + Rate * 3 / 10);
     // The whole half-second matches, waveform and level.
     EXPECT_GT(again.correlation, 0.9);
     EXPECT_NEAR(output.rms(again.at, halfSecond) / output.rms(*first, halfSecond), 1.0, 0.1);
@@ -592,7 +592,7 @@ TEST_P(MusicPlayerBadFile, StaysSilent) {
     EXPECT_TRUE(notices.successes().empty());
     if (std::filesystem::exists(outputPath())) {
         const CRecording output = recording();
-        EXPECT_LE(output.peak(0, output.frames()), kSilenceLevel);
+        EXPECT_LE(output.peak(0, output.frames()), SilenceLevel);
     }
 }
 
@@ -646,7 +646,7 @@ TEST_F(MusicPlayer, HasNoAudioThreadWhileStopped) {
     player.playFromStart();
     const auto replayed = Clock::now();
     ASSERT_TRUE(notices.waitForSuccess(1, 3s));
-    EXPECT_NEAR(secondsBetween(replayed, notices.successes()[0].at), kSongSeconds, 0.1);
+    EXPECT_NEAR(secondsBetween(replayed, notices.successes()[0].at), SongSeconds, 0.1);
 }
 
 TEST_F(MusicPlayer, ClosedPlayerDoesNothing) {

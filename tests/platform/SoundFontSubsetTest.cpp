@@ -28,10 +28,10 @@
 
 namespace {
 
-using platform::SPresetRequest;
+using platform::CPresetRequest;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kRate = 44100;
+constexpr int Rate = 44100;
 
 Bytes readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -129,7 +129,7 @@ struct CSynth {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
             fluid_set_log_function(level, nullptr, nullptr);
         }
-        fluid_settings_setnum(settings.get(), "synth.sample-rate", kRate);
+        fluid_settings_setnum(settings.get(), "synth.sample-rate", Rate);
         fluid_settings_setnum(settings.get(), "synth.gain", 0.6);
         fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
         synth.reset(new_fluid_synth(settings.get()));
@@ -174,12 +174,12 @@ std::vector<std::int16_t> render(CSynth& synth, const Bytes& song, int maxSecond
         fluid_player_play(player.get()) != FLUID_OK) {
         return out;
     }
-    constexpr int kBlock = 1024;
-    std::int16_t block[2 * kBlock];
-    const std::size_t limit = static_cast<std::size_t>(maxSeconds) * kRate * 2;
+    constexpr int Block = 1024;
+    std::int16_t block[2 * Block];
+    const std::size_t limit = static_cast<std::size_t>(maxSeconds) * Rate * 2;
     while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING && out.size() < limit) {
-        fluid_synth_write_s16(synth.synth.get(), kBlock, block, 0, 2, block, 1, 2);
-        out.insert(out.end(), block, block + 2 * kBlock);
+        fluid_synth_write_s16(synth.synth.get(), Block, block, 0, 2, block, 1, 2);
+        out.insert(out.end(), block, block + 2 * Block);
     }
     return out;
 }
@@ -220,7 +220,7 @@ using RequestSet = std::set<std::tuple<int, int, bool>>;
 RequestSet requestSet(const Bytes& song) {
     RequestSet out;
     if (const auto requests = platform::songPresetRequests(song)) {
-        for (const SPresetRequest& r : *requests) {
+        for (const CPresetRequest& r : *requests) {
             out.insert({r.bank, r.program, r.drum});
         }
     }

@@ -1,7 +1,7 @@
 #include "XServer.h"
 
-#include "ChildProcess.h"
 #include "XTools.h"
+#include "tests/support/ChildProcess.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "XorgServer.h"
 
-#include "ChildProcess.h"
 #include "XTools.h"
+#include "tests/support/ChildProcess.h"
 
 #include <algorithm>
 #include <cstdlib>

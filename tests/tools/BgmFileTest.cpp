@@ -20,7 +20,7 @@ using bgm::test::CSmfFile;
 using bgm::test::readSmf;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kDrumChannel = 9;
+constexpr int DrumChannel = 9;
 
 // The generated file, made once and decoded for the tests of its content.
 class BgmFile : public testing::Test {
@@ -159,7 +159,7 @@ TEST_F(BgmFile, UsesGeneralMidiSoundsAtModerateRangesAndLevels) {
             const int velocity = event.data[1];
             EXPECT_GE(velocity, 30);
             EXPECT_LE(velocity, 127);
-            if (event.channel() == kDrumChannel) {
+            if (event.channel() == DrumChannel) {
                 EXPECT_TRUE(key >= 35 && key <= 81) << "not a General MIDI drum: " << key;
                 ++drumHits;
             } else {

@@ -17,7 +17,7 @@ using bgm::CNote;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-constexpr int kVelocity = 80;
+constexpr int Velocity = 80;
 
 TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
     struct Case {
@@ -26,14 +26,14 @@ TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
         int length;
     };
     const Case cases[] = {
-        {"C4q", {{60, 0, 480, kVelocity}}, 480},
-        {"Bb3e. F#5s", {{58, 0, 360, kVelocity}, {78, 360, 120, kVelocity}}, 480},
-        {"rh >A4h | E5w", {{69, 960, 960, kVelocity + bgm::kAccent}, {76, 1920, 1920, kVelocity}}, 3840},
-        {"Cb4h B#3h", {{59, 0, 960, kVelocity}, {60, 960, 960, kVelocity}}, 1920},
-        {"G5h+e rq.", {{79, 0, 1200, kVelocity}}, 1920},
+        {"C4q", {{60, 0, 480, Velocity}}, 480},
+        {"Bb3e. F#5s", {{58, 0, 360, Velocity}, {78, 360, 120, Velocity}}, 480},
+        {"rh >A4h | E5w", {{69, 960, 960, Velocity + bgm::Accent}, {76, 1920, 1920, Velocity}}, 3840},
+        {"Cb4h B#3h", {{59, 0, 960, Velocity}, {60, 960, 960, Velocity}}, 1920},
+        {"G5h+e rq.", {{79, 0, 1200, Velocity}}, 1920},
     };
     for (const Case& c : cases) {
-        const bgm::CPhrase phrase = bgm::parseNoteText(c.text, kVelocity);
+        const bgm::CPhrase phrase = bgm::parseNoteText(c.text, Velocity);
         EXPECT_EQ(phrase.notes, c.notes) << c.text;
         EXPECT_EQ(phrase.lengthTicks, c.length) << c.text;
     }
@@ -41,7 +41,7 @@ TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
 
 TEST(NoteText, RejectsMiscountedBarsAndMalformedWords) {
     for (std::string_view text : {"C4q D4q | E4q", "H4q", "C4x", "Cq", "C4q+", "C4", "rq.."}) {
-        EXPECT_THROW(bgm::parseNoteText(text, kVelocity), std::invalid_argument) << text;
+        EXPECT_THROW(bgm::parseNoteText(text, Velocity), std::invalid_argument) << text;
     }
 }
 
@@ -110,11 +110,11 @@ TEST(DrumGrid, PlaysNamedBarsInSequence) {
     };
     EXPECT_EQ(bgm::drumBarCount("a*2 b"), 3);
     EXPECT_EQ(bgm::renderDrumBars("a*2 b", bars),
-              (std::vector<CNote>{{36, 0, 120, bgm::kAccentHit},
-                                  {36, 960, 120, bgm::kGhostHit},
-                                  {36, 1920, 120, bgm::kAccentHit},
-                                  {36, 2880, 120, bgm::kGhostHit},
-                                  {38, 3840 + 480, 120, bgm::kNormalHit}}));
+              (std::vector<CNote>{{36, 0, 120, bgm::AccentHit},
+                                  {36, 960, 120, bgm::GhostHit},
+                                  {36, 1920, 120, bgm::AccentHit},
+                                  {36, 2880, 120, bgm::GhostHit},
+                                  {38, 3840 + 480, 120, bgm::NormalHit}}));
     EXPECT_THROW(bgm::renderDrumBars("missing", bars), std::invalid_argument);
     EXPECT_THROW(bgm::renderDrumBars("bad", bars), std::invalid_argument);
     EXPECT_THROW(bgm::renderDrumBars("a*0", bars), std::invalid_argument);

@@ -6,23 +6,23 @@ namespace {
 
 class CCursor {
 public:
-    CCursor(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to)
-        : bytes_(bytes), at_(from), end_(to) {}
+    CCursor(const std::vector<std::uint8_t>& source, std::size_t from, std::size_t to)
+        : bytes(source), at(from), end(to) {}
 
-    bool atEnd() const { return at_ >= end_; }
-    std::size_t position() const { return at_; }
+    bool atEnd() const { return at >= end; }
+    std::size_t position() const { return at; }
 
     std::uint8_t byte() {
-        if (at_ >= end_) {
-            throw CSmfError("unexpected end of data at byte " + std::to_string(at_));
+        if (at >= end) {
+            throw CSmfError("unexpected end of data at byte " + std::to_string(at));
         }
-        return bytes_[at_++];
+        return bytes[at++];
     }
     std::uint8_t peek() const {
-        if (at_ >= end_) {
-            throw CSmfError("unexpected end of data at byte " + std::to_string(at_));
+        if (at >= end) {
+            throw CSmfError("unexpected end of data at byte " + std::to_string(at));
         }
-        return bytes_[at_];
+        return bytes[at];
     }
     std::uint32_t bigEndian(int count) {
         std::uint32_t value = 0;
@@ -45,7 +45,7 @@ public:
     std::uint8_t dataByte() {
         const std::uint8_t b = byte();
         if (b & 0x80) {
-            throw CSmfError("status byte where a data byte belongs, at byte " + std::to_string(at_ - 1));
+            throw CSmfError("status byte where a data byte belongs, at byte " + std::to_string(at - 1));
         }
         return b;
     }
@@ -58,9 +58,9 @@ public:
     }
 
 private:
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t at_;
-    std::size_t end_;
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t at;
+    std::size_t end;
 };
 
 int dataLength(std::uint8_t status) {

@@ -17,7 +17,7 @@
 #include "platform/win32/Win32WindowSystem.h"
 #include "platform/win32/Win32Winmm.h"
 #include "platform/window/WindowMessages.h"
-#include "tests/platform/UniqueDirectory.h"
+#include "tests/support/UniqueDirectory.h"
 
 // After our own headers: the system's headers define the same names as macros.
 #include <windows.h>

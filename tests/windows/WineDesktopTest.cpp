@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "ChildProcess.h"
 #include "WineHarness.h"
 #include "XServer.h"
 #include "XTools.h"
 #include "XorgServer.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 

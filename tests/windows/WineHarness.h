@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "XTools.h"
-#include "tests/platform/UniqueDirectory.h"
+#include "tests/support/UniqueDirectory.h"
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

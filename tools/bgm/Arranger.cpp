@@ -14,7 +14,7 @@ namespace bgm {
 
 namespace {
 
-enum class Writing { kMelody, kChordRhythm, kDrums };
+enum class Writing { Melody, ChordRhythm, Drums };
 
 // Where a part's settings and its lines in each section live in the score.
 struct CPartSource {
@@ -23,21 +23,21 @@ struct CPartSource {
     Writing writing;
 };
 
-constexpr CPartSource kParts[] = {
-    {&CScore::lead, &CSection::lead, Writing::kMelody},
-    {&CScore::marimba, &CSection::marimba, Writing::kMelody},
-    {&CScore::arp, &CSection::arp, Writing::kChordRhythm},
-    {&CScore::keys, &CSection::keys, Writing::kChordRhythm},
-    {&CScore::strings, &CSection::strings, Writing::kChordRhythm},
-    {&CScore::bass, &CSection::bass, Writing::kChordRhythm},
-    {&CScore::drums, &CSection::drums, Writing::kDrums},
+constexpr CPartSource Parts[] = {
+    {&CScore::lead, &CSection::lead, Writing::Melody},
+    {&CScore::marimba, &CSection::marimba, Writing::Melody},
+    {&CScore::arp, &CSection::arp, Writing::ChordRhythm},
+    {&CScore::keys, &CSection::keys, Writing::ChordRhythm},
+    {&CScore::strings, &CSection::strings, Writing::ChordRhythm},
+    {&CScore::bass, &CSection::bass, Writing::ChordRhythm},
+    {&CScore::drums, &CSection::drums, Writing::Drums},
 };
 
 // MIDI controllers set up at the start of every part's track.
-constexpr int kVolume = 7;
-constexpr int kPan = 10;
-constexpr int kReverb = 91;
-constexpr int kChorus = 93;
+constexpr int Volume = 7;
+constexpr int Pan = 10;
+constexpr int Reverb = 91;
+constexpr int Chorus = 93;
 
 [[noreturn]] void misfit(const CPart& part, const CSection& section, int ticks, int length) {
     throw std::invalid_argument(std::string(part.name) + " in section " + section.name + " lasts " +
@@ -50,22 +50,22 @@ std::vector<CNote> sectionNotes(const CScore& score, const CPartSource& source, 
     const CPart& part = score.*source.part;
     const std::string& text = section.*source.text;
     switch (source.writing) {
-    case Writing::kMelody: {
+    case Writing::Melody: {
         CPhrase phrase = parseNoteText(text, part.velocity);
         if (phrase.lengthTicks != length) {
             misfit(part, section, phrase.lengthTicks, length);
         }
         return std::move(phrase.notes);
     }
-    case Writing::kChordRhythm:
+    case Writing::ChordRhythm:
         try {
             return renderChordPattern(text, progression, part.low, part.velocity);
         } catch (const std::invalid_argument& error) {
             throw std::invalid_argument(std::string(part.name) + " in section " + section.name + ": " +
                                         error.what());
         }
-    case Writing::kDrums: {
-        const int ticks = drumBarCount(text) * kTicksPerBar;
+    case Writing::Drums: {
+        const int ticks = drumBarCount(text) * TicksPerBar;
         if (ticks != length) {
             misfit(part, section, ticks, length);
         }
@@ -87,10 +87,10 @@ CMidiTrack conductorTrack(const CScore& score) {
 CMidiTrack startPartTrack(const CPart& part) {
     CMidiTrack track{std::string(part.name)};
     track.addProgramChange(0, part.channel, part.program);
-    track.addControlChange(0, part.channel, kVolume, part.volume);
-    track.addControlChange(0, part.channel, kPan, part.pan);
-    track.addControlChange(0, part.channel, kReverb, part.reverb);
-    track.addControlChange(0, part.channel, kChorus, 0);
+    track.addControlChange(0, part.channel, Volume, part.volume);
+    track.addControlChange(0, part.channel, Pan, part.pan);
+    track.addControlChange(0, part.channel, Reverb, part.reverb);
+    track.addControlChange(0, part.channel, Chorus, 0);
     return track;
 }
 
@@ -98,15 +98,15 @@ CMidiTrack startPartTrack(const CPart& part) {
 
 std::vector<CMidiTrack> arrangeScore(const CScore& score) {
     std::vector<CMidiTrack> tracks = {conductorTrack(score)};
-    for (const CPartSource& source : kParts) {
+    for (const CPartSource& source : Parts) {
         tracks.push_back(startPartTrack(score.*source.part));
     }
     int sectionStart = 0;
     for (const CSection& section : score.sections) {
         const std::vector<CChordSpan> progression = parseProgression(section.chords);
         const int length = progression.back().endTick;
-        for (std::size_t i = 0; i < std::size(kParts); ++i) {
-            const CPartSource& source = kParts[i];
+        for (std::size_t i = 0; i < std::size(Parts); ++i) {
+            const CPartSource& source = Parts[i];
             if ((section.*source.text).empty()) {
                 continue;
             }

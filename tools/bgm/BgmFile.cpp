@@ -8,7 +8,7 @@
 namespace bgm {
 
 std::vector<std::uint8_t> makeBgmFile() {
-    return writeStandardMidiFile(arrangeScore(bgmScore()), kTicksPerBeat);
+    return writeStandardMidiFile(arrangeScore(bgmScore()), TicksPerBeat);
 }
 
 } // namespace bgm

@@ -49,7 +49,7 @@ std::vector<CStep> parseSteps(std::string_view pattern, int& lengthTicks) {
         lengthTicks += step.lengthTicks;
         steps.push_back(step);
     }
-    if (lengthTicks == 0 || lengthTicks % kTicksPerBar != 0) {
+    if (lengthTicks == 0 || lengthTicks % TicksPerBar != 0) {
         throw std::invalid_argument("a chord rhythm must fill whole bars: \"" + std::string(pattern) + "\"");
     }
     return steps;
@@ -98,14 +98,14 @@ std::vector<CNote> renderChordPattern(std::string_view pattern, const std::vecto
     const std::vector<CStep> steps = parseSteps(pattern, rhythmLength);
     const int total = progression.empty() ? 0 : progression.back().endTick;
     if (total % rhythmLength != 0) {
-        throw std::invalid_argument("a chord rhythm of " + std::to_string(rhythmLength / kTicksPerBar) +
-                                    " bars does not divide " + std::to_string(total / kTicksPerBar) +
+        throw std::invalid_argument("a chord rhythm of " + std::to_string(rhythmLength / TicksPerBar) +
+                                    " bars does not divide " + std::to_string(total / TicksPerBar) +
                                     " bars: \"" + std::string(pattern) + "\"");
     }
     std::vector<CNote> notes;
     for (int offset = 0; offset < total; offset += rhythmLength) {
         for (const CStep& step : steps) {
-            const int stepVelocity = std::clamp(velocity + (step.accent ? kAccent : 0), 1, 127);
+            const int stepVelocity = std::clamp(velocity + (step.accent ? Accent : 0), 1, 127);
             int start = offset + step.startTick;
             const int end = start + step.lengthTicks;
             for (const CChordSpan& span : progression) {

@@ -48,16 +48,16 @@ std::vector<CChordSpan> parseProgression(std::string_view text) {
             throw std::invalid_argument("a bar without a chord in \"" + std::string(text) + "\"");
         }
         const int count = static_cast<int>(bar.size());
-        if (kTicksPerBar % count != 0) {
+        if (TicksPerBar % count != 0) {
             throw std::invalid_argument("a bar cannot be shared by " + std::to_string(count) + " chords");
         }
-        const int each = kTicksPerBar / count;
+        const int each = TicksPerBar / count;
         for (int i = 0; i < count; ++i) {
             spans.push_back(
                 {barStart + i * each, barStart + (i + 1) * each, bar[static_cast<std::size_t>(i)]});
         }
         bar.clear();
-        barStart += kTicksPerBar;
+        barStart += TicksPerBar;
     };
     for (std::string_view word : splitWords(text)) {
         if (word == "|") {

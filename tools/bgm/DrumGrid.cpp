@@ -12,8 +12,8 @@ namespace bgm {
 
 namespace {
 
-constexpr int kStepsPerBar = 16;
-constexpr int kStepTicks = kTicksPerBar / kStepsPerBar;
+constexpr int StepsPerBar = 16;
+constexpr int StepTicks = TicksPerBar / StepsPerBar;
 
 // "groove*6" as its name and count; a bare name counts once.
 std::pair<std::string_view, int> splitRepeat(std::string_view word) {
@@ -44,11 +44,11 @@ int hitVelocity(char mark, const CDrumLine& line) {
     case '.':
         return 0;
     case 'o':
-        return kGhostHit;
+        return GhostHit;
     case 'x':
-        return kNormalHit;
+        return NormalHit;
     case 'X':
-        return kAccentHit;
+        return AccentHit;
     default:
         throw std::invalid_argument("bad drum step '" + std::string(1, mark) + "' in \"" +
                                     std::string(line.steps) + "\"");
@@ -63,16 +63,16 @@ std::vector<CNote> renderDrumBars(std::string_view sequence, const std::vector<C
     for (std::string_view word : splitWords(sequence)) {
         const auto [name, count] = splitRepeat(word);
         const CDrumBar& bar = findBar(name, bars);
-        for (int i = 0; i < count; ++i, barStart += kTicksPerBar) {
+        for (int i = 0; i < count; ++i, barStart += TicksPerBar) {
             for (const CDrumLine& line : bar.lines) {
-                if (line.steps.size() != kStepsPerBar) {
+                if (line.steps.size() != StepsPerBar) {
                     throw std::invalid_argument("a drum line needs 16 steps: \"" + std::string(line.steps) +
                                                 "\"");
                 }
-                for (int step = 0; step < kStepsPerBar; ++step) {
+                for (int step = 0; step < StepsPerBar; ++step) {
                     const int velocity = hitVelocity(line.steps[static_cast<std::size_t>(step)], line);
                     if (velocity > 0) {
-                        notes.push_back({line.key, barStart + step * kStepTicks, kStepTicks, velocity});
+                        notes.push_back({line.key, barStart + step * StepTicks, StepTicks, velocity});
                     }
                 }
             }

@@ -21,9 +21,9 @@ struct CDrumBar {
 };
 
 // Velocities of the grid's hit marks.
-inline constexpr int kGhostHit = 52;
-inline constexpr int kNormalHit = 80;
-inline constexpr int kAccentHit = 104;
+inline constexpr int GhostHit = 52;
+inline constexpr int NormalHit = 80;
+inline constexpr int AccentHit = 104;
 
 // Plays bars named in sequence, one after another: "crash groove*6 fill" is
 // eight bars. Every hit lasts a sixteenth. Times from the sequence's start.

@@ -7,7 +7,7 @@ namespace bgm {
 
 namespace {
 
-enum Rank { kSetUp = 0, kNoteOff = 1, kNoteOn = 2 };
+enum Rank { SetUp = 0, NoteOff = 1, NoteOn = 2 };
 
 std::uint8_t dataByte(int value, const char* what) {
     if (value < 0 || value > 127) {
@@ -25,19 +25,19 @@ std::uint8_t statusByte(int kind, int channel) {
 
 } // namespace
 
-CMidiTrack::CMidiTrack(std::string name) : name_(std::move(name)) {
-    addMeta(0, 0x03, std::vector<std::uint8_t>(name_.begin(), name_.end()));
+CMidiTrack::CMidiTrack(std::string name) : trackName(std::move(name)) {
+    addMeta(0, 0x03, std::vector<std::uint8_t>(trackName.begin(), trackName.end()));
 }
 
 void CMidiTrack::extendTo(int tick) {
-    endTick_ = std::max(endTick_, tick);
+    trackEnd = std::max(trackEnd, tick);
 }
 
 void CMidiTrack::add(int tick, int rank, std::vector<std::uint8_t> bytes) {
     if (tick < 0) {
         throw std::out_of_range("negative tick");
     }
-    events_.push_back({tick, rank, std::move(bytes)});
+    trackEvents.push_back({tick, rank, std::move(bytes)});
     extendTo(tick);
 }
 
@@ -47,7 +47,7 @@ void CMidiTrack::addMeta(int tick, std::uint8_t type, const std::vector<std::uin
     }
     std::vector<std::uint8_t> bytes = {0xFF, type, static_cast<std::uint8_t>(data.size())};
     bytes.insert(bytes.end(), data.begin(), data.end());
-    add(tick, kSetUp, std::move(bytes));
+    add(tick, SetUp, std::move(bytes));
 }
 
 void CMidiTrack::addTempo(int tick, int microsecondsPerBeat) {
@@ -61,11 +61,11 @@ void CMidiTrack::addTempo(int tick, int microsecondsPerBeat) {
 }
 
 void CMidiTrack::addProgramChange(int tick, int channel, int program) {
-    add(tick, kSetUp, {statusByte(0xC0, channel), dataByte(program, "program")});
+    add(tick, SetUp, {statusByte(0xC0, channel), dataByte(program, "program")});
 }
 
 void CMidiTrack::addControlChange(int tick, int channel, int controller, int value) {
-    add(tick, kSetUp,
+    add(tick, SetUp,
         {statusByte(0xB0, channel), dataByte(controller, "controller"), dataByte(value, "value")});
 }
 
@@ -76,9 +76,9 @@ void CMidiTrack::addNote(int channel, int pitch, int velocity, int startTick, in
     if (velocity < 1) {
         throw std::out_of_range("a note needs a velocity of at least 1");
     }
-    add(startTick, kNoteOn,
+    add(startTick, NoteOn,
         {statusByte(0x90, channel), dataByte(pitch, "pitch"), dataByte(velocity, "velocity")});
-    add(endTick, kNoteOff, {statusByte(0x80, channel), dataByte(pitch, "pitch"), 64});
+    add(endTick, NoteOff, {statusByte(0x80, channel), dataByte(pitch, "pitch"), 64});
 }
 
 } // namespace bgm

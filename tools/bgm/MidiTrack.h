@@ -21,11 +21,11 @@ class CMidiTrack {
 public:
     explicit CMidiTrack(std::string name);
 
-    const std::string& name() const { return name_; }
-    const std::vector<CMidiEvent>& events() const { return events_; }
+    const std::string& name() const { return trackName; }
+    const std::vector<CMidiEvent>& events() const { return trackEvents; }
 
     // The tick of the end-of-track event; at least the last event's tick.
-    int endTick() const { return endTick_; }
+    int endTick() const { return trackEnd; }
     void extendTo(int tick);
 
     void addMeta(int tick, std::uint8_t type, const std::vector<std::uint8_t>& data);
@@ -38,9 +38,9 @@ public:
 private:
     void add(int tick, int rank, std::vector<std::uint8_t> bytes);
 
-    std::string name_;
-    std::vector<CMidiEvent> events_;
-    int endTick_ = 0;
+    std::string trackName;
+    std::vector<CMidiEvent> trackEvents;
+    int trackEnd = 0;
 };
 
 } // namespace bgm

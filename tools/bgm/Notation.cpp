@@ -16,15 +16,15 @@ namespace {
 int baseLength(char letter) {
     switch (letter) {
     case 'w':
-        return kTicksPerBeat * 4;
+        return TicksPerBeat * 4;
     case 'h':
-        return kTicksPerBeat * 2;
+        return TicksPerBeat * 2;
     case 'q':
-        return kTicksPerBeat;
+        return TicksPerBeat;
     case 'e':
-        return kTicksPerBeat / 2;
+        return TicksPerBeat / 2;
     case 's':
-        return kTicksPerBeat / 4;
+        return TicksPerBeat / 4;
     default:
         return 0;
     }
@@ -33,13 +33,13 @@ int baseLength(char letter) {
 } // namespace
 
 int readPitchClass(std::string_view& text) {
-    static constexpr int kNatural[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    static constexpr int Natural[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     const char letter = text.empty() ? '\0' : text.front();
     if (letter < 'A' || letter > 'G') {
         fail("expected a note letter A..G", text);
     }
     text.remove_prefix(1);
-    int pitchClass = kNatural[letter - 'A'];
+    int pitchClass = Natural[letter - 'A'];
     if (!text.empty() && text.front() == '#') {
         pitchClass += 1;
         text.remove_prefix(1);

@@ -13,9 +13,9 @@ bool checkBarLine(std::string_view word, int tick) {
     if (word != "|") {
         return false;
     }
-    if (tick % kTicksPerBar != 0) {
-        throw std::invalid_argument("bar " + std::to_string(tick / kTicksPerBar + 1) + " is " +
-                                    std::to_string(tick % kTicksPerBar) + " ticks long, not a full bar");
+    if (tick % TicksPerBar != 0) {
+        throw std::invalid_argument("bar " + std::to_string(tick / TicksPerBar + 1) + " is " +
+                                    std::to_string(tick % TicksPerBar) + " ticks long, not a full bar");
     }
     return true;
 }
@@ -29,7 +29,7 @@ CPhrase parseNoteText(std::string_view text, int velocity) {
         const std::string_view whole = word;
         int noteVelocity = velocity;
         if (word.front() == '>') {
-            noteVelocity += kAccent;
+            noteVelocity += Accent;
             word.remove_prefix(1);
         }
         bool rest = false;

@@ -14,13 +14,13 @@ struct CPhrase {
 };
 
 // How much an accent ('>') adds to a note's velocity.
-inline constexpr int kAccent = 14;
+inline constexpr int Accent = 14;
 
 // Reads a melody line: words such as "C5e", "Bb4q.", "F5h+e", "re" (a rest),
 // each a pitch (see readPitch) or 'r' followed by a length (see
 // parseDuration); a leading '>' accents the note. A '|' is a bar line: the
 // line must have filled whole bars there, which catches miscounted bars.
-// Every note gets the given velocity, plus kAccent when accented.
+// Every note gets the given velocity, plus Accent when accented.
 CPhrase parseNoteText(std::string_view text, int velocity);
 
 // True when the word is a bar line; for a bar line at tick, throws unless

@@ -21,13 +21,13 @@ namespace bgm {
 namespace {
 
 // General MIDI percussion keys.
-constexpr int kKick = 36;
-constexpr int kSnare = 38;
-constexpr int kClosedHat = 42;
-constexpr int kOpenHat = 46;
-constexpr int kCrash = 49;
-constexpr int kMidTom = 47;
-constexpr int kHighTom = 50;
+constexpr int Kick = 36;
+constexpr int Snare = 38;
+constexpr int ClosedHat = 42;
+constexpr int OpenHat = 46;
+constexpr int Crash = 49;
+constexpr int MidTom = 47;
+constexpr int HighTom = 50;
 
 std::string bars(std::initializer_list<std::string_view> lines) {
     std::string joined;
@@ -42,32 +42,32 @@ std::string bars(std::initializer_list<std::string_view> lines) {
 
 // The tune, in two halves of four bars; the second half either turns
 // towards the dominant (to go on) or comes home.
-const std::string kTuneStart = bars({
+const std::string TuneStart = bars({
     "C5e F5e A5q G5e F5e C6q",
     "A5q. G5e E5q C5q",
     "D5e F5e Bb5q A5e Bb5e D6q",
     "C6h rq G5e A5e",
 });
-const std::string kTuneStartLifted = bars({
+const std::string TuneStartLifted = bars({
     "C5e F5e A5q G5e F5e C6q",
     "A5q. G5e E5q C5q",
     "D5e F5e Bb5q A5e Bb5e D6q",
     "C6q. D6e C6q G5e A5e",
 });
-const std::string kTuneOpen = bars({
+const std::string TuneOpen = bars({
     "Bb5q A5e F5e D5q C5e D5e",
     "F5q D5e F5e Bb5q. A5e",
     "G5q Bb5e A5e G5e F5e D5q",
     "E5h G5e A5e Bb5e C6e",
 });
-const std::string kTuneHome = bars({
+const std::string TuneHome = bars({
     "Bb5q A5e F5e D5q C5e D5e",
     "F5q D5e F5e Bb5q. A5e",
     "G5e A5e Bb5e D6e C6q Bb5e G5e",
     "A5q. G5e F5h",
 });
 
-const std::string kAnswer = bars({
+const std::string Answer = bars({
     ">D6q. C6e Bb5q F5q",
     "E5q G5q C6q. D6e",
     ">E6h C6q A5q",
@@ -78,7 +78,7 @@ const std::string kAnswer = bars({
     "F5h E5q rq",
 });
 
-const std::string kBridgeSong = bars({
+const std::string BridgeSong = bars({
     ">A5q. F5e D5q F5q",
     "F5q. D5e Bb4h",
     ">G5q. Bb5e Eb6q D6e C6e",
@@ -89,7 +89,7 @@ const std::string kBridgeSong = bars({
     "C6q Bb5q G5q E5q",
 });
 
-const std::string kTag = bars({
+const std::string Tag = bars({
     "D6q. C6e Bb5q G5q",
     "E5q G5q Bb5q C6q",
     "A5q. G5e F5q C5q",
@@ -97,11 +97,11 @@ const std::string kTag = bars({
 });
 
 // Chord rhythms.
-const std::string kFigure = "1e 5e 8e 5e 3e 5e 8e 5e";
-const std::string kBrightFigure = bars({"1e 5e 8e 5e 9e 5e 8e 5e", kFigure});
-const std::string kWalk = bars({"1q. 1e 5e 1e 8e 5e", "1q. 1e 5e 8e 3e 5e"});
-const std::string kOffbeats = "re ce rq re ce rq";
-const std::string kLetGo = "h.+e re"; // the last bar: held, released before the end
+const std::string Figure = "1e 5e 8e 5e 3e 5e 8e 5e";
+const std::string BrightFigure = bars({"1e 5e 8e 5e 9e 5e 8e 5e", Figure});
+const std::string Walk = bars({"1q. 1e 5e 1e 8e 5e", "1q. 1e 5e 8e 3e 5e"});
+const std::string Offbeats = "re ce rq re ce rq";
+const std::string LetGo = "h.+e re"; // the last bar: held, released before the end
 
 CScore compose() {
     CScore score;
@@ -171,51 +171,50 @@ CScore compose() {
                    .velocity = 0};
 
     score.drumBars = {
-        {"tick", {{kKick, "X.......X......."}, {kClosedHat, "x.o.x.o.x.o.x.o."}}},
+        {"tick", {{Kick, "X.......X......."}, {ClosedHat, "x.o.x.o.x.o.x.o."}}},
         {"groove",
-         {{kKick, "X.....x.X......."},
-          {kSnare, "....X.......X..."},
-          {kClosedHat, "X.o.x.o.X.o.x..."},
-          {kOpenHat, "..............o."}}},
+         {{Kick, "X.....x.X......."},
+          {Snare, "....X.......X..."},
+          {ClosedHat, "X.o.x.o.X.o.x..."},
+          {OpenHat, "..............o."}}},
         {"crash",
-         {{kKick, "X.....x.X......."},
-          {kSnare, "....X.......X..."},
-          {kClosedHat, "..o.x.o.X.o.x..."},
-          {kOpenHat, "..............o."},
-          {kCrash, "x..............."}}},
+         {{Kick, "X.....x.X......."},
+          {Snare, "....X.......X..."},
+          {ClosedHat, "..o.x.o.X.o.x..."},
+          {OpenHat, "..............o."},
+          {Crash, "x..............."}}},
         {"fill",
-         {{kKick, "X.....x.X......."},
-          {kSnare, "....X.....o.Xo.."},
-          {kClosedHat, "X.o.x.o.X.o....."},
-          {kHighTom, "..............x."},
-          {kMidTom, "...............x"}}},
-        {"half",
-         {{kKick, "X.........x....."}, {kSnare, "........X......."}, {kClosedHat, "x.o.x.o.x.o.x.o."}}},
+         {{Kick, "X.....x.X......."},
+          {Snare, "....X.....o.Xo.."},
+          {ClosedHat, "X.o.x.o.X.o....."},
+          {HighTom, "..............x."},
+          {MidTom, "...............x"}}},
+        {"half", {{Kick, "X.........x....."}, {Snare, "........X......."}, {ClosedHat, "x.o.x.o.x.o.x.o."}}},
         {"halfcrash",
-         {{kKick, "X.........x....."},
-          {kSnare, "........X......."},
-          {kClosedHat, "..o.x.o.x.o.x.o."},
-          {kCrash, "o..............."}}},
-        {"end", {{kKick, "X..............."}}},
+         {{Kick, "X.........x....."},
+          {Snare, "........X......."},
+          {ClosedHat, "..o.x.o.x.o.x.o."},
+          {Crash, "o..............."}}},
+        {"end", {{Kick, "X..............."}}},
     };
 
     score.sections = {
         {.name = "Intro",
          .chords = "F | Dm7 | Bbmaj7 | Csus4 C",
-         .arp = kFigure,
+         .arp = Figure,
          .keys = "ch ch",
          .bass = bars({"rw", "rw", "1q. 1e 5q 1q", "1q. 1e 5q 8q"}),
          .drums = "tick tick groove fill"},
         {.name = "A",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 | C7",
-         .lead = kTuneStart + " | " + kTuneOpen,
-         .arp = kFigure,
-         .keys = kOffbeats,
-         .bass = kWalk,
+         .lead = TuneStart + " | " + TuneOpen,
+         .arp = Figure,
+         .keys = Offbeats,
+         .bass = Walk,
          .drums = "crash groove*6 fill"},
         {.name = "B",
          .chords = "Bb | C | Am7 | Dm | Gm7 | Am7 | Bb | Csus4 C",
-         .lead = kAnswer,
+         .lead = Answer,
          .arp = "1q 5q 3q 5q",
          .keys = "cq. ce rq cq",
          .strings = "cw",
@@ -223,32 +222,32 @@ CScore compose() {
          .drums = "crash groove*6 fill"},
         {.name = "A'",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 C7 | F",
-         .lead = kTuneStart + " | " + kTuneHome,
-         .arp = kFigure,
-         .keys = kOffbeats,
-         .bass = kWalk,
+         .lead = TuneStart + " | " + TuneHome,
+         .arp = Figure,
+         .keys = Offbeats,
+         .bass = Walk,
          .drums = "crash groove*6 fill"},
         {.name = "Bridge",
          .chords = "Dm | Bb | Eb | C | Dm | Bb | Gm7 | C7",
-         .marimba = kBridgeSong,
+         .marimba = BridgeSong,
          .keys = "ch ch",
          .strings = "cw",
          .bass = bars({"1h. 5q", "1q. 1e 5q 3q"}),
          .drums = "halfcrash half*6 fill"},
         {.name = "A''",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 C7 | F",
-         .lead = kTuneStartLifted + " | " + kTuneHome,
-         .arp = kBrightFigure,
-         .keys = kOffbeats,
+         .lead = TuneStartLifted + " | " + TuneHome,
+         .arp = BrightFigure,
+         .keys = Offbeats,
          .strings = "cw",
-         .bass = kWalk,
+         .bass = Walk,
          .drums = "crash groove*6 fill"},
         {.name = "Outro",
          .chords = "Gm7 | C7 | F | F",
-         .lead = kTag,
-         .arp = bars({kFigure, kFigure, kFigure, "1" + kLetGo}),
-         .keys = bars({kOffbeats, kOffbeats, kOffbeats, "c" + kLetGo}),
-         .bass = bars({kWalk, "1q. 1e 5e 1e 8e 5e", "1" + kLetGo}),
+         .lead = Tag,
+         .arp = bars({Figure, Figure, Figure, "1" + LetGo}),
+         .keys = bars({Offbeats, Offbeats, Offbeats, "c" + LetGo}),
+         .bass = bars({Walk, "1q. 1e 5e 1e 8e 5e", "1" + LetGo}),
          .drums = "crash groove groove end"},
     };
     return score;

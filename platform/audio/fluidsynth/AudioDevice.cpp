@@ -13,14 +13,14 @@ namespace platform {
 
 namespace {
 
-constexpr int kRequestedRate = 44100;
-constexpr int kChannels = 2;
+constexpr int RequestedRate = 44100;
+constexpr int Channels = 2;
 // About 46 ms at 44.1 kHz: each period wakes the audio thread and brings the
 // synthesiser back into the caches, so fewer, longer periods cost less; this
 // is still short enough for a stop or a restart to be heard at once.
-constexpr Uint16 kBufferFrames = 2048;
-constexpr const char* kFallbackDriver = "dummy";
-constexpr const char* kRecordingDriver = "disk";
+constexpr Uint16 BufferFrames = 2048;
+constexpr const char* FallbackDriver = "dummy";
+constexpr const char* RecordingDriver = "disk";
 
 bool isCurrentDriver(const char* name) {
     const char* current = SDL_GetCurrentAudioDriver();
@@ -39,14 +39,14 @@ CAudioDevice::~CAudioDevice() {
     close();
 }
 
-bool CAudioDevice::open(RenderFunc render, void* context) {
+bool CAudioDevice::open(RenderFunc renderFunction, void* renderContext) {
     close();
-    render_ = render;
-    context_ = context;
+    render = renderFunction;
+    context = renderContext;
     if (!acquireSubsystem()) {
         return false;
     }
-    if (isCurrentDriver(kRecordingDriver)) {
+    if (isCurrentDriver(RecordingDriver)) {
         // The recording starts now and runs on, silent while suspended.
         // Should its device not open, the dummy driver takes over, and that
         // one is opened only while playing like any other.
@@ -54,8 +54,8 @@ bool CAudioDevice::open(RenderFunc render, void* context) {
             close();
             return false;
         }
-        keepDevice_ = isCurrentDriver(kRecordingDriver);
-        if (!keepDevice_) {
+        keepDevice = isCurrentDriver(RecordingDriver);
+        if (!keepDevice) {
             closeDevice();
         }
         return true;
@@ -67,62 +67,62 @@ bool CAudioDevice::open(RenderFunc render, void* context) {
     char* name = nullptr;
     const bool known = SDL_GetDefaultAudioInfo(&name, &preferred, 0) == 0 && preferred.freq > 0;
     SDL_free(name);
-    sampleRate_ = known ? preferred.freq : kRequestedRate;
+    rate = known ? preferred.freq : RequestedRate;
     return true;
 }
 
 void CAudioDevice::close() {
     finishClosing();
     closeDevice();
-    keepDevice_ = false;
-    sampleRate_ = 0;
-    if (subsystemHeld_) {
+    keepDevice = false;
+    rate = 0;
+    if (subsystemHeld) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemHeld_ = false;
+        subsystemHeld = false;
     }
 }
 
 bool CAudioDevice::resume() {
-    if (!subsystemHeld_) {
+    if (!subsystemHeld) {
         return false;
     }
     finishClosing();
-    if (device_ == 0 && !openDeviceOrDummy(false)) {
+    if (device == 0 && !openDeviceOrDummy(false)) {
         return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
 void CAudioDevice::suspend() {
-    if (device_ == 0) {
+    if (device == 0) {
         return;
     }
     // Pausing takes the device's lock: once it returns the render function
     // is not running and is not called again.
-    SDL_PauseAudioDevice(device_, 1);
-    if (keepDevice_) {
+    SDL_PauseAudioDevice(device, 1);
+    if (keepDevice) {
         return;
     }
     finishClosing();
-    const SDL_AudioDeviceID device = device_;
-    device_ = 0;
+    const SDL_AudioDeviceID closing = device;
+    device = 0;
     try {
-        closer_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+        closer = std::thread([closing] { SDL_CloseAudioDevice(closing); });
     } catch (const std::system_error&) {
-        SDL_CloseAudioDevice(device);
+        SDL_CloseAudioDevice(closing);
     }
 }
 
 void CAudioDevice::lock() {
-    if (device_ != 0) {
-        SDL_LockAudioDevice(device_);
+    if (device != 0) {
+        SDL_LockAudioDevice(device);
     }
 }
 
 void CAudioDevice::unlock() {
-    if (device_ != 0) {
-        SDL_UnlockAudioDevice(device_);
+    if (device != 0) {
+        SDL_UnlockAudioDevice(device);
     }
 }
 
@@ -133,49 +133,49 @@ bool CAudioDevice::acquireSubsystem() {
     // SDL counts subsystem references, so this pairs with the
     // SDL_QuitSubSystem in close() whoever else uses SDL.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        subsystemHeld_ = true;
+        subsystemHeld = true;
         return true;
     }
     // No driver could start at all (or the one asked for by the
     // environment is not there): start the dummy driver instead. The
     // override is needed because the environment outranks a normal hint;
     // it only matters while the subsystem starts.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kFallbackDriver, SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, FallbackDriver, SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    subsystemHeld_ = started;
+    subsystemHeld = started;
     tellNoSoundOutput();
     return started;
 }
 
 bool CAudioDevice::switchToDummyDriver() {
-    if (isCurrentDriver(kFallbackDriver)) {
+    if (isCurrentDriver(FallbackDriver)) {
         return false;
     }
     // Restarts the running subsystem on the dummy driver (no device of ours
     // is open then); our subsystem reference stays as it is and the later
     // quit shuts this driver down.
-    return SDL_AudioInit(kFallbackDriver) == 0;
+    return SDL_AudioInit(FallbackDriver) == 0;
 }
 
 bool CAudioDevice::openDevice(bool anyRate) {
     SDL_AudioSpec wanted{};
-    wanted.freq = anyRate ? kRequestedRate : sampleRate_;
+    wanted.freq = anyRate ? RequestedRate : rate;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = kChannels;
-    wanted.samples = kBufferFrames;
+    wanted.channels = Channels;
+    wanted.samples = BufferFrames;
     wanted.callback = &CAudioDevice::onAudio;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // The first open may take any rate the output prefers, the synthesiser
     // follows it; later opens keep that rate, SDL converting as needed, as
     // it does format and channel count. Opens paused.
-    device_ =
+    device =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, anyRate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
-    if (device_ == 0) {
+    if (device == 0) {
         return false;
     }
-    sampleRate_ = obtained.freq;
+    rate = obtained.freq;
     return true;
 }
 
@@ -190,22 +190,22 @@ bool CAudioDevice::openDeviceOrDummy(bool anyRate) {
 }
 
 void CAudioDevice::finishClosing() {
-    if (closer_.joinable()) {
-        closer_.join();
+    if (closer.joinable()) {
+        closer.join();
     }
 }
 
 void CAudioDevice::closeDevice() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
     }
 }
 
 void CAudioDevice::onAudio(void* self, std::uint8_t* stream, int length) {
     auto* device = static_cast<CAudioDevice*>(self);
-    const int frameCount = length / static_cast<int>(kChannels * sizeof(std::int16_t));
-    device->render_(device->context_, reinterpret_cast<std::int16_t*>(stream), frameCount);
+    const int frameCount = length / static_cast<int>(Channels * sizeof(std::int16_t));
+    device->render(device->context, reinterpret_cast<std::int16_t*>(stream), frameCount);
 }
 
 } // namespace platform

@@ -30,13 +30,13 @@ public:
 
     // Gets the output ready, suspended, and fixes its rate; false when not
     // even the dummy driver starts.
-    bool open(RenderFunc render, void* context);
+    bool open(RenderFunc renderFunction, void* renderContext);
     void close();
-    bool isOpen() const { return subsystemHeld_; }
+    bool isOpen() const { return subsystemHeld; }
 
     // The output rate in frames per second; 0 while closed. It stays the
     // same across suspend() and resume().
-    int sampleRate() const { return sampleRate_; }
+    int sampleRate() const { return rate; }
 
     // Starts the render function (opening the device, falling back to the
     // dummy driver when it cannot open); false when no device opens.
@@ -62,27 +62,27 @@ private:
     void finishClosing();
     static void onAudio(void* self, std::uint8_t* stream, int length);
 
-    RenderFunc render_ = nullptr;
-    void* context_ = nullptr;
-    bool subsystemHeld_ = false;
-    bool keepDevice_ = false;
-    std::uint32_t device_ = 0;
-    int sampleRate_ = 0;
+    RenderFunc render = nullptr;
+    void* context = nullptr;
+    bool subsystemHeld = false;
+    bool keepDevice = false;
+    std::uint32_t device = 0;
+    int rate = 0;
     // Closes a suspended device; joined before any other call into SDL's
     // audio, so SDL's device list is only ever touched by one thread.
-    std::thread closer_;
+    std::thread closer;
 };
 
 // Locks a CAudioDevice for the scope.
 class CAudioLock {
 public:
-    explicit CAudioLock(CAudioDevice& device) : device_(device) { device_.lock(); }
-    ~CAudioLock() { device_.unlock(); }
+    explicit CAudioLock(CAudioDevice& locked) : device(locked) { device.lock(); }
+    ~CAudioLock() { device.unlock(); }
     CAudioLock(const CAudioLock&) = delete;
     CAudioLock& operator=(const CAudioLock&) = delete;
 
 private:
-    CAudioDevice& device_;
+    CAudioDevice& device;
 };
 
 } // namespace platform

@@ -19,14 +19,14 @@ public:
     CMappedFile(const CMappedFile&) = delete;
     CMappedFile& operator=(const CMappedFile&) = delete;
 
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    std::span<const std::uint8_t> bytes() const { return {data, size}; }
     // Copies part, a span of bytes(), from the file to the place given; false when it cannot.
     bool read(std::span<const std::uint8_t> part, std::uint8_t* to) const;
 
 private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    int fd_ = -1;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    int fd = -1;
 };
 
 } // namespace platform

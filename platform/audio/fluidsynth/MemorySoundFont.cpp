@@ -18,7 +18,7 @@ namespace {
 // loaded from memory; any other name opens nothing, so that the library
 // goes on to its own file loader. Each load gets a name of its own: the
 // library shares loaded sample data between soundfonts of the same name.
-constexpr const char* kNamePrefix = "vk-memory-soundfont:";
+constexpr const char* NamePrefix = "vk-memory-soundfont:";
 
 std::mutex registryMutex;
 std::map<std::string, std::span<const std::uint8_t>>& registry() {
@@ -27,7 +27,7 @@ std::map<std::string, std::span<const std::uint8_t>>& registry() {
 }
 std::atomic<unsigned long long> nextLoad{1};
 
-struct SHandle {
+struct CHandle {
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
 };
@@ -38,11 +38,11 @@ void* openMemory(const char* name) {
     if (found == registry().end()) {
         return nullptr;
     }
-    return new SHandle{found->second, 0};
+    return new CHandle{found->second, 0};
 }
 
 int readMemory(void* buffer, fluid_long_long_t count, void* handle) {
-    auto* h = static_cast<SHandle*>(handle);
+    auto* h = static_cast<CHandle*>(handle);
     if (count < 0 || static_cast<unsigned long long>(count) > h->bytes.size() - h->position) {
         return FLUID_FAILED;
     }
@@ -55,7 +55,7 @@ int readMemory(void* buffer, fluid_long_long_t count, void* handle) {
 }
 
 int seekMemory(void* handle, fluid_long_long_t offset, int origin) {
-    auto* h = static_cast<SHandle*>(handle);
+    auto* h = static_cast<CHandle*>(handle);
     long long base = 0;
     if (origin == SEEK_CUR) {
         base = static_cast<long long>(h->position);
@@ -73,11 +73,11 @@ int seekMemory(void* handle, fluid_long_long_t offset, int origin) {
 }
 
 fluid_long_long_t tellMemory(void* handle) {
-    return static_cast<fluid_long_long_t>(static_cast<SHandle*>(handle)->position);
+    return static_cast<fluid_long_long_t>(static_cast<CHandle*>(handle)->position);
 }
 
 int closeMemory(void* handle) {
-    delete static_cast<SHandle*>(handle);
+    delete static_cast<CHandle*>(handle);
     return FLUID_OK;
 }
 
@@ -98,7 +98,7 @@ int loadSoundFontFromMemory(fluid_synth_t* synth, fluid_settings_t* settings,
     // The synthesiser owns the loader from here on.
     fluid->fluid_synth_add_sfloader(synth, loader);
 
-    const std::string name = kNamePrefix + std::to_string(nextLoad++);
+    const std::string name = NamePrefix + std::to_string(nextLoad++);
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry().emplace(name, bytes);

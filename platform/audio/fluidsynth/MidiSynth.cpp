@@ -23,13 +23,13 @@ namespace {
 // Synthesiser output gain: the library's default (0.2) is quiet with the
 // General MIDI set; this gives a normal level for a full arrangement
 // without clipping.
-constexpr double kGain = 0.6;
+constexpr double Gain = 0.6;
 
 // Voices sounding at once. Each voice the synthesiser is made with holds about 10 kB whether it
 // sounds or not. The library's default is 256; the game's song peaks at 86 voices and renders
 // the same sample for sample with any limit from 96 up, so half the default leaves room for a
 // fuller song of the player's own.
-constexpr int kPolyphony = 128;
+constexpr int Polyphony = 128;
 
 // The library logs to the terminal by default, and GLib, which it brings, does for the
 // libraries under it (the soundfont loader's complaints about a damaged file): both go to the
@@ -101,35 +101,35 @@ int CMidiSynth::Impl::onTick(void* self, int tick) {
     return FLUID_OK;
 }
 
-CMidiSynth::CMidiSynth() : impl_(std::make_unique<Impl>()) {}
+CMidiSynth::CMidiSynth() : impl(std::make_unique<Impl>()) {}
 
 CMidiSynth::~CMidiSynth() = default;
 
 bool CMidiSynth::create(int sampleRate) {
-    impl_->player.reset();
-    impl_->synth.reset();
-    impl_->settings.reset();
+    impl->player.reset();
+    impl->synth.reset();
+    impl->settings.reset();
     const CFluidLibrary* fluid = fluidLibrary();
     if (fluid == nullptr) {
         return false;
     }
     routeLibraryLog(*fluid);
-    impl_->settings.reset(fluid->new_fluid_settings());
-    fluid_settings_t* settings = impl_->settings.get();
+    impl->settings.reset(fluid->new_fluid_settings());
+    fluid_settings_t* settings = impl->settings.get();
     if (settings == nullptr) {
         return false;
     }
     fluid->fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-    fluid->fluid_settings_setnum(settings, "synth.gain", kGain);
-    fluid->fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+    fluid->fluid_settings_setnum(settings, "synth.gain", Gain);
+    fluid->fluid_settings_setint(settings, "synth.polyphony", Polyphony);
     // Song time follows the rendered samples, not the wall clock.
     fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
-    impl_->synth.reset(fluid->new_fluid_synth(settings));
-    return impl_->synth != nullptr;
+    impl->synth.reset(fluid->new_fluid_synth(settings));
+    return impl->synth != nullptr;
 }
 
 bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uint8_t> song) {
-    if (!impl_->synth || path.empty()) {
+    if (!impl->synth || path.empty()) {
         return false;
     }
     const CFluidLibrary& fluid = *fluidLibrary();
@@ -146,19 +146,19 @@ bool CMidiSynth::loadSoundFont(const std::string& path, std::span<const std::uin
             [&file](std::span<const std::uint8_t> part, std::uint8_t* to) { return file.read(part, to); });
     }
     if (subset &&
-        loadSoundFontFromMemory(impl_->synth.get(), impl_->settings.get(), *subset, true) != FLUID_FAILED) {
+        loadSoundFontFromMemory(impl->synth.get(), impl->settings.get(), *subset, true) != FLUID_FAILED) {
         return true;
     }
-    return fluid.fluid_synth_sfload(impl_->synth.get(), path.c_str(), 1) != FLUID_FAILED;
+    return fluid.fluid_synth_sfload(impl->synth.get(), path.c_str(), 1) != FLUID_FAILED;
 }
 
 bool CMidiSynth::isCreated() const {
-    return impl_->synth != nullptr;
+    return impl->synth != nullptr;
 }
 
 bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc onEnd, void* context) {
     stopSong();
-    fluid_synth_t* synth = impl_->synth.get();
+    fluid_synth_t* synth = impl->synth.get();
     if (synth == nullptr) {
         return false;
     }
@@ -166,39 +166,39 @@ bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc on
     // A fresh player for every play: it starts at tick 0 with a clean
     // synthesiser, however far the previous one had come.
     fluid.fluid_synth_system_reset(synth);
-    impl_->player.reset(fluid.new_fluid_player(synth));
-    fluid_player_t* player = impl_->player.get();
+    impl->player.reset(fluid.new_fluid_player(synth));
+    fluid_player_t* player = impl->player.get();
     if (player == nullptr) {
         return false;
     }
-    impl_->onEnd = onEnd;
-    impl_->endContext = context;
-    impl_->endReported = false;
-    impl_->totalTicks = -1;
+    impl->onEnd = onEnd;
+    impl->endContext = context;
+    impl->endReported = false;
+    impl->totalTicks = -1;
     if (fluid.fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK ||
-        fluid.fluid_player_set_tick_callback(player, &Impl::onTick, impl_.get()) != FLUID_OK ||
+        fluid.fluid_player_set_tick_callback(player, &Impl::onTick, impl.get()) != FLUID_OK ||
         fluid.fluid_player_play(player) != FLUID_OK) {
-        impl_->player.reset();
+        impl->player.reset();
         return false;
     }
     return true;
 }
 
 void CMidiSynth::stopSong() {
-    impl_->player.reset();
-    impl_->onEnd = nullptr;
-    impl_->endContext = nullptr;
-    if (impl_->synth) {
-        fluidLibrary()->fluid_synth_all_sounds_off(impl_->synth.get(), -1);
+    impl->player.reset();
+    impl->onEnd = nullptr;
+    impl->endContext = nullptr;
+    if (impl->synth) {
+        fluidLibrary()->fluid_synth_all_sounds_off(impl->synth.get(), -1);
     }
 }
 
 void CMidiSynth::render(std::int16_t* samples, int frameCount) {
-    if (!impl_->synth) {
+    if (!impl->synth) {
         std::memset(samples, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frameCount));
         return;
     }
-    fluidLibrary()->fluid_synth_write_s16(impl_->synth.get(), frameCount, samples, 0, 2, samples, 1, 2);
+    fluidLibrary()->fluid_synth_write_s16(impl->synth.get(), frameCount, samples, 0, 2, samples, 1, 2);
 }
 
 } // namespace platform

@@ -17,24 +17,24 @@ namespace {
 
 class CReader {
 public:
-    explicit CReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit CReader(std::span<const std::uint8_t> source) : bytes(source) {}
 
-    bool atEnd() const { return pos_ >= bytes_.size(); }
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-    std::size_t position() const { return pos_; }
+    bool atEnd() const { return pos >= bytes.size(); }
+    std::size_t remaining() const { return bytes.size() - pos; }
+    std::size_t position() const { return pos; }
 
     bool byte(std::uint8_t& out) {
         if (atEnd()) {
             return false;
         }
-        out = bytes_[pos_++];
+        out = bytes[pos++];
         return true;
     }
     bool skip(std::size_t count) {
         if (count > remaining()) {
             return false;
         }
-        pos_ += count;
+        pos += count;
         return true;
     }
     bool bigEndian(std::uint32_t& out, int count) {
@@ -65,35 +65,35 @@ public:
     }
     bool tag(std::string_view expected) {
         if (remaining() < expected.size() ||
-            std::memcmp(bytes_.data() + pos_, expected.data(), expected.size()) != 0) {
+            std::memcmp(bytes.data() + pos, expected.data(), expected.size()) != 0) {
             return false;
         }
-        pos_ += expected.size();
+        pos += expected.size();
         return true;
     }
     bool sub(std::size_t count, std::span<const std::uint8_t>& out) {
         if (count > remaining()) {
             return false;
         }
-        out = bytes_.subspan(pos_, count);
-        pos_ += count;
+        out = bytes.subspan(pos, count);
+        pos += count;
         return true;
     }
 
 private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
 };
 
 // ---------------------------------------------------------------------------
 // The song's preset choices.
 
-constexpr int kChannels = 16;
-constexpr int kDrumChannel = 9;
-constexpr int kDrumBank = 128;
+constexpr int Channels = 16;
+constexpr int DrumChannel = 9;
+constexpr int DrumBank = 128;
 
 // What one channel does over the whole song.
-struct SChannelUse {
+struct CChannelUse {
     std::set<int> tracks;                // tracks with bank selects, program changes or notes on it
     std::set<int> banks;                 // every bank selected
     std::set<int> programs;              // every program chosen
@@ -101,18 +101,18 @@ struct SChannelUse {
     bool noteBeforeProgram = false; // in some track, a note sounds before that track's first program change
 };
 
-struct STrackState {
-    std::array<int, kChannels> bank{};
-    std::array<bool, kChannels> programSeen{};
+struct CTrackState {
+    std::array<int, Channels> bank{};
+    std::array<bool, Channels> programSeen{};
 };
 
 int initialBank(int channel) {
-    return channel == kDrumChannel ? kDrumBank : 0;
+    return channel == DrumChannel ? DrumBank : 0;
 }
 
-bool readTrack(CReader& track, int index, std::array<SChannelUse, kChannels>& use) {
-    STrackState state;
-    for (int channel = 0; channel < kChannels; ++channel) {
+bool readTrack(CReader& track, int index, std::array<CChannelUse, Channels>& use) {
+    CTrackState state;
+    for (int channel = 0; channel < Channels; ++channel) {
         state.bank[static_cast<std::size_t>(channel)] = initialBank(channel);
     }
     std::uint8_t running = 0;
@@ -164,11 +164,11 @@ bool readTrack(CReader& track, int index, std::array<SChannelUse, kChannels>& us
                 return false;
             }
         }
-        SChannelUse& u = use[static_cast<std::size_t>(channel)];
+        CChannelUse& u = use[static_cast<std::size_t>(channel)];
         int& bank = state.bank[static_cast<std::size_t>(channel)];
         if (kind == 0xB && data[0] == 0) {
             u.tracks.insert(index);
-            if (channel != kDrumChannel) {
+            if (channel != DrumChannel) {
                 bank = data[1];
                 u.banks.insert(bank);
             }
@@ -190,17 +190,42 @@ bool readTrack(CReader& track, int index, std::array<SChannelUse, kChannels>& us
 // ---------------------------------------------------------------------------
 // Soundfont records.
 
-constexpr std::size_t kPhdrSize = 38;
-constexpr std::size_t kBagSize = 4;
-constexpr std::size_t kModSize = 10;
-constexpr std::size_t kGenSize = 4;
-constexpr std::size_t kInstSize = 22;
-constexpr std::size_t kShdrSize = 46;
-constexpr std::uint16_t kGenInstrument = 41;
-constexpr std::uint16_t kGenSampleId = 53;
-constexpr std::uint32_t kGuardPoints = 46;
-constexpr std::uint16_t kSampleMono = 1;
-constexpr std::uint16_t kSampleRom = 0x8000;
+constexpr std::size_t PhdrSize = 38;
+constexpr std::size_t BagSize = 4;
+constexpr std::size_t ModSize = 10;
+constexpr std::size_t GenSize = 4;
+constexpr std::size_t InstSize = 22;
+constexpr std::size_t ShdrSize = 46;
+// Fields of the records, as byte offsets.
+namespace PresetField {
+constexpr std::size_t Program = 20;
+constexpr std::size_t Bank = 22;
+constexpr std::size_t FirstBag = 24;
+} // namespace PresetField
+namespace InstrumentField {
+constexpr std::size_t FirstBag = 20;
+} // namespace InstrumentField
+namespace BagField {
+constexpr std::size_t FirstGenerator = 0;
+constexpr std::size_t FirstModulator = 2;
+} // namespace BagField
+namespace GeneratorField {
+constexpr std::size_t Operator = 0;
+constexpr std::size_t Amount = 2;
+} // namespace GeneratorField
+namespace SampleField {
+constexpr std::size_t Start = 20;
+constexpr std::size_t End = 24;
+constexpr std::size_t LoopStart = 28;
+constexpr std::size_t LoopEnd = 32;
+constexpr std::size_t Link = 42;
+constexpr std::size_t Type = 44;
+} // namespace SampleField
+constexpr std::uint16_t GenInstrument = 41;
+constexpr std::uint16_t GenSampleId = 53;
+constexpr std::uint32_t GuardPoints = 46;
+constexpr std::uint16_t SampleMono = 1;
+constexpr std::uint16_t SampleRom = 0x8000;
 
 std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -259,7 +284,7 @@ bool readList(CReader& reader, std::string_view type, std::span<const std::uint8
 }
 
 // A table of fixed-size records ending in a terminal record.
-struct STable {
+struct CTable {
     std::span<const std::uint8_t> bytes;
     std::size_t recordSize = 0;
     std::size_t count = 0; // records, without the terminal one
@@ -270,7 +295,7 @@ struct STable {
     std::span<const std::uint8_t> terminal() const { return record(count); }
 };
 
-bool readTable(CReader& reader, std::string_view id, std::size_t recordSize, STable& table) {
+bool readTable(CReader& reader, std::string_view id, std::size_t recordSize, CTable& table) {
     if (!readChunk(reader, id, table.bytes) || table.bytes.empty() || table.bytes.size() % recordSize != 0) {
         return false;
     }
@@ -281,7 +306,7 @@ bool readTable(CReader& reader, std::string_view id, std::size_t recordSize, STa
 
 // The index field at offset of every record (the terminal one too) rises
 // and the terminal one names the end of the table it indexes.
-bool indicesRise(const STable& table, std::size_t offset, const STable& target) {
+bool indicesRise(const CTable& table, std::size_t offset, const CTable& target) {
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i <= table.count; ++i) {
         const std::uint32_t index = get16(table.record(i), offset);
@@ -293,14 +318,14 @@ bool indicesRise(const STable& table, std::size_t offset, const STable& target) 
     return previous == target.count;
 }
 
-struct SSoundFont {
+struct CSoundFont {
     std::span<const std::uint8_t> info; // the whole INFO list chunk, header included
     std::span<const std::uint8_t> smpl;
     std::span<const std::uint8_t> sm24; // empty when absent
-    STable phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
+    CTable phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
 };
 
-bool parseSoundFont(std::span<const std::uint8_t> file, SSoundFont& sf) {
+bool parseSoundFont(std::span<const std::uint8_t> file, CSoundFont& sf) {
     CReader top(file);
     std::span<const std::uint8_t> riff;
     if (!readChunk(top, "RIFF", riff) || !top.atEnd()) {
@@ -337,35 +362,38 @@ bool parseSoundFont(std::span<const std::uint8_t> file, SSoundFont& sf) {
         return false;
     }
     CReader hydra(pdta);
-    if (!readTable(hydra, "phdr", kPhdrSize, sf.phdr) || !readTable(hydra, "pbag", kBagSize, sf.pbag) ||
-        !readTable(hydra, "pmod", kModSize, sf.pmod) || !readTable(hydra, "pgen", kGenSize, sf.pgen) ||
-        !readTable(hydra, "inst", kInstSize, sf.inst) || !readTable(hydra, "ibag", kBagSize, sf.ibag) ||
-        !readTable(hydra, "imod", kModSize, sf.imod) || !readTable(hydra, "igen", kGenSize, sf.igen) ||
-        !readTable(hydra, "shdr", kShdrSize, sf.shdr) || !hydra.atEnd()) {
+    if (!readTable(hydra, "phdr", PhdrSize, sf.phdr) || !readTable(hydra, "pbag", BagSize, sf.pbag) ||
+        !readTable(hydra, "pmod", ModSize, sf.pmod) || !readTable(hydra, "pgen", GenSize, sf.pgen) ||
+        !readTable(hydra, "inst", InstSize, sf.inst) || !readTable(hydra, "ibag", BagSize, sf.ibag) ||
+        !readTable(hydra, "imod", ModSize, sf.imod) || !readTable(hydra, "igen", GenSize, sf.igen) ||
+        !readTable(hydra, "shdr", ShdrSize, sf.shdr) || !hydra.atEnd()) {
         return false;
     }
-    return indicesRise(sf.phdr, 24, sf.pbag) && indicesRise(sf.pbag, 0, sf.pgen) &&
-           indicesRise(sf.pbag, 2, sf.pmod) && indicesRise(sf.inst, 20, sf.ibag) &&
-           indicesRise(sf.ibag, 0, sf.igen) && indicesRise(sf.ibag, 2, sf.imod);
+    return indicesRise(sf.phdr, PresetField::FirstBag, sf.pbag) &&
+           indicesRise(sf.pbag, BagField::FirstGenerator, sf.pgen) &&
+           indicesRise(sf.pbag, BagField::FirstModulator, sf.pmod) &&
+           indicesRise(sf.inst, InstrumentField::FirstBag, sf.ibag) &&
+           indicesRise(sf.ibag, BagField::FirstGenerator, sf.igen) &&
+           indicesRise(sf.ibag, BagField::FirstModulator, sf.imod);
 }
 
 // The preset the synthesiser settles on for a request, as an index into
 // phdr; none when it finds nothing.
-std::optional<int> findPreset(const SSoundFont& sf, int bank, int program) {
+std::optional<int> findPreset(const CSoundFont& sf, int bank, int program) {
     for (std::size_t i = 0; i < sf.phdr.count; ++i) {
         const auto record = sf.phdr.record(i);
-        if (get16(record, 22) == bank && get16(record, 20) == program) {
+        if (get16(record, PresetField::Bank) == bank && get16(record, PresetField::Program) == program) {
             return static_cast<int>(i);
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> resolve(const SSoundFont& sf, const SPresetRequest& request) {
+std::optional<std::pair<int, int>> resolve(const CSoundFont& sf, const CPresetRequest& request) {
     std::pair<int, int> candidates[3] = {{request.bank, request.program}, {0, request.program}, {0, 0}};
     const int tries = request.drum ? 2 : 3;
     if (request.drum) {
-        candidates[1] = {kDrumBank, 0};
+        candidates[1] = {DrumBank, 0};
     }
     for (int i = 0; i < tries; ++i) {
         if (findPreset(sf, candidates[i].first, candidates[i].second)) {
@@ -375,9 +403,326 @@ std::optional<std::pair<int, int>> resolve(const SSoundFont& sf, const SPresetRe
     return std::nullopt;
 }
 
+// The records a subset keeps: the presets the requests resolve to, the instruments their
+// zones name and the samples those name (with linked partners). A map holds, for each record of
+// the file, its index in the subset, or -1 when it is left out.
+struct CKept {
+    std::vector<std::size_t> presets;
+    std::vector<std::size_t> instruments;
+    std::vector<int> instrumentMap;
+    std::vector<int> sampleMap;
+};
+
+// Marks in map each record that a zone of a chosen header names through the generator kind;
+// false when one names a record that does not exist.
+bool markNamed(const CTable& headers, std::size_t firstBagField, const CTable& bags, const CTable& gens,
+               const std::vector<std::size_t>& chosen, std::uint16_t kind, std::vector<int>& map) {
+    for (std::size_t h : chosen) {
+        const std::uint32_t firstGen =
+            get16(bags.record(get16(headers.record(h), firstBagField)), BagField::FirstGenerator);
+        const std::uint32_t endGen =
+            get16(bags.record(get16(headers.record(h + 1), firstBagField)), BagField::FirstGenerator);
+        for (std::uint32_t g = firstGen; g < endGen; ++g) {
+            const auto gen = gens.record(g);
+            if (get16(gen, GeneratorField::Operator) != kind) {
+                continue;
+            }
+            const std::uint16_t index = get16(gen, GeneratorField::Amount);
+            if (index >= map.size()) {
+                return false;
+            }
+            map[index] = 0;
+        }
+    }
+    return true;
+}
+
+// Linked samples bring their partners; false when a kept sample is in ROM or links to none.
+bool keepLinkedSamples(const CSoundFont& sf, std::vector<int>& sampleMap) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < sf.shdr.count; ++i) {
+            const auto record = sf.shdr.record(i);
+            const std::uint16_t type = get16(record, SampleField::Type);
+            if ((type & SampleRom) != 0) {
+                if (sampleMap[i] >= 0) {
+                    return false;
+                }
+                continue;
+            }
+            if (sampleMap[i] < 0 || type == SampleMono) {
+                continue;
+            }
+            const std::uint16_t link = get16(record, SampleField::Link);
+            if (link >= sf.shdr.count) {
+                return false;
+            }
+            if (sampleMap[link] < 0) {
+                sampleMap[link] = 0;
+                grew = true;
+            }
+        }
+    }
+    return true;
+}
+
+// Gives the marked records of a map their indices in the subset, in file order.
+void renumber(std::vector<int>& map) {
+    int next = 0;
+    for (int& index : map) {
+        if (index >= 0) {
+            index = next++;
+        }
+    }
+}
+
+bool chooseRecords(const CSoundFont& sf, const std::vector<CPresetRequest>& requests, CKept& kept) {
+    // Presets: every record with a resolved bank and program, so that
+    // whichever of equal records the synthesiser takes is there.
+    std::set<std::pair<int, int>> wanted;
+    for (const CPresetRequest& request : requests) {
+        if (auto choice = resolve(sf, request)) {
+            wanted.insert(*choice);
+        }
+    }
+    for (std::size_t i = 0; i < sf.phdr.count; ++i) {
+        const auto record = sf.phdr.record(i);
+        if (wanted.count({get16(record, PresetField::Bank), get16(record, PresetField::Program)}) != 0) {
+            kept.presets.push_back(i);
+        }
+    }
+    kept.instrumentMap.assign(sf.inst.count, -1);
+    if (!markNamed(sf.phdr, PresetField::FirstBag, sf.pbag, sf.pgen, kept.presets, GenInstrument,
+                   kept.instrumentMap)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < sf.inst.count; ++i) {
+        if (kept.instrumentMap[i] >= 0) {
+            kept.instruments.push_back(i);
+        }
+    }
+    kept.sampleMap.assign(sf.shdr.count, -1);
+    if (!markNamed(sf.inst, InstrumentField::FirstBag, sf.ibag, sf.igen, kept.instruments, GenSampleId,
+                   kept.sampleMap) ||
+        !keepLinkedSamples(sf, kept.sampleMap)) {
+        return false;
+    }
+    renumber(kept.instrumentMap);
+    renumber(kept.sampleMap);
+    return true;
+}
+
+// The points of one kept sample as the subset copies them.
+struct CSampleSpan {
+    std::uint32_t from = 0; // first point copied from the file
+    std::uint32_t to = 0;   // one past the last one
+    std::uint32_t pad = 0;  // guard points the file lacks, written as silence
+};
+
+// Sample data: each sample's points with the guard points around them, as they stand in the
+// file. Laid out first, copied once the file's size is known, so that the data is copied only
+// once.
+struct CSampleLayout {
+    std::vector<CSampleSpan> spans;
+    std::vector<std::uint8_t> shdr; // the kept sample headers, rebased and relinked
+    std::size_t total = 0;          // points laid out
+    bool has24 = false;
+    std::size_t tail = 0; // points of silence that make the count even
+    std::size_t smplSize = 0;
+    std::size_t sm24Size = 0;
+};
+
+bool layOutSamples(const CSoundFont& sf, const std::vector<int>& sampleMap, CSampleLayout& layout) {
+    const std::uint32_t points = static_cast<std::uint32_t>(sf.smpl.size() / 2);
+    std::size_t& total = layout.total;
+    for (std::size_t i = 0; i < sf.shdr.count; ++i) {
+        if (sampleMap[i] < 0) {
+            continue;
+        }
+        const auto record = sf.shdr.record(i);
+        const std::uint32_t start = get32(record, SampleField::Start);
+        const std::uint32_t end = get32(record, SampleField::End);
+        const std::uint32_t loopStart = get32(record, SampleField::LoopStart);
+        const std::uint32_t loopEnd = get32(record, SampleField::LoopEnd);
+        // The span covers all four points, whatever their order, so that
+        // the rebased ones keep their distances.
+        const std::uint32_t low = std::min({start, end, loopStart, loopEnd});
+        const std::uint32_t high = std::max({start, end, loopEnd, loopStart});
+        if (high > points) {
+            return false;
+        }
+        // Samples overlapping in the file would be copied once each: past
+        // the file's own data that is no subset (and unbounded in size).
+        if (std::size_t{high - low} + total >
+            std::size_t{points} + 3 * GuardPoints * (layout.spans.size() + 1)) {
+            return false;
+        }
+        CSampleSpan span;
+        span.from = low - std::min(low, GuardPoints);
+        span.to = high + std::min(points - high, GuardPoints);
+        span.pad = GuardPoints - (span.to - high);
+        const std::size_t base = total + (low - span.from);
+        total += std::size_t{span.to - span.from} + span.pad;
+        if (total > 0xFFFFFFFFu / 2) {
+            return false;
+        }
+        layout.spans.push_back(span);
+        const std::size_t out = layout.shdr.size();
+        append(layout.shdr, record);
+        put32(layout.shdr, out + SampleField::Start, static_cast<std::uint32_t>(start - low + base));
+        put32(layout.shdr, out + SampleField::End, static_cast<std::uint32_t>(end - low + base));
+        put32(layout.shdr, out + SampleField::LoopStart, static_cast<std::uint32_t>(loopStart - low + base));
+        put32(layout.shdr, out + SampleField::LoopEnd, static_cast<std::uint32_t>(loopEnd - low + base));
+        const std::uint16_t type = get16(record, SampleField::Type);
+        put16(layout.shdr, out + SampleField::Link,
+              type == SampleMono ? 0u
+                                 : static_cast<std::uint32_t>(sampleMap[get16(record, SampleField::Link)]));
+    }
+    append(layout.shdr, sf.shdr.terminal());
+    layout.has24 = !sf.sm24.empty();
+    // An even point count keeps the 24-bit chunk free of a pad byte.
+    layout.tail = layout.has24 && total % 2 != 0 ? 1 : 0;
+    layout.smplSize = (total + layout.tail) * 2;
+    layout.sm24Size = layout.has24 ? total + layout.tail : 0;
+    return true;
+}
+
+// Headers, bags, modulators and generators of the kept presets or instruments.
+struct CLevel {
+    std::vector<std::uint8_t> headers, bags, mods, gens;
+};
+
+// Copies the kept headers of one level with their zones, the indices renumbered: each header's
+// first bag, each bag's first generator and modulator, and the generator of kind linkGen, which
+// names a record of the level below through linkMap.
+void copyLevel(const CTable& headers, std::size_t firstBagField, const CTable& bags, const CTable& mods,
+               const CTable& gens, const std::vector<std::size_t>& kept, std::uint16_t linkGen,
+               const std::vector<int>& linkMap, CLevel& level) {
+    const auto putBagIndices = [&level](std::size_t bagOut) {
+        put16(level.bags, bagOut + BagField::FirstGenerator,
+              static_cast<std::uint32_t>(level.gens.size() / GenSize));
+        put16(level.bags, bagOut + BagField::FirstModulator,
+              static_cast<std::uint32_t>(level.mods.size() / ModSize));
+    };
+    for (std::size_t h : kept) {
+        const std::size_t out = level.headers.size();
+        append(level.headers, headers.record(h));
+        put16(level.headers, out + firstBagField, static_cast<std::uint32_t>(level.bags.size() / BagSize));
+        const std::uint32_t firstBag = get16(headers.record(h), firstBagField);
+        const std::uint32_t endBag = get16(headers.record(h + 1), firstBagField);
+        for (std::uint32_t b = firstBag; b < endBag; ++b) {
+            const std::size_t bagOut = level.bags.size();
+            append(level.bags, bags.record(b));
+            putBagIndices(bagOut);
+            const std::uint32_t g0 = get16(bags.record(b), BagField::FirstGenerator);
+            const std::uint32_t g1 = get16(bags.record(b + 1), BagField::FirstGenerator);
+            const std::uint32_t m0 = get16(bags.record(b), BagField::FirstModulator);
+            const std::uint32_t m1 = get16(bags.record(b + 1), BagField::FirstModulator);
+            for (std::uint32_t m = m0; m < m1; ++m) {
+                append(level.mods, mods.record(m));
+            }
+            for (std::uint32_t g = g0; g < g1; ++g) {
+                const std::size_t genOut = level.gens.size();
+                append(level.gens, gens.record(g));
+                if (get16(gens.record(g), GeneratorField::Operator) == linkGen) {
+                    put16(level.gens, genOut + GeneratorField::Amount,
+                          static_cast<std::uint32_t>(linkMap[get16(gens.record(g), GeneratorField::Amount)]));
+                }
+            }
+        }
+    }
+    const std::size_t out = level.headers.size();
+    append(level.headers, headers.terminal());
+    put16(level.headers, out + firstBagField, static_cast<std::uint32_t>(level.bags.size() / BagSize));
+    const std::size_t bagOut = level.bags.size();
+    append(level.bags, bags.terminal());
+    putBagIndices(bagOut);
+    append(level.mods, mods.terminal());
+    append(level.gens, gens.terminal());
+}
+
+// Whether every index of the level fits its 16-bit field.
+bool levelFits(const CLevel& level) {
+    return level.bags.size() / BagSize <= 0xFFFF && level.gens.size() / GenSize <= 0xFFFF &&
+           level.mods.size() / ModSize <= 0xFFFF;
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, std::string_view id, const std::vector<std::uint8_t>& body) {
+    appendTag(out, id);
+    append32(out, static_cast<std::uint32_t>(body.size()));
+    append(out, body);
+}
+
+// The file: RIFF sfbk with the INFO list as it was, then sdta and pdta.
+std::optional<std::vector<std::uint8_t>> writeSoundFont(const CSoundFont& sf, const CSampleLayout& samples,
+                                                        const CLevel& presetLevel,
+                                                        const CLevel& instrumentLevel,
+                                                        const SoundFontCopy& copySamples) {
+    std::vector<std::uint8_t> pdta;
+    appendTag(pdta, "pdta");
+    appendChunk(pdta, "phdr", presetLevel.headers);
+    appendChunk(pdta, "pbag", presetLevel.bags);
+    appendChunk(pdta, "pmod", presetLevel.mods);
+    appendChunk(pdta, "pgen", presetLevel.gens);
+    appendChunk(pdta, "inst", instrumentLevel.headers);
+    appendChunk(pdta, "ibag", instrumentLevel.bags);
+    appendChunk(pdta, "imod", instrumentLevel.mods);
+    appendChunk(pdta, "igen", instrumentLevel.gens);
+    appendChunk(pdta, "shdr", samples.shdr);
+
+    const std::size_t sdtaSize = 4 + 8 + samples.smplSize + (samples.has24 ? 8 + samples.sm24Size : 0);
+    const std::size_t riffSize = 4 + sf.info.size() + 8 + sdtaSize + 8 + pdta.size();
+    if (riffSize > 0xFFFFFFFFu - 8) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> file;
+    file.reserve(riffSize + 8);
+    auto appendSamples = [&](std::span<const std::uint8_t> part) {
+        if (!copySamples) {
+            append(file, part);
+            return true;
+        }
+        const std::size_t at = file.size();
+        file.resize(at + part.size());
+        return copySamples(part, file.data() + at);
+    };
+    appendTag(file, "RIFF");
+    append32(file, static_cast<std::uint32_t>(riffSize));
+    appendTag(file, "sfbk");
+    append(file, sf.info);
+    appendTag(file, "LIST");
+    append32(file, static_cast<std::uint32_t>(sdtaSize));
+    appendTag(file, "sdta");
+    appendTag(file, "smpl");
+    append32(file, static_cast<std::uint32_t>(samples.smplSize));
+    for (const CSampleSpan& span : samples.spans) {
+        if (!appendSamples(
+                sf.smpl.subspan(std::size_t{span.from} * 2, std::size_t{span.to - span.from} * 2))) {
+            return std::nullopt;
+        }
+        file.resize(file.size() + std::size_t{span.pad} * 2, 0);
+    }
+    file.resize(file.size() + samples.tail * 2, 0);
+    if (samples.has24) {
+        appendTag(file, "sm24");
+        append32(file, static_cast<std::uint32_t>(samples.sm24Size));
+        for (const CSampleSpan& span : samples.spans) {
+            if (!appendSamples(sf.sm24.subspan(span.from, span.to - span.from))) {
+                return std::nullopt;
+            }
+            file.resize(file.size() + span.pad, 0);
+        }
+        file.resize(file.size() + samples.tail, 0);
+    }
+    appendTag(file, "LIST");
+    append32(file, static_cast<std::uint32_t>(pdta.size()));
+    append(file, pdta);
+    return file;
+}
+
 } // namespace
 
-std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const std::uint8_t> song) {
+std::optional<std::vector<CPresetRequest>> songPresetRequests(std::span<const std::uint8_t> song) {
     CReader file(song);
     std::uint32_t headerLength = 0;
     std::uint32_t format = 0;
@@ -388,7 +733,7 @@ std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const st
         !file.skip(headerLength - 6) || format > 1 || tracks == 0) {
         return std::nullopt;
     }
-    std::array<SChannelUse, kChannels> use;
+    std::array<CChannelUse, Channels> use;
     for (std::uint32_t t = 0; t < tracks; ++t) {
         // Track chunks are not padded: read the header by hand.
         std::uint32_t length = 0;
@@ -403,9 +748,9 @@ std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const st
     }
 
     std::set<std::tuple<int, int, bool>> found;
-    for (int channel = 0; channel < kChannels; ++channel) {
-        const SChannelUse& u = use[static_cast<std::size_t>(channel)];
-        const bool drum = channel == kDrumChannel;
+    for (int channel = 0; channel < Channels; ++channel) {
+        const CChannelUse& u = use[static_cast<std::size_t>(channel)];
+        const bool drum = channel == DrumChannel;
         const int start = initialBank(channel);
         if (u.tracks.size() <= 1) {
             // One track: its events come in file order.
@@ -432,7 +777,7 @@ std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const st
             }
         }
     }
-    std::vector<SPresetRequest> requests;
+    std::vector<CPresetRequest> requests;
     for (const auto& [bank, program, drum] : found) {
         requests.push_back({bank, program, drum});
     }
@@ -440,290 +785,30 @@ std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const st
 }
 
 std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std::uint8_t> soundFont,
-                                                             const std::vector<SPresetRequest>& requests,
+                                                             const std::vector<CPresetRequest>& requests,
                                                              const SoundFontCopy& copySamples) {
-    SSoundFont sf;
+    CSoundFont sf;
     if (!parseSoundFont(soundFont, sf)) {
         return std::nullopt;
     }
-
-    // Presets: every record with a resolved bank and program, so that
-    // whichever of equal records the synthesiser takes is there.
-    std::set<std::pair<int, int>> wanted;
-    for (const SPresetRequest& request : requests) {
-        if (auto choice = resolve(sf, request)) {
-            wanted.insert(*choice);
-        }
-    }
-    std::vector<std::size_t> presets;
-    for (std::size_t i = 0; i < sf.phdr.count; ++i) {
-        const auto record = sf.phdr.record(i);
-        if (wanted.count({get16(record, 22), get16(record, 20)}) != 0) {
-            presets.push_back(i);
-        }
-    }
-
-    // Instruments the presets' zones name, samples the instruments' zones name: marks in map
-    // each record that a zone of a chosen header names through the generator kind; false when
-    // one names a record that does not exist.
-    auto markNamed = [](const STable& headers, std::size_t headerIndexOffset, const STable& bags,
-                        const STable& gens, const std::vector<std::size_t>& chosen, std::uint16_t kind,
-                        std::vector<int>& map) {
-        for (std::size_t h : chosen) {
-            const std::uint32_t firstGen = get16(bags.record(get16(headers.record(h), headerIndexOffset)), 0);
-            const std::uint32_t endGen =
-                get16(bags.record(get16(headers.record(h + 1), headerIndexOffset)), 0);
-            for (std::uint32_t g = firstGen; g < endGen; ++g) {
-                const auto gen = gens.record(g);
-                if (get16(gen, 0) != kind) {
-                    continue;
-                }
-                const std::uint16_t index = get16(gen, 2);
-                if (index >= map.size()) {
-                    return false;
-                }
-                map[index] = 0;
-            }
-        }
-        return true;
-    };
-    std::vector<int> instrumentMap(sf.inst.count, -1);
-    if (!markNamed(sf.phdr, 24, sf.pbag, sf.pgen, presets, kGenInstrument, instrumentMap)) {
+    CKept kept;
+    if (!chooseRecords(sf, requests, kept)) {
         return std::nullopt;
     }
-    std::vector<std::size_t> instruments;
-    for (std::size_t i = 0; i < sf.inst.count; ++i) {
-        if (instrumentMap[i] >= 0) {
-            instruments.push_back(i);
-        }
-    }
-    std::vector<int> sampleMap(sf.shdr.count, -1);
-    if (!markNamed(sf.inst, 20, sf.ibag, sf.igen, instruments, kGenSampleId, sampleMap)) {
+    CSampleLayout samples;
+    if (!layOutSamples(sf, kept.sampleMap, samples)) {
         return std::nullopt;
     }
-    // Linked samples bring their partners.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t i = 0; i < sf.shdr.count; ++i) {
-            const auto record = sf.shdr.record(i);
-            const std::uint16_t type = get16(record, 44);
-            if ((type & kSampleRom) != 0) {
-                if (sampleMap[i] >= 0) {
-                    return std::nullopt;
-                }
-                continue;
-            }
-            if (sampleMap[i] < 0 || type == kSampleMono) {
-                continue;
-            }
-            const std::uint16_t link = get16(record, 42);
-            if (link >= sf.shdr.count) {
-                return std::nullopt;
-            }
-            if (sampleMap[link] < 0) {
-                sampleMap[link] = 0;
-                grew = true;
-            }
-        }
-    }
-    int next = 0;
-    for (int& index : instrumentMap) {
-        if (index >= 0) {
-            index = next++;
-        }
-    }
-    const std::size_t instrumentCount = static_cast<std::size_t>(next);
-    next = 0;
-    for (int& index : sampleMap) {
-        if (index >= 0) {
-            index = next++;
-        }
-    }
-
-    // Sample data: each sample's points with the guard points around them,
-    // as they stand in the file. Laid out first, copied once the file's
-    // size is known, so that the data is copied only once.
-    struct SSpan {
-        std::uint32_t from = 0; // first point copied from the file
-        std::uint32_t to = 0;   // one past the last one
-        std::uint32_t pad = 0;  // guard points the file lacks, written as silence
-    };
-    const std::uint32_t points = static_cast<std::uint32_t>(sf.smpl.size() / 2);
-    std::vector<SSpan> spans;
-    std::vector<std::uint8_t> shdr;
-    std::size_t total = 0; // points laid out so far
-    for (std::size_t i = 0; i < sf.shdr.count; ++i) {
-        if (sampleMap[i] < 0) {
-            continue;
-        }
-        const auto record = sf.shdr.record(i);
-        const std::uint32_t start = get32(record, 20);
-        const std::uint32_t end = get32(record, 24);
-        const std::uint32_t loopStart = get32(record, 28);
-        const std::uint32_t loopEnd = get32(record, 32);
-        // The span covers all four points, whatever their order, so that
-        // the rebased ones keep their distances.
-        const std::uint32_t low = std::min({start, end, loopStart, loopEnd});
-        const std::uint32_t high = std::max({start, end, loopEnd, loopStart});
-        if (high > points) {
-            return std::nullopt;
-        }
-        // Samples overlapping in the file would be copied once each: past
-        // the file's own data that is no subset (and unbounded in size).
-        if (std::size_t{high - low} + total > std::size_t{points} + 3 * kGuardPoints * (spans.size() + 1)) {
-            return std::nullopt;
-        }
-        SSpan span;
-        span.from = low - std::min(low, kGuardPoints);
-        span.to = high + std::min(points - high, kGuardPoints);
-        span.pad = kGuardPoints - (span.to - high);
-        const std::size_t base = total + (low - span.from);
-        total += std::size_t{span.to - span.from} + span.pad;
-        if (total > 0xFFFFFFFFu / 2) {
-            return std::nullopt;
-        }
-        spans.push_back(span);
-        const std::size_t out = shdr.size();
-        append(shdr, record);
-        put32(shdr, out + 20, static_cast<std::uint32_t>(start - low + base));
-        put32(shdr, out + 24, static_cast<std::uint32_t>(end - low + base));
-        put32(shdr, out + 28, static_cast<std::uint32_t>(loopStart - low + base));
-        put32(shdr, out + 32, static_cast<std::uint32_t>(loopEnd - low + base));
-        const std::uint16_t type = get16(record, 44);
-        put16(shdr, out + 42,
-              type == kSampleMono ? 0u : static_cast<std::uint32_t>(sampleMap[get16(record, 42)]));
-    }
-    append(shdr, sf.shdr.terminal());
-    const bool has24 = !sf.sm24.empty();
-    // An even point count keeps the 24-bit chunk free of a pad byte.
-    const std::size_t tail = has24 && total % 2 != 0 ? 1 : 0;
-    const std::size_t smplSize = (total + tail) * 2;
-    const std::size_t sm24Size = has24 ? total + tail : 0;
-
-    // Headers, bags, modulators and generators of the kept presets and
-    // instruments, with their indices renumbered.
-    struct SLevel {
-        std::vector<std::uint8_t> headers, bags, mods, gens;
-    };
-    auto copyLevel = [](const STable& headers, std::size_t bagOffset, const STable& bags, const STable& mods,
-                        const STable& gens, const std::vector<std::size_t>& kept, std::uint16_t linkGen,
-                        const std::vector<int>& linkMap, SLevel& level) {
-        for (std::size_t h : kept) {
-            const std::size_t out = level.headers.size();
-            append(level.headers, headers.record(h));
-            put16(level.headers, out + bagOffset, static_cast<std::uint32_t>(level.bags.size() / kBagSize));
-            const std::uint32_t firstBag = get16(headers.record(h), bagOffset);
-            const std::uint32_t endBag = get16(headers.record(h + 1), bagOffset);
-            for (std::uint32_t b = firstBag; b < endBag; ++b) {
-                const std::size_t bagOut = level.bags.size();
-                append(level.bags, bags.record(b));
-                put16(level.bags, bagOut, static_cast<std::uint32_t>(level.gens.size() / kGenSize));
-                put16(level.bags, bagOut + 2, static_cast<std::uint32_t>(level.mods.size() / kModSize));
-                const std::uint32_t g0 = get16(bags.record(b), 0);
-                const std::uint32_t g1 = get16(bags.record(b + 1), 0);
-                const std::uint32_t m0 = get16(bags.record(b), 2);
-                const std::uint32_t m1 = get16(bags.record(b + 1), 2);
-                for (std::uint32_t m = m0; m < m1; ++m) {
-                    append(level.mods, mods.record(m));
-                }
-                for (std::uint32_t g = g0; g < g1; ++g) {
-                    const std::size_t genOut = level.gens.size();
-                    append(level.gens, gens.record(g));
-                    if (get16(gens.record(g), 0) == linkGen) {
-                        put16(level.gens, genOut + 2,
-                              static_cast<std::uint32_t>(linkMap[get16(gens.record(g), 2)]));
-                    }
-                }
-            }
-        }
-        const std::size_t out = level.headers.size();
-        append(level.headers, headers.terminal());
-        put16(level.headers, out + bagOffset, static_cast<std::uint32_t>(level.bags.size() / kBagSize));
-        const std::size_t bagOut = level.bags.size();
-        append(level.bags, bags.terminal());
-        put16(level.bags, bagOut, static_cast<std::uint32_t>(level.gens.size() / kGenSize));
-        put16(level.bags, bagOut + 2, static_cast<std::uint32_t>(level.mods.size() / kModSize));
-        append(level.mods, mods.terminal());
-        append(level.gens, gens.terminal());
-    };
-    SLevel presetLevel;
-    SLevel instrumentLevel;
-    copyLevel(sf.phdr, 24, sf.pbag, sf.pmod, sf.pgen, presets, kGenInstrument, instrumentMap, presetLevel);
-    copyLevel(sf.inst, 20, sf.ibag, sf.imod, sf.igen, instruments, kGenSampleId, sampleMap, instrumentLevel);
-    if (presetLevel.bags.size() / kBagSize > 0xFFFF || presetLevel.gens.size() / kGenSize > 0xFFFF ||
-        presetLevel.mods.size() / kModSize > 0xFFFF || instrumentLevel.bags.size() / kBagSize > 0xFFFF ||
-        instrumentLevel.gens.size() / kGenSize > 0xFFFF || instrumentLevel.mods.size() / kModSize > 0xFFFF ||
-        instrumentCount > 0xFFFF) {
+    CLevel presetLevel;
+    CLevel instrumentLevel;
+    copyLevel(sf.phdr, PresetField::FirstBag, sf.pbag, sf.pmod, sf.pgen, kept.presets, GenInstrument,
+              kept.instrumentMap, presetLevel);
+    copyLevel(sf.inst, InstrumentField::FirstBag, sf.ibag, sf.imod, sf.igen, kept.instruments, GenSampleId,
+              kept.sampleMap, instrumentLevel);
+    if (!levelFits(presetLevel) || !levelFits(instrumentLevel) || kept.instruments.size() > 0xFFFF) {
         return std::nullopt;
     }
-
-    // The file: RIFF sfbk with the INFO list as it was, then sdta and pdta.
-    auto chunk = [](std::vector<std::uint8_t>& out, std::string_view id,
-                    const std::vector<std::uint8_t>& body) {
-        appendTag(out, id);
-        append32(out, static_cast<std::uint32_t>(body.size()));
-        append(out, body);
-    };
-    std::vector<std::uint8_t> pdta;
-    appendTag(pdta, "pdta");
-    chunk(pdta, "phdr", presetLevel.headers);
-    chunk(pdta, "pbag", presetLevel.bags);
-    chunk(pdta, "pmod", presetLevel.mods);
-    chunk(pdta, "pgen", presetLevel.gens);
-    chunk(pdta, "inst", instrumentLevel.headers);
-    chunk(pdta, "ibag", instrumentLevel.bags);
-    chunk(pdta, "imod", instrumentLevel.mods);
-    chunk(pdta, "igen", instrumentLevel.gens);
-    chunk(pdta, "shdr", shdr);
-
-    const std::size_t sdtaSize = 4 + 8 + smplSize + (has24 ? 8 + sm24Size : 0);
-    const std::size_t riffSize = 4 + sf.info.size() + 8 + sdtaSize + 8 + pdta.size();
-    if (riffSize > 0xFFFFFFFFu - 8) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> file;
-    file.reserve(riffSize + 8);
-    auto appendSamples = [&](std::span<const std::uint8_t> part) {
-        if (!copySamples) {
-            append(file, part);
-            return true;
-        }
-        const std::size_t at = file.size();
-        file.resize(at + part.size());
-        return copySamples(part, file.data() + at);
-    };
-    appendTag(file, "RIFF");
-    append32(file, static_cast<std::uint32_t>(riffSize));
-    appendTag(file, "sfbk");
-    append(file, sf.info);
-    appendTag(file, "LIST");
-    append32(file, static_cast<std::uint32_t>(sdtaSize));
-    appendTag(file, "sdta");
-    appendTag(file, "smpl");
-    append32(file, static_cast<std::uint32_t>(smplSize));
-    for (const SSpan& span : spans) {
-        if (!appendSamples(
-                sf.smpl.subspan(std::size_t{span.from} * 2, std::size_t{span.to - span.from} * 2))) {
-            return std::nullopt;
-        }
-        file.resize(file.size() + std::size_t{span.pad} * 2, 0);
-    }
-    file.resize(file.size() + tail * 2, 0);
-    if (has24) {
-        appendTag(file, "sm24");
-        append32(file, static_cast<std::uint32_t>(sm24Size));
-        for (const SSpan& span : spans) {
-            if (!appendSamples(sf.sm24.subspan(span.from, span.to - span.from))) {
-                return std::nullopt;
-            }
-            file.resize(file.size() + span.pad, 0);
-        }
-        file.resize(file.size() + tail, 0);
-    }
-    appendTag(file, "LIST");
-    append32(file, static_cast<std::uint32_t>(pdta.size()));
-    append(file, pdta);
-    return file;
+    return writeSoundFont(sf, samples, presetLevel, instrumentLevel, copySamples);
 }
 
 std::optional<std::vector<std::uint8_t>> makeSoundFontSubsetForSong(std::span<const std::uint8_t> soundFont,

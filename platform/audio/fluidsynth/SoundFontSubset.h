@@ -12,11 +12,11 @@ namespace platform {
 // a program change (or a channel's power-on choice), and whether the
 // channel is the drum channel, which falls back differently when the
 // soundfont lacks the preset.
-struct SPresetRequest {
+struct CPresetRequest {
     int bank = 0;
     int program = 0;
     bool drum = false;
-    bool operator==(const SPresetRequest&) const = default;
+    bool operator==(const CPresetRequest&) const = default;
 };
 
 // Every preset a Standard MIDI File can select when the synthesiser plays
@@ -26,7 +26,7 @@ struct SPresetRequest {
 // malformed or unknown structure, system exclusive messages (which can
 // reset the synthesiser or turn a channel into a drum channel), port
 // changes, or running status after a non-channel message.
-std::optional<std::vector<SPresetRequest>> songPresetRequests(std::span<const std::uint8_t> song);
+std::optional<std::vector<CPresetRequest>> songPresetRequests(std::span<const std::uint8_t> song);
 
 // Copies part of a soundfont (a span of the soundFont given) to the place given; false when it
 // cannot. Without one the bytes are copied from memory; a caller whose soundFont is a mapped file
@@ -42,7 +42,7 @@ using SoundFontCopy = std::function<bool(std::span<const std::uint8_t> part, std
 // with each sample's data, loop points and guard points kept. Empty when
 // soundFont is not a well-formed soundfont this can copy exactly.
 std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std::uint8_t> soundFont,
-                                                             const std::vector<SPresetRequest>& requests,
+                                                             const std::vector<CPresetRequest>& requests,
                                                              const SoundFontCopy& copySamples = {});
 
 // Both steps for a song: empty whenever either gives up, and the caller

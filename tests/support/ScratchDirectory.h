@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/UniqueDirectory.h"
+#include "tests/support/UniqueDirectory.h"
 
 #include <algorithm>
 #include <filesystem>
