@@ -13,4 +13,12 @@ if ! read -r -t 20 display <"$fifo"; then
   echo "run-on-xvfb: Xvfb did not start" >&2
   exit 1
 fi
-DISPLAY=":$display" "$@"
+status=0
+DISPLAY=":$display" "$@" || status=$?
+# A Wine prefix of the caller's own (VK_WINEPREFIX) has its processes ended, and waited for,
+# while the display they were started with is still there.
+if [[ -n ${VK_WINEPREFIX:-} ]]; then
+  WINEPREFIX=$VK_WINEPREFIX wineserver -k 2>/dev/null || true
+  WINEPREFIX=$VK_WINEPREFIX wineserver -w 2>/dev/null || true
+fi
+exit $status
