@@ -22,6 +22,12 @@ cannot_run() {
   exit 1
 }
 
+# Ends the prefix's server, if one runs, and waits until it has gone.
+end_server() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
 make_prefix() {
   [[ -f "$WINEPREFIX/.vk-ready" ]] && return 0
   mkdir -p "$WINEPREFIX" || cannot_run "the prefix's folder cannot be made"
@@ -30,8 +36,7 @@ make_prefix() {
   flock 9
   if [[ ! -f "$WINEPREFIX/.vk-ready" ]]; then
     # The prefix is written by a server of its own, which must end to save the registry.
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    end_server
     env -u DISPLAY "$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
     env -u DISPLAY "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f </dev/null >/dev/null 2>&1 &&
       env -u DISPLAY "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f </dev/null >/dev/null 2>&1 ||
@@ -46,8 +51,7 @@ make_prefix() {
 # prefix's own services, on no one's standard streams: they stay as long as the server, and a
 # test runner waits for every holder of a test's output to close it.
 start_server() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  end_server
   local log="$WINEPREFIX.server.log"
   if ! wineserver -p </dev/null >/dev/null 2>"$log" ||
      ! env -u DISPLAY "$wine" cmd /c exit </dev/null >/dev/null 2>>"$log"; then

@@ -211,18 +211,25 @@ done
 display=":$(tr -d '\n ' <"$scratch/display")"
 [ "$display" != ":" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
+# The id of the game's window, once it shows, or nothing when the game (game_pid) ends first or
+# 20 s pass.
+wait_for_window() {
+    local found=
+    for _ in $(seq 200); do
+        found=$(DISPLAY=$display xdotool search --name '^Varnel Kodrax$' 2>/dev/null | head -n 1) || true
+        [ -n "$found" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$found"
+}
+
 data="$scratch/xdg data"
 folder="$data/$name"
 (cd "$scratch" && exec env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$data" DISPLAY="$display" \
     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$launcher" 2>"$scratch/x.err") &
 game_pid=$!
-window=
-for _ in $(seq 200); do
-    window=$(DISPLAY=$display xdotool search --name '^Varnel Kodrax$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
+window=$(wait_for_window)
 if [ -z "$window" ]; then
     fail "the game's window did not appear ($(cat "$scratch/x.err"))"
 else
@@ -259,13 +266,7 @@ cp "$program" "$scratch/another name"
 (cd "$scratch" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=0 "$scratch/another name" 2>"$scratch/renamed.err") &
 game_pid=$!
-window=
-for _ in $(seq 200); do
-    window=$(DISPLAY=$display xdotool search --name '^Varnel Kodrax$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
+window=$(wait_for_window)
 wm_class=$(DISPLAY=$display xprop -id "${window:-0}" WM_CLASS 2>&1) || true
 check "a renamed copy's WM_CLASS is still '$name', got '$wm_class' ($(cat "$scratch/renamed.err"))" \
     test "$wm_class" = "WM_CLASS(STRING) = \"$name\", \"$name\""

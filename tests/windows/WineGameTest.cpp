@@ -214,6 +214,25 @@ bool frameMaximised(unsigned long window) {
            std::string::npos;
 }
 
+// Waits for the game's handling of a maximise: twenty rows of square cells taller than 600
+// pixels, the frame not maximised. `now` is the last geometry seen.
+bool waitForTheGamesMaximise(unsigned long window, std::optional<CXGeometry>& now) {
+    return waitUntil(
+        [&] {
+            now = windowGeometry(window);
+            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
+                   !frameMaximised(window);
+        },
+        10000);
+}
+
+std::string maximiseReport(unsigned long window, const std::optional<CXGeometry>& now) {
+    std::string report =
+        now ? "the window is " + std::to_string(now->width) + " x " + std::to_string(now->height)
+            : std::string("no window geometry");
+    return report + (frameMaximised(window) ? ", its frame maximised" : "");
+}
+
 // A maximise by a double click on the caption gets the game's handling: the tallest window of
 // whole cells the screen holds, centred and not maximised, painted all over. (The manager
 // maximises the frame itself; Wine asks the program afterwards.)
@@ -223,15 +242,7 @@ TEST_F(WineGame, AMaximiseByTheCaptionGetsTheGamesHandlingAndIsPaintedWhole) {
                " click --repeat 2 --delay 80 1");
     // Twenty rows of square cells, as tall as the screen allows; then the well no longer grows.
     std::optional<CXGeometry> now;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            now = windowGeometry(window);
-            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
-                   !frameMaximised(window);
-        },
-        10000))
-        << "the window is " << now->width << " x " << now->height
-        << (frameMaximised(window) ? ", its frame maximised" : "");
+    ASSERT_TRUE(waitForTheGamesMaximise(window, now)) << maximiseReport(window, now);
     const CXGeometry grown = settledWindowGeometry(window);
     EXPECT_EQ(grown.height, now->height);
     EXPECT_LE(grown.height, 768);
@@ -256,15 +267,7 @@ TEST(WineMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
     const unsigned long window = waitForWindow(ProgramTitle, 60000);
     ASSERT_NE(window, 0u) << game.file("output.txt");
     std::optional<CXGeometry> now;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            now = windowGeometry(window);
-            return now && now->height > 600 && now->height % 20 == 0 && now->width * 2 == now->height &&
-                   !frameMaximised(window);
-        },
-        10000))
-        << "the window is " << now->width << " x " << now->height
-        << (frameMaximised(window) ? ", its frame maximised" : "");
+    ASSERT_TRUE(waitForTheGamesMaximise(window, now)) << maximiseReport(window, now);
     std::optional<CPicture> picture;
     const int cell = now->height / 20;
     EXPECT_TRUE(waitUntil(
