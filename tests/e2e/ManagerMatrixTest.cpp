@@ -88,7 +88,13 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const CXGeometry client = settledGeometry();
     EXPECT_EQ(place(client), place(before));
-    const std::optional<CXGeometry> outer = outerGeometry(window);
+    // The manager may still be taking its old frame away: the frame is read until its insets
+    // settle (as they must), or a few seconds have passed.
+    std::optional<CXGeometry> outer;
+    waitUntil([&] {
+        outer = outerGeometry(window);
+        return outer && client.y - outer->y == client.x - outer->x;
+    });
     ASSERT_TRUE(outer);
     const int side = client.x - outer->x;
     EXPECT_EQ(client.y - outer->y, side) << "no title bar";
