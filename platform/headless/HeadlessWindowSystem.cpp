@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/window/CreationSequence.h"
 #include "platform/window/DefaultWindowProc.h"
 #include "platform/window/VirtualKeys.h"
 
 namespace platform::headless {
 
 namespace {
-
-// Timer intervals are kept between these, as the classic timers clamp them.
-constexpr std::uint32_t TimerMinimumMs = 10;
-constexpr std::uint32_t TimerMaximumMs = 0x7FFFFFFF;
 
 // The keys whose state travels with each queued message, one bit each.
 constexpr std::int32_t StampedKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_SHIFT, VK_CONTROL, VK_MENU};
@@ -85,7 +82,7 @@ struct CHeadlessWindowSystem::CWindow {
     Rect restoreRect;
     std::optional<Rect> region;
     std::uint8_t alpha = 255;
-    std::map<std::string, void*, std::less<>> props;
+    CWindowProperties props;
     CSurface framebuffer;
     bool needsPaint = true;
     bool destroying = false;
@@ -177,16 +174,7 @@ void CHeadlessWindowSystem::placeWindow(CWindow& w, const Rect& outer, bool fram
 
 bool CHeadlessWindowSystem::registerClass(const WindowClass& windowClass) {
     log("registerClass", "\"" + windowClass.className + "\"");
-    if (windowClass.procedure == nullptr || windowClass.className.empty()) {
-        lastError = "incomplete window class";
-        return false;
-    }
-    if (classes.count(windowClass.className) != 0) {
-        lastError = "window class \"" + windowClass.className + "\" already registered";
-        return false;
-    }
-    classes.emplace(windowClass.className, windowClass);
-    return true;
+    return classes.add(windowClass, lastError);
 }
 
 IconHandle CHeadlessWindowSystem::loadIcon(InstanceHandle, const ResourceName& name) {
@@ -211,9 +199,8 @@ WindowHandle CHeadlessWindowSystem::createWindow(std::uint32_t exStyle, const st
                                                  InstanceHandle instance, void* createParam) {
     log("createWindow", join({hex(exStyle), "\"" + className + "\"", "\"" + title + "\"", hex(style), num(x),
                               num(y), num(width), num(height)}));
-    auto cls = classes.find(className);
-    if (cls == classes.end()) {
-        lastError = "no window class \"" + className + "\"";
+    const WindowClass* windowClass = classes.find(className, lastError);
+    if (windowClass == nullptr) {
         return nullptr;
     }
     if (!config.windowFailure.empty()) {
@@ -223,7 +210,7 @@ WindowHandle CHeadlessWindowSystem::createWindow(std::uint32_t exStyle, const st
     auto w = std::make_unique<CWindow>();
     w->id = nextWindowId++;
     w->handle = reinterpret_cast<WindowHandle>(w->id);
-    w->procedure = cls->second.procedure;
+    w->procedure = windowClass->procedure;
     w->className = className;
     w->title = title;
     w->style = style;
@@ -240,27 +227,24 @@ WindowHandle CHeadlessWindowSystem::createWindow(std::uint32_t exStyle, const st
     const WindowHandle handle = made.handle;
     windows.emplace(made.id, std::move(w));
 
-    CreateRecord record{createParam,   instance,          parent, height, width, y, x, style,
-                        title.c_str(), className.c_str(), exStyle};
+    const CreateRecord record = makeCreateRecord(exStyle, className, title, style, x, y, width, height,
+                                                 parent, instance, createParam);
     MinMaxInfo limits{};
     limits.maxSize = {config.workArea.width() + 2 * made.insets.width,
                       config.workArea.height() + 2 * made.insets.width + made.insets.height};
     limits.maxPosition = {-made.insets.width, -made.insets.width};
     limits.maxTrackSize = {config.screenWidth + 2 * made.insets.width,
                            config.screenHeight + 2 * made.insets.width};
-    made.procedure(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
-    if (find(handle) == nullptr) {
-        return nullptr;
-    }
-    if (made.procedure(handle, WM_NCCREATE, 0, lParamFromPointer(&record)) == 0 || find(handle) == nullptr) {
-        windows.erase(reinterpret_cast<std::uintptr_t>(handle));
-        return nullptr;
-    }
-    if (made.procedure(handle, WM_CREATE, 0, lParamFromPointer(&record)) == -1 || find(handle) == nullptr) {
-        destroyWindow(handle);
-        return nullptr;
-    }
-    return handle;
+    const WindowProc procedure = made.procedure;
+    const CCreationHooks hooks{
+        [&](std::uint32_t message, WParam wParam, LParam lParam) {
+            return procedure(handle, message, wParam, lParam);
+        },
+        [&] { return find(handle) != nullptr; },
+        [&] { windows.erase(reinterpret_cast<std::uintptr_t>(handle)); },
+        [&] { destroyWindow(handle); },
+    };
+    return sendCreationMessages(hooks, record, limits, lastError) ? handle : nullptr;
 }
 
 bool CHeadlessWindowSystem::destroyWindow(WindowHandle window) {
@@ -276,7 +260,7 @@ bool CHeadlessWindowSystem::destroyWindow(WindowHandle window) {
     if (captureWindow == window) {
         captureWindow = nullptr;
     }
-    std::erase_if(timers, [window](const CTimer& t) { return t.window == window; });
+    timers.killAll(window);
     w->style &= ~WS_VISIBLE;
     w->procedure(window, WM_DESTROY, 0, 0);
     w->procedure(window, WM_NCDESTROY, 0, 0);
@@ -364,7 +348,7 @@ bool CHeadlessWindowSystem::setProp(WindowHandle window, std::string_view name, 
     if (w == nullptr) {
         return false;
     }
-    w->props[std::string(name)] = value;
+    w->props.set(name, value);
     return true;
 }
 
@@ -373,8 +357,7 @@ void* CHeadlessWindowSystem::getProp(WindowHandle window, std::string_view name)
     if (w == nullptr) {
         return nullptr;
     }
-    auto it = w->props.find(name);
-    return it == w->props.end() ? nullptr : it->second;
+    return w->props.get(name);
 }
 
 void* CHeadlessWindowSystem::removeProp(WindowHandle window, std::string_view name) {
@@ -383,13 +366,7 @@ void* CHeadlessWindowSystem::removeProp(WindowHandle window, std::string_view na
     if (w == nullptr) {
         return nullptr;
     }
-    auto it = w->props.find(name);
-    if (it == w->props.end()) {
-        return nullptr;
-    }
-    void* value = it->second;
-    w->props.erase(it);
-    return value;
+    return w->props.remove(name);
 }
 
 bool CHeadlessWindowSystem::showWindow(WindowHandle window, std::int32_t command) {
@@ -696,40 +673,21 @@ bool CHeadlessWindowSystem::nextReadyMessage(Message& out) {
             return true;
         }
     }
-    CTimer* due = nullptr;
-    for (CTimer& t : timers) {
-        if (t.pending && (due == nullptr || t.order < due->order)) {
-            due = &t;
-        }
-    }
-    if (due != nullptr) {
-        due->pending = false;
-        out = makeMessage(due->window, WM_TIMER, due->id, 0);
-        out.timerProc = due->procedure;
+    if (const std::optional<CTimerList::CTick> tick = timers.takePending()) {
+        out = makeMessage(tick->window, WM_TIMER, tick->id, 0);
+        out.timerProc = tick->procedure;
         return true;
     }
     return false;
 }
 
 std::optional<std::uint32_t> CHeadlessWindowSystem::nextDeadline() const {
-    std::optional<std::uint32_t> next;
-    for (const CTimer& t : timers) {
-        if (!next || t.deadline < *next) {
-            next = t.deadline;
-        }
-    }
-    return next;
+    const std::optional<std::uint32_t> left = timers.timeToNextDue(clock);
+    return left ? std::optional<std::uint32_t>(clock + *left) : std::nullopt;
 }
 
 void CHeadlessWindowSystem::markDueTimers() {
-    for (CTimer& t : timers) {
-        if (t.deadline <= clock) {
-            t.pending = true;
-            while (t.deadline <= clock) {
-                t.deadline += t.interval;
-            }
-        }
-    }
+    timers.advance(clock);
 }
 
 void CHeadlessWindowSystem::advanceClock(std::uint32_t ms) {
@@ -810,22 +768,13 @@ std::uintptr_t CHeadlessWindowSystem::setTimer(WindowHandle window, std::uintptr
     if (find(window) == nullptr) {
         return 0;
     }
-    const std::uint32_t interval = std::clamp(intervalMs, TimerMinimumMs, TimerMaximumMs);
-    auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const CTimer& t) { return t.window == window && t.id == id; });
-    if (it == timers.end()) {
-        timers.push_back({window, id, interval, clock + interval, procedure, false, timerOrder++});
-    } else {
-        it->interval = interval;
-        it->deadline = clock + interval;
-        it->procedure = procedure;
-    }
+    timers.set(window, id, intervalMs, procedure, clock);
     return id;
 }
 
 bool CHeadlessWindowSystem::killTimer(WindowHandle window, std::uintptr_t id) {
     log("killTimer", num(static_cast<long long>(id)));
-    return std::erase_if(timers, [&](const CTimer& t) { return t.window == window && t.id == id; }) != 0;
+    return timers.kill(window, id);
 }
 
 void CHeadlessWindowSystem::beginPaint(WindowHandle window, PaintInfo& paint) {
@@ -1071,17 +1020,11 @@ const CSurface& CHeadlessWindowSystem::framebuffer(WindowHandle window) const {
 }
 
 bool CHeadlessWindowSystem::timerExists(WindowHandle window, std::uintptr_t id) const {
-    return std::any_of(timers.begin(), timers.end(),
-                       [&](const CTimer& t) { return t.window == window && t.id == id; });
+    return timers.interval(window, id).has_value();
 }
 
 std::uint32_t CHeadlessWindowSystem::timerInterval(WindowHandle window, std::uintptr_t id) const {
-    for (const CTimer& t : timers) {
-        if (t.window == window && t.id == id) {
-            return t.interval;
-        }
-    }
-    return 0;
+    return timers.interval(window, id).value_or(0);
 }
 
 std::size_t CHeadlessWindowSystem::queuedMessages() const {

@@ -14,6 +14,9 @@
 
 #include "platform/draw/Surface.h"
 #include "platform/window/DefaultWindowProc.h"
+#include "platform/window/TimerList.h"
+#include "platform/window/WindowClassRegistry.h"
+#include "platform/window/WindowProperties.h"
 #include "platform/window/WindowSystem.h"
 
 // A complete window system that lives in memory: scripted screen, work area
@@ -225,15 +228,6 @@ private:
     void restoreWindow(WindowHandle window) override;
 
     struct CWindow;
-    struct CTimer {
-        WindowHandle window = nullptr;
-        std::uintptr_t id = 0;
-        std::uint32_t interval = 0;
-        std::uint32_t deadline = 0;
-        TimerProc procedure = nullptr;
-        bool pending = false;
-        std::uint64_t order = 0; // when it was set, to order ticks that come due together
-    };
 
     CWindow* find(WindowHandle window);
     const CWindow* find(WindowHandle window) const;
@@ -249,7 +243,7 @@ private:
     CHeadlessConfig config;
     std::string lastError;
     std::vector<CCallRecord> callLog;
-    std::map<std::string, WindowClass> classes;
+    CWindowClassRegistry classes;
     std::map<std::uintptr_t, std::unique_ptr<CWindow>> windows;
     std::uintptr_t nextWindowId = 0x1000;
     std::map<std::string, std::unique_ptr<CSurface>> iconResources;
@@ -260,8 +254,7 @@ private:
     bool quitRequested = false;
     std::int32_t quitExitCode = 0;
 
-    std::vector<CTimer> timers;
-    std::uint64_t timerOrder = 0;
+    CTimerList timers;
     std::atomic<std::uint32_t> clock{0}; // read by posts from other threads
 
     // Written on the UI thread under inputLock, which posts from other threads

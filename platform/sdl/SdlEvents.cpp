@@ -211,9 +211,8 @@ bool CSdlWindowSystem::getMessage(Message& out) {
     // display be read first, so that input that came meanwhile goes before
     // them; otherwise the wait that follows reads it anyway.
     const auto somethingToMake = [this] {
-        const auto due = timers.timeToNextDue(now());
-        return (due && *due == 0) || std::any_of(windows.begin(), windows.end(),
-                                                 [](const auto& window) { return paintDue(*window); });
+        return timers.tickReady(now()) || std::any_of(windows.begin(), windows.end(),
+                                                      [](const auto& window) { return paintDue(*window); });
     };
     for (;;) {
         if (!queue.empty()) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/window/WindowProperties.h"
 #include "platform/window/WindowTypes.h"
 
 #include <SDL2/SDL.h>
@@ -33,7 +34,7 @@ public:
     SdlWindowPtr sdl;
     std::uint32_t sdlId = 0;
     WindowProc procedure = nullptr;
-    std::map<std::string, void*, std::less<>> properties;
+    CWindowProperties properties;
 
     std::uint32_t style = 0; // without WS_VISIBLE, which `visible` holds
     std::uint32_t exStyle = 0;

@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlX11Window.h"
 #include "platform/text/AnsiCodePage.h"
+#include "platform/window/CreationSequence.h"
 #include "platform/window/DefaultWindowProc.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/VirtualKeys.h"
@@ -286,15 +287,7 @@ std::uint32_t CSdlWindowSystem::now() const {
 // Classes, icons, windows
 
 bool CSdlWindowSystem::registerClass(const WindowClass& windowClass) {
-    if (windowClass.className.empty() || windowClass.procedure == nullptr) {
-        failure = "a window class needs a name and a window procedure";
-        return false;
-    }
-    if (!classes.emplace(windowClass.className, windowClass).second) {
-        failure = "the window class \"" + windowClass.className + "\" exists already";
-        return false;
-    }
-    return true;
+    return classes.add(windowClass, failure);
 }
 
 bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
@@ -324,12 +317,11 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     if (!startVideo()) {
         return nullptr;
     }
-    const auto found = classes.find(className);
-    if (found == classes.end()) {
-        failure = "no window class \"" + className + "\"";
+    const WindowClass* found = classes.find(className, failure);
+    if (found == nullptr) {
         return nullptr;
     }
-    const WindowClass& windowClass = found->second;
+    const WindowClass& windowClass = *found;
 
     auto window = std::make_unique<CSdlWindow>();
     window->procedure = windowClass.procedure;
@@ -387,29 +379,18 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     const WindowHandle handle = handleOf(&w);
 
     const std::string classNameCopy = className;
-    CreateRecord record;
-    record.createParam = createParam;
-    record.instance = instance;
-    record.parent = parent;
-    record.height = height;
-    record.width = width;
-    record.y = y;
-    record.x = x;
-    record.style = style;
-    record.title = title.c_str();
-    record.className = classNameCopy.c_str();
-    record.exStyle = exStyle;
-
+    const CreateRecord record = makeCreateRecord(exStyle, classNameCopy, title, style, x, y, width, height,
+                                                 parent, instance, createParam);
     MinMaxInfo limits;
-    sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
-    if (sendMessage(handle, WM_NCCREATE, 0, lParamFromPointer(&record)) == 0 ||
-        sendMessage(handle, WM_CREATE, 0, lParamFromPointer(&record)) == -1) {
-        failure = "the window procedure refused the new window";
-        destroyWindow(handle);
-        return nullptr;
-    }
-    if (find(handle) == nullptr) {
-        failure = "the window was destroyed while it was created";
+    const CCreationHooks hooks{
+        [&](std::uint32_t message, WParam wParam, LParam lParam) {
+            return sendMessage(handle, message, wParam, lParam);
+        },
+        [&] { return find(handle) != nullptr; },
+        [&] { forgetWindow(w); },
+        [&] { destroyWindow(handle); },
+    };
+    if (!sendCreationMessages(hooks, record, limits, failure)) {
         return nullptr;
     }
     // An overlapped window reports its size and place when it is first shown,
@@ -445,15 +426,20 @@ bool CSdlWindowSystem::destroyWindow(WindowHandle handle) {
     // Owned windows (a message box) go first, as their owner's destruction ends them.
     sendMessage(handle, WM_DESTROY, 0, 0);
     sendMessage(handle, WM_NCDESTROY, 0, 0);
-    window->destroying = true;
-    releaseWindow(*window);
+    forgetWindow(*window);
+    return true;
+}
+
+void CSdlWindowSystem::forgetWindow(CSdlWindow& window) {
+    const WindowHandle handle = handleOf(&window);
+    window.destroying = true;
+    releaseWindow(window);
     std::erase_if(queue, [&](const Message& m) { return m.window == handle; });
     // The record stays allocated until no message of it can be on the call stack.
     const auto it =
-        std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == window; });
+        std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == &window; });
     graveyard.push_back(std::move(*it));
     windows.erase(it);
-    return true;
 }
 
 LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam,
@@ -537,7 +523,7 @@ bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void*
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return false;
-    window->properties[std::string(name)] = value;
+    window->properties.set(name, value);
     return true;
 }
 
@@ -545,20 +531,14 @@ void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return nullptr;
-    const auto it = window->properties.find(name);
-    return it == window->properties.end() ? nullptr : it->second;
+    return window->properties.get(name);
 }
 
 void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return nullptr;
-    const auto it = window->properties.find(name);
-    if (it == window->properties.end())
-        return nullptr;
-    void* value = it->second;
-    window->properties.erase(it);
-    return value;
+    return window->properties.remove(name);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,10 +14,11 @@
 #include "platform/sdl/SdlBareDecoration.h"
 #include "platform/sdl/SdlDisplayWait.h"
 #include "platform/sdl/SdlFrameProbe.h"
-#include "platform/sdl/SdlTimerList.h"
 #include "platform/sdl/SdlXErrors.h"
 #include "platform/window/DefaultWindowProc.h"
 #include "platform/window/ScreenInfo.h"
+#include "platform/window/TimerList.h"
+#include "platform/window/WindowClassRegistry.h"
 #include "platform/window/WindowSystem.h"
 
 union SDL_Event;
@@ -229,6 +230,9 @@ private:
 
     LResult callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
     void releaseWindow(CSdlWindow& window);
+    // Ends the window's record without a message: its timers, capture and
+    // queued messages go, the record once no call can be using it.
+    void forgetWindow(CSdlWindow& window);
 
     // True once, after a hang-up signal has come.
     static bool takeHangUp();
@@ -242,7 +246,7 @@ private:
     std::uint32_t postedEventType = 0; // SDL's event type for messages posted from other threads
     CSdlDisplayWait displayWait;
 
-    std::map<std::string, WindowClass> classes;
+    CWindowClassRegistry classes;
     std::vector<std::unique_ptr<CIcon>> icons;
     std::vector<std::unique_ptr<CSdlWindow>> windows;
     // Destroyed windows, kept until no call of their procedure can be running.
@@ -252,7 +256,7 @@ private:
 
     std::deque<Message> queue;
     std::optional<std::int32_t> quitCode;
-    CSdlTimerList timers;
+    CTimerList timers;
 
     // Input state as of the last event translated, and the state of the message
     // being handled now.

@@ -251,8 +251,8 @@ TYPED_TEST_P(WindowSystemContract, CreationSendsNcCreateThenCreateWithTheRecord)
 }
 
 // A procedure that refuses WM_NCCREATE (0) or WM_CREATE (-1) makes createWindow answer null;
-// a refused WM_NCCREATE is followed by no WM_CREATE, and nothing reaches the procedure for
-// the window after WM_NCDESTROY.
+// a refused WM_NCCREATE is followed by WM_NCDESTROY alone, a refused WM_CREATE by WM_DESTROY
+// and WM_NCDESTROY, and nothing reaches the procedure for the window after WM_NCDESTROY.
 TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
     if (!TypeParam::Available) {
         EXPECT_EQ(this->makeWindow(), nullptr);
@@ -265,8 +265,8 @@ TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
         std::vector<std::uint32_t> creationMessages;
     };
     const Case cases[] = {
-        {"WM_NCCREATE answers 0", 0, std::nullopt, {WM_NCCREATE}},
-        {"WM_CREATE answers -1", std::nullopt, -1, {WM_NCCREATE, WM_CREATE}},
+        {"WM_NCCREATE answers 0", 0, std::nullopt, {WM_NCCREATE, WM_NCDESTROY}},
+        {"WM_CREATE answers -1", std::nullopt, -1, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,13 +274,12 @@ TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
         this->log().answers.ncCreate = c.ncCreate;
         this->log().answers.create = c.create;
         EXPECT_EQ(this->makeWindow(), nullptr);
-        EXPECT_EQ(this->receivedOf({WM_NCCREATE, WM_CREATE}), c.creationMessages);
+        EXPECT_EQ(this->receivedOf({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), c.creationMessages);
         const auto& received = this->log().received;
         const auto ncDestroy = std::find_if(received.begin(), received.end(),
                                             [](const CReceived& r) { return r.message == WM_NCDESTROY; });
-        if (ncDestroy != received.end()) {
-            EXPECT_EQ(ncDestroy + 1, received.end()) << "a message after WM_NCDESTROY";
-        }
+        ASSERT_NE(ncDestroy, received.end());
+        EXPECT_EQ(ncDestroy + 1, received.end()) << "a message after WM_NCDESTROY";
     }
 }
 
