@@ -23,6 +23,18 @@
 // and frame metrics, a log of the calls made to it, a framebuffer per window
 // that records what was copied onto it, injected input and a virtual clock that
 // fires the timers. Deterministic: nothing depends on real time or a display.
+//
+// Implemented: every call, with the timers, classes, properties and creation
+//   messages of platform/window/ and its default window procedure; frames of
+//   the configured insets; the test's own controls below (clock, input, frame
+//   actions, message-box script, joystick, inspection).
+// Missing: real time, a display, pixels anyone sees, character messages
+//   (translateMessage makes none), a colour key on layered windows.
+// Needs: the portable platform layer only.
+// Files: HeadlessWindowSystem.cpp (windows, frames, screen), HeadlessMessages.cpp
+//   (queue, timers, painting), HeadlessInput.cpp (capture, keys, pointer, focus,
+//   frame actions, message box, joystick), HeadlessInspection.cpp (call log,
+//   inspection); HeadlessWindow.h is what they share.
 namespace platform::headless {
 
 // The screen and frames the system pretends to have.

@@ -8,7 +8,7 @@ CreateRecord makeCreateRecord(std::uint32_t exStyle, const std::string& classNam
                               std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height, WindowHandle parent, InstanceHandle instance,
                               void* createParam) {
-    return CreateRecord{createParam, instance, parent, height, width, y, x, style,
+    return CreateRecord{createParam,   instance,          parent, height, width, y, x, style,
                         title.c_str(), className.c_str(), exStyle};
 }
 
