@@ -21,6 +21,7 @@
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(My, WindowSystemContract, CMyBackend);
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,8 +252,9 @@ TYPED_TEST_P(WindowSystemContract, CreationSendsNcCreateThenCreateWithTheRecord)
 }
 
 // A procedure that refuses WM_NCCREATE (0) or WM_CREATE (-1) makes createWindow answer null;
-// a refused WM_NCCREATE is followed by WM_NCDESTROY alone, a refused WM_CREATE by WM_DESTROY
-// and WM_NCDESTROY, and nothing reaches the procedure for the window after WM_NCDESTROY.
+// a refused WM_NCCREATE is followed by WM_NCDESTROY alone, a refused WM_CREATE by WM_NCDESTROY
+// with or without WM_DESTROY before it (the emulating backends send it, as to any destroyed
+// window; Wine does not), and nothing reaches the procedure for the window after WM_NCDESTROY.
 TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
     if (!TypeParam::Available) {
         EXPECT_EQ(this->makeWindow(), nullptr);
@@ -262,11 +264,14 @@ TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
         const char* name;
         std::optional<LResult> ncCreate;
         std::optional<LResult> create;
-        std::vector<std::uint32_t> creationMessages;
+        std::vector<std::vector<std::uint32_t>> allowed; // the messages of creation and destruction
     };
     const Case cases[] = {
-        {"WM_NCCREATE answers 0", 0, std::nullopt, {WM_NCCREATE, WM_NCDESTROY}},
-        {"WM_CREATE answers -1", std::nullopt, -1, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
+        {"WM_NCCREATE answers 0", 0, std::nullopt, {{WM_NCCREATE, WM_NCDESTROY}}},
+        {"WM_CREATE answers -1",
+         std::nullopt,
+         -1,
+         {{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}, {WM_NCCREATE, WM_CREATE, WM_NCDESTROY}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +279,8 @@ TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
         this->log().answers.ncCreate = c.ncCreate;
         this->log().answers.create = c.create;
         EXPECT_EQ(this->makeWindow(), nullptr);
-        EXPECT_EQ(this->receivedOf({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), c.creationMessages);
+        EXPECT_THAT(c.allowed, ::testing::Contains(
+                                   this->receivedOf({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY})));
         const auto& received = this->log().received;
         const auto ncDestroy = std::find_if(received.begin(), received.end(),
                                             [](const CReceived& r) { return r.message == WM_NCDESTROY; });
