@@ -6,11 +6,11 @@
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
-#include "platform/sdl/SdlMotifHints.h"
-#include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
-#include "platform/sdl/SdlX11Window.h"
+#include "platform/sdl/x11/X11MotifHints.h"
+#include "platform/sdl/x11/X11Pointer.h"
+#include "platform/sdl/x11/X11Window.h"
 #include "platform/window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>

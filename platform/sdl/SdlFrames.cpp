@@ -3,11 +3,11 @@
 // carried onto SDL's frame, and moves and sizes asked of the manager.
 
 #include "platform/sdl/SdlFrame.h"
-#include "platform/sdl/SdlFrameProbe.h"
-#include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
-#include "platform/sdl/SdlX11Window.h"
+#include "platform/sdl/x11/X11FrameProbe.h"
+#include "platform/sdl/x11/X11MotifHints.h"
+#include "platform/sdl/x11/X11Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -96,7 +96,7 @@ void CSdlWindowSystem::askManagerInsets() {
     managerAsked = true;
     const std::optional<CManagerFrame> frame = captionFrameAhead.valid()
                                                    ? captionFrameAhead.get()
-                                                   : askManagerFrame(frameRequestWaitMs, std::nullopt);
+                                                   : askManagerFrame(FrameRequestWaitMs, std::nullopt);
     if (frame) {
         managerInsets = CInsets{frame->side, frame->top, frame->bottom};
     }
@@ -110,16 +110,16 @@ void CSdlWindowSystem::askManagerBorderInsets() {
         managerBorderInsets = CInsets{};
         return;
     }
-    std::optional<CManagerFrame> frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
+    std::optional<CManagerFrame> frame = askManagerFrame(FrameRequestWaitMs, borderDecoration);
     if (frame && frame->top > frame->side) {
         // Resize handles brought the title bar along: the border alone, then.
-        borderDecoration = CBareDecoration::Border;
-        frame = askManagerFrame(frameRequestWaitMs, borderDecoration);
+        borderDecoration = BareDecoration::Border;
+        frame = askManagerFrame(FrameRequestWaitMs, borderDecoration);
     }
     if (frame && frame->top > frame->side) {
         // The whole frame or nothing from this manager: the window goes
         // undecorated and draws its own border.
-        borderDecoration = CBareDecoration::Nothing;
+        borderDecoration = BareDecoration::Nothing;
         frame = CManagerFrame{};
     }
     if (frame) {
@@ -186,7 +186,7 @@ void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
     const CFrameKind kind = frameKindOf(window.frameStyle);
     if (kind != CFrameKind::Captioned) {
         const bool border = kind == CFrameKind::Bordered && !managerFramesNothing();
-        setBareFrameHints(window.sdl.get(), border ? borderDecoration : CBareDecoration::Nothing);
+        setBareFrameHints(window.sdl.get(), border ? borderDecoration : BareDecoration::Nothing);
     }
     updateSizingBand(window);
 }
@@ -226,13 +226,13 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
         const bool captionFrame =
             managerInsets && reported.side == managerInsets->side && reported.top == managerInsets->top;
         if (kind == CFrameKind::Bordered && framed && reported.top > reported.side &&
-            borderDecoration == CBareDecoration::BorderAndHandles) {
-            borderDecoration = CBareDecoration::Border;
+            borderDecoration == BareDecoration::BorderAndHandles) {
+            borderDecoration = BareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
         } else if (kind == CFrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
-                   borderDecoration == CBareDecoration::Border) {
+                   borderDecoration == BareDecoration::Border) {
             // The border alone brought the title bar along as well: no decoration then.
-            borderDecoration = CBareDecoration::Nothing;
+            borderDecoration = BareDecoration::Nothing;
             setBareFrameHints(window.sdl.get(), borderDecoration);
         } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
             managerBorderInsets = CInsets{reported.side, reported.top, reported.bottom};

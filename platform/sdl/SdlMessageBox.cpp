@@ -2,9 +2,9 @@
 
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/MulDiv.h"
-#include "platform/sdl/SdlDialogHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/x11/X11DialogHints.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowStyles.h"

@@ -3,13 +3,13 @@
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "platform/sdl/SdlFrame.h"
-#include "platform/sdl/SdlFrameProbe.h"
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageBox.h"
-#include "platform/sdl/SdlResources.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SdlX11Window.h"
+#include "platform/sdl/x11/X11FrameProbe.h"
+#include "platform/sdl/x11/X11Resources.h"
+#include "platform/sdl/x11/X11Window.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/window/CreationSequence.h"
 #include "platform/window/DefaultWindowProc.h"
@@ -224,7 +224,7 @@ bool CSdlWindowSystem::startVideo() {
     // The manager's frame is asked on a connection of its own while SDL starts.
     if (!x11Display.empty() &&
         (!driverRequested || std::string_view(requested).find("x11") != std::string_view::npos)) {
-        captionFrameAhead = askManagerFrameAhead(frameRequestWaitMs);
+        captionFrameAhead = askManagerFrameAhead(FrameRequestWaitMs);
     }
     // SDL's handler for failed X requests calls the one it finds installed.
     xErrors.emplace(&displayLostHandler());

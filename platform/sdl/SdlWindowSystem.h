@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/SdlBareDecoration.h"
-#include "platform/sdl/SdlDisplayWait.h"
-#include "platform/sdl/SdlFrameProbe.h"
-#include "platform/sdl/SdlXErrors.h"
+#include "platform/sdl/x11/X11BareDecoration.h"
+#include "platform/sdl/x11/X11DisplayWait.h"
+#include "platform/sdl/x11/X11Errors.h"
+#include "platform/sdl/x11/X11FrameProbe.h"
 #include "platform/window/DefaultWindowProc.h"
 #include "platform/window/ScreenInfo.h"
 #include "platform/window/TimerList.h"
@@ -40,7 +40,7 @@ union SDL_Event;
 //
 // SIGTERM, SIGINT and SIGHUP ask every window to close, as the user would. A
 // display named in DISPLAY or WAYLAND_DISPLAY is the only one tried; a lost X
-// connection ends the process (see SdlXErrors.h).
+// connection ends the process (see x11/X11Errors.h).
 //
 // getFrameExtents gives the manager's own bottom border, which may be deeper
 // than the sides. A client size the manager keeps instead of the one asked (a
@@ -240,11 +240,11 @@ private:
 
     bool videoStarted = false;
     // Installed before SDL's video starts and removed after it has stopped.
-    std::optional<CSdlXErrorHandler> xErrors;
+    std::optional<CX11ErrorHandler> xErrors;
     std::string failure;
     std::thread::id uiThread;
     std::uint32_t postedEventType = 0; // SDL's event type for messages posted from other threads
-    CSdlDisplayWait displayWait;
+    CX11DisplayWait displayWait;
 
     CWindowClassRegistry classes;
     std::vector<std::unique_ptr<CIcon>> icons;
@@ -282,7 +282,7 @@ private:
     // (border-only Motif hints), asked and learnt alike.
     std::optional<CInsets> managerBorderInsets;
     bool managerBorderAsked = false;
-    CBareDecoration borderDecoration = CBareDecoration::BorderAndHandles;
+    BareDecoration borderDecoration = BareDecoration::BorderAndHandles;
     std::optional<bool> opacitySupported;
     std::optional<std::int32_t> fontResolution;
 

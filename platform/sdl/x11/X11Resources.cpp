@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlResources.h"
+#include "platform/sdl/x11/X11Resources.h"
 
 #include <SDL2/SDL.h>
 
@@ -15,13 +15,15 @@ namespace platform::sdl {
 
 std::optional<std::string> desktopResourceDatabase() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
         return std::nullopt;
+    }
     // SDL names its connection only through a window; a short connection of
     // our own to the same display reads the one property.
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
+    }
     Atom actualType = None;
     int actualFormat = 0;
     unsigned long count = 0;
@@ -34,8 +36,9 @@ std::optional<std::string> desktopResourceDatabase() {
         actualType == XA_STRING && actualFormat == 8 && data != nullptr) {
         text = std::string(reinterpret_cast<const char*>(data), count);
     }
-    if (data != nullptr)
+    if (data != nullptr) {
         XFree(data);
+    }
     XCloseDisplay(display);
     return text;
 }

@@ -22,14 +22,14 @@ namespace platform::sdl {
 // it later waits for that end. Xlib's own handler would end the process at
 // once, without anything saved. Only one handler lives at a time. Without X11
 // support built in, it does nothing.
-class CSdlXErrorHandler {
+class CX11ErrorHandler {
 public:
     // displayLost must outlive the handler; the function it holds is read at
     // the moment of the loss.
-    explicit CSdlXErrorHandler(const std::function<void()>* displayLost);
-    ~CSdlXErrorHandler();
-    CSdlXErrorHandler(const CSdlXErrorHandler&) = delete;
-    CSdlXErrorHandler& operator=(const CSdlXErrorHandler&) = delete;
+    explicit CX11ErrorHandler(const std::function<void()>* displayLost);
+    ~CX11ErrorHandler();
+    CX11ErrorHandler(const CX11ErrorHandler&) = delete;
+    CX11ErrorHandler& operator=(const CX11ErrorHandler&) = delete;
 
     const std::function<void()>* displayLost;
 

@@ -12,12 +12,12 @@
 // request is ever made; messages posted from other threads wake the sleep through an eventfd.
 namespace platform::sdl {
 
-class CSdlDisplayWait {
+class CX11DisplayWait {
 public:
-    CSdlDisplayWait();
-    ~CSdlDisplayWait();
-    CSdlDisplayWait(const CSdlDisplayWait&) = delete;
-    CSdlDisplayWait& operator=(const CSdlDisplayWait&) = delete;
+    CX11DisplayWait();
+    ~CX11DisplayWait();
+    CX11DisplayWait(const CX11DisplayWait&) = delete;
+    CX11DisplayWait& operator=(const CX11DisplayWait&) = delete;
 
     // Sleeps until the X connection of the window has input, wake() is called, a signal
     // arrives or timeoutMs have passed (-1: no limit). Call it with SDL's queue empty and

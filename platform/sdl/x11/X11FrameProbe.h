@@ -4,7 +4,7 @@
 #include <future>
 #include <optional>
 
-#include "platform/sdl/SdlBareDecoration.h"
+#include "platform/sdl/x11/X11BareDecoration.h"
 
 // The frame the window manager gives a window with a caption, or with a
 // border and no caption, learnt before any such window is shown, so that the
@@ -12,7 +12,7 @@
 namespace platform::sdl {
 
 // How long the manager may take to answer the question about its frame.
-inline constexpr std::uint32_t frameRequestWaitMs = 300;
+inline constexpr std::uint32_t FrameRequestWaitMs = 300;
 
 struct CManagerFrame {
     std::int32_t side = 0; // left and right
@@ -27,7 +27,7 @@ struct CManagerFrame {
 // told here (another video driver, a manager that does not answer within
 // timeoutMs), and the frame is then learnt when the first window shows. SDL's
 // video must have started.
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare);
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<BareDecoration> bare);
 
 // The same for a window with a caption, asked on another thread on a display
 // connection of its own (the one DISPLAY names) while SDL starts. Call before

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlDisplayWait.h"
+#include "platform/sdl/x11/X11DisplayWait.h"
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
@@ -14,14 +14,15 @@ namespace platform::sdl {
 
 #if defined(VK_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 
-CSdlDisplayWait::CSdlDisplayWait() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CX11DisplayWait::CX11DisplayWait() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-CSdlDisplayWait::~CSdlDisplayWait() {
-    if (wakeFd >= 0)
+CX11DisplayWait::~CX11DisplayWait() {
+    if (wakeFd >= 0) {
         close(wakeFd);
+    }
 }
 
-bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs) {
+bool CX11DisplayWait::wait(SDL_Window* window, int timeoutMs) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (wakeFd < 0 || window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
@@ -31,8 +32,9 @@ bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs) {
     Display* display = info.info.x11.display;
     // The requests made since the last pump go out first: their answers may be what is awaited.
     XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0)
+    if (XEventsQueued(display, QueuedAlready) > 0) {
         return true;
+    }
     pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     // An interrupted sleep (EINTR) returns as well: a signal becomes SDL's quit event at the next pump.
     poll(sources, 2, timeoutMs);
@@ -43,21 +45,22 @@ bool CSdlDisplayWait::wait(SDL_Window* window, int timeoutMs) {
     return true;
 }
 
-void CSdlDisplayWait::wake() {
-    if (wakeFd < 0)
+void CX11DisplayWait::wake() {
+    if (wakeFd < 0) {
         return;
+    }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t put = write(wakeFd, &one, sizeof one);
 }
 
 #else
 
-CSdlDisplayWait::CSdlDisplayWait() = default;
-CSdlDisplayWait::~CSdlDisplayWait() = default;
-bool CSdlDisplayWait::wait(SDL_Window*, int) {
+CX11DisplayWait::CX11DisplayWait() = default;
+CX11DisplayWait::~CX11DisplayWait() = default;
+bool CX11DisplayWait::wait(SDL_Window*, int) {
     return false;
 }
-void CSdlDisplayWait::wake() {}
+void CX11DisplayWait::wake() {}
 
 #endif
 

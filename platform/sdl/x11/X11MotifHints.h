@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/sdl/SdlBareDecoration.h"
+#include "platform/sdl/x11/X11BareDecoration.h"
 
 // What a window without a caption asks of the window manager, under X11
 // through the Motif window-manager hints that managers read for decorations:
@@ -12,7 +12,7 @@ namespace platform::sdl {
 
 // Replaces the decoration SDL asked for a borderless window. A border comes
 // with the functions to move, resize, minimise, maximise and close.
-void setBareFrameHints(SDL_Window* window, CBareDecoration decoration);
+void setBareFrameHints(SDL_Window* window, BareDecoration decoration);
 
 // Asks for the manager's whole frame, caption included; false where there are
 // no such hints. SDL's own change of the decoration gives the window the

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlMotifHints.h"
+#include "platform/sdl/x11/X11MotifHints.h"
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
@@ -13,19 +13,19 @@ namespace platform::sdl {
 namespace {
 
 // The Motif hints: flags, functions, decorations, input mode, status.
-constexpr long motifFunctionsGiven = 1L << 0;
-constexpr long motifDecorationsGiven = 1L << 1;
-constexpr long motifFunctionResize = 1L << 1;
-constexpr long motifFunctionMove = 1L << 2;
-constexpr long motifFunctionMinimise = 1L << 3;
-constexpr long motifFunctionMaximise = 1L << 4;
-constexpr long motifFunctionClose = 1L << 5;
-constexpr long motifDecorationAll = 1L << 0;
-constexpr long motifDecorationBorder = 1L << 1;
-constexpr long motifDecorationResizeHandles = 1L << 2;
+constexpr long MotifFunctionsGiven = 1L << 0;
+constexpr long MotifDecorationsGiven = 1L << 1;
+constexpr long MotifFunctionResize = 1L << 1;
+constexpr long MotifFunctionMove = 1L << 2;
+constexpr long MotifFunctionMinimise = 1L << 3;
+constexpr long MotifFunctionMaximise = 1L << 4;
+constexpr long MotifFunctionClose = 1L << 5;
+constexpr long MotifDecorationAll = 1L << 0;
+constexpr long MotifDecorationBorder = 1L << 1;
+constexpr long MotifDecorationResizeHandles = 1L << 2;
 
 // _NET_WM_MOVERESIZE's action that cancels the operation.
-constexpr long moveResizeCancel = 11;
+constexpr long MoveResizeCancel = 11;
 
 struct CXWindow {
     Display* display = nullptr;
@@ -45,18 +45,19 @@ bool xWindowOf(SDL_Window* window, CXWindow& out) {
 
 } // namespace
 
-void setBareFrameHints(SDL_Window* window, CBareDecoration decoration) {
+void setBareFrameHints(SDL_Window* window, BareDecoration decoration) {
     CXWindow x;
-    if (!xWindowOf(window, x))
+    if (!xWindowOf(window, x)) {
         return;
+    }
     const Atom hintsAtom = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
-    long hints[5] = {motifDecorationsGiven, 0, 0, 0, 0};
-    if (decoration != CBareDecoration::Nothing) {
-        hints[0] |= motifFunctionsGiven;
-        hints[1] = motifFunctionResize | motifFunctionMove | motifFunctionMinimise | motifFunctionMaximise |
-                   motifFunctionClose;
-        hints[2] = motifDecorationBorder |
-                   (decoration == CBareDecoration::BorderAndHandles ? motifDecorationResizeHandles : 0);
+    long hints[5] = {MotifDecorationsGiven, 0, 0, 0, 0};
+    if (decoration != BareDecoration::Nothing) {
+        hints[0] |= MotifFunctionsGiven;
+        hints[1] = MotifFunctionResize | MotifFunctionMove | MotifFunctionMinimise | MotifFunctionMaximise |
+                   MotifFunctionClose;
+        hints[2] = MotifDecorationBorder |
+                   (decoration == BareDecoration::BorderAndHandles ? MotifDecorationResizeHandles : 0);
     }
     XChangeProperty(x.display, x.window, hintsAtom, hintsAtom, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
@@ -65,10 +66,11 @@ void setBareFrameHints(SDL_Window* window, CBareDecoration decoration) {
 
 bool setCaptionFrameHints(SDL_Window* window) {
     CXWindow x;
-    if (!xWindowOf(window, x))
+    if (!xWindowOf(window, x)) {
         return false;
+    }
     const Atom hintsAtom = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
-    long hints[5] = {motifDecorationsGiven, 0, motifDecorationAll, 0, 0};
+    long hints[5] = {MotifDecorationsGiven, 0, MotifDecorationAll, 0, 0};
     XChangeProperty(x.display, x.window, hintsAtom, hintsAtom, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
     XFlush(x.display);
@@ -88,14 +90,15 @@ bool isLeftButtonRelease(const SDL_Event& event, SDL_Window* window) {
 
 void cancelManagerMoveResize(SDL_Window* window) {
     CXWindow x;
-    if (!xWindowOf(window, x))
+    if (!xWindowOf(window, x)) {
         return;
+    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = x.window;
     event.xclient.message_type = XInternAtom(x.display, "_NET_WM_MOVERESIZE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[2] = moveResizeCancel;
+    event.xclient.data.l[2] = MoveResizeCancel;
     event.xclient.data.l[3] = Button1;
     event.xclient.data.l[4] = 1; // from an application
     XSendEvent(x.display, DefaultRootWindow(x.display), False,
@@ -105,7 +108,7 @@ void cancelManagerMoveResize(SDL_Window* window) {
 
 #else
 
-void setBareFrameHints(SDL_Window*, CBareDecoration) {}
+void setBareFrameHints(SDL_Window*, BareDecoration) {}
 bool setCaptionFrameHints(SDL_Window*) {
     return false;
 }

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlX11Window.h"
+#include "platform/sdl/x11/X11Window.h"
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
@@ -37,16 +37,18 @@ std::optional<CConfigureNotice> configureOfSystemEvent(const SDL_Event& event) {
         return std::nullopt;
     }
     const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != ConfigureNotify)
+    if (x.type != ConfigureNotify) {
         return std::nullopt;
+    }
     return CConfigureNotice{x.xconfigure.window, Size{x.xconfigure.width, x.xconfigure.height},
                             x.xconfigure.send_event != 0};
 }
 
 std::optional<Size> x11WindowSize(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return std::nullopt;
+    }
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -63,8 +65,9 @@ std::optional<Size> x11WindowSize(SDL_Window* window) {
 
 bool x11MoveFrame(SDL_Window* window, int x, int y) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return false;
+    }
     XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
     XFlush(info.info.x11.display);
     return true;
@@ -72,17 +75,18 @@ bool x11MoveFrame(SDL_Window* window, int x, int y) {
 
 bool x11ActivateWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return false;
+    }
     Display* display = info.info.x11.display;
     // Source 2: a pager's request, which no focus-stealing rule holds back.
-    constexpr long sourcePager = 2;
+    constexpr long SourcePager = 2;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = info.info.x11.window;
     event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = sourcePager;
+    event.xclient.data.l[0] = SourcePager;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
@@ -92,8 +96,9 @@ bool x11ActivateWindow(SDL_Window* window) {
 
 std::optional<bool> x11IsMaximised(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return std::nullopt;
+    }
     Display* display = info.info.x11.display;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
@@ -114,15 +119,17 @@ std::optional<bool> x11IsMaximised(SDL_Window* window) {
             hasHorizontal = hasHorizontal || atoms[i] == horizontal;
         }
     }
-    if (data != nullptr)
+    if (data != nullptr) {
         XFree(data);
+    }
     return hasVertical && hasHorizontal;
 }
 
 void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return;
+    }
     // Width, height and the rows of pixels of each picture, 32 bits each, which
     // Xlib takes as longs.
     std::vector<unsigned long> items;
@@ -144,29 +151,34 @@ void x11SetIcons(SDL_Window* window, const std::vector<const CSurface*>& images)
 std::optional<std::vector<Rect>> x11Monitors(SDL_Window* window) {
 #if defined(VK_HAVE_XRANDR)
     SDL_SysWMinfo info;
-    if (!x11Info(window, info))
+    if (!x11Info(window, info)) {
         return std::nullopt;
+    }
     Display* display = info.info.x11.display;
     int eventBase = 0;
     int errorBase = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase))
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
         return std::nullopt;
+    }
     int count = 0;
     XRRMonitorInfo* found = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
-    if (found == nullptr)
+    if (found == nullptr) {
         return std::nullopt;
+    }
     std::vector<Rect> monitors;
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = found[i];
         const Rect place{m.x, m.y, m.x + m.width, m.y + m.height};
-        if (m.primary)
+        if (m.primary) {
             monitors.insert(monitors.begin(), place);
-        else
+        } else {
             monitors.push_back(place);
+        }
     }
     XRRFreeMonitors(found);
-    if (monitors.empty())
+    if (monitors.empty()) {
         return std::nullopt;
+    }
     return monitors;
 #else
     (void)window;
@@ -195,11 +207,13 @@ namespace {
 
 // A channel of 8 bits scaled into its mask.
 unsigned long inMask(std::uint32_t value, unsigned long mask) {
-    if (mask == 0)
+    if (mask == 0) {
         return 0;
+    }
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
+    while (((mask >> shift) & 1) == 0) {
         ++shift;
+    }
     const unsigned long top = mask >> shift;
     return ((value * top + 127) / 255) << shift;
 }
@@ -209,8 +223,9 @@ unsigned long inMask(std::uint32_t value, unsigned long mask) {
 bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
                   int height) {
     SDL_SysWMinfo info;
-    if (!x11Info(window, info) || width <= 0 || height <= 0)
+    if (!x11Info(window, info) || width <= 0 || height <= 0) {
         return false;
+    }
     Display* display = info.info.x11.display;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0 ||
@@ -221,8 +236,9 @@ bool x11PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, i
     XImage* image =
         XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
                      static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-    if (image == nullptr)
+    if (image == nullptr) {
         return false;
+    }
     image->data = static_cast<char*>(
         std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
     if (image->data == nullptr) {

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/x11/X11Pointer.h"
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlXErrors.h"
+#include "platform/sdl/x11/X11Errors.h"
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/PlayerNotice.h"
@@ -38,7 +38,7 @@ int onFailedRequest(Display*, XErrorEvent* error) {
 
 // Xlib's I/O error handler may not return: a C callback reaches the one living
 // handler object through this.
-std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
+std::atomic<const CX11ErrorHandler*> liveHandler{nullptr};
 
 [[noreturn]] int onLostConnection(Display* display) {
     static std::atomic<bool> claimed{false};
@@ -48,7 +48,7 @@ std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
             ::pause();
         }
     }
-    const CSdlXErrorHandler* handler = liveHandler.load();
+    const CX11ErrorHandler* handler = liveHandler.load();
     if (handler != nullptr && handler->displayLost != nullptr && *handler->displayLost) {
         (*handler->displayLost)();
     }
@@ -59,13 +59,13 @@ std::atomic<const CSdlXErrorHandler*> liveHandler{nullptr};
 
 } // namespace
 
-CSdlXErrorHandler::CSdlXErrorHandler(const std::function<void()>* displayLost)
+CX11ErrorHandler::CX11ErrorHandler(const std::function<void()>* displayLost)
     : displayLost(displayLost), previous(reinterpret_cast<AnyFunction>(XSetErrorHandler(onFailedRequest))),
       previousIo(reinterpret_cast<AnyFunction>(XSetIOErrorHandler(onLostConnection))) {
     liveHandler.store(this);
 }
 
-CSdlXErrorHandler::~CSdlXErrorHandler() {
+CX11ErrorHandler::~CX11ErrorHandler() {
     liveHandler.store(nullptr);
     XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(previousIo));
     XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous));
@@ -73,8 +73,8 @@ CSdlXErrorHandler::~CSdlXErrorHandler() {
 
 #else
 
-CSdlXErrorHandler::CSdlXErrorHandler(const std::function<void()>* displayLost) : displayLost(displayLost) {}
-CSdlXErrorHandler::~CSdlXErrorHandler() = default;
+CX11ErrorHandler::CX11ErrorHandler(const std::function<void()>* displayLost) : displayLost(displayLost) {}
+CX11ErrorHandler::~CX11ErrorHandler() = default;
 
 #endif
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlDialogHints.h"
+#include "platform/sdl/x11/X11DialogHints.h"
 
 #if defined(VK_HAVE_X11)
 #include <SDL2/SDL_syswm.h>
@@ -13,20 +13,20 @@ namespace platform::sdl {
 namespace {
 
 // The Motif window-manager hints: which functions and decorations the manager gives the window.
-struct MotifHints {
+struct CMotifHints {
     unsigned long flags;
     unsigned long functions;
     unsigned long decorations;
     long inputMode;
     unsigned long status;
 };
-constexpr unsigned long motifFunctionsGiven = 1UL << 0;
-constexpr unsigned long motifDecorationsGiven = 1UL << 1;
-constexpr unsigned long motifFunctionMove = 1UL << 2;
-constexpr unsigned long motifFunctionClose = 1UL << 5;
-constexpr unsigned long motifDecorationBorder = 1UL << 1;
-constexpr unsigned long motifDecorationTitle = 1UL << 3;
-constexpr unsigned long motifDecorationMenu = 1UL << 4;
+constexpr unsigned long MotifFunctionsGiven = 1UL << 0;
+constexpr unsigned long MotifDecorationsGiven = 1UL << 1;
+constexpr unsigned long MotifFunctionMove = 1UL << 2;
+constexpr unsigned long MotifFunctionClose = 1UL << 5;
+constexpr unsigned long MotifDecorationBorder = 1UL << 1;
+constexpr unsigned long MotifDecorationTitle = 1UL << 3;
+constexpr unsigned long MotifDecorationMenu = 1UL << 4;
 
 bool x11Window(SDL_Window* window, Display*& display, Window& xWindow) {
     SDL_SysWMinfo info;
@@ -46,8 +46,9 @@ void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
     Display* display = nullptr;
     Window window = 0;
     if (!x11Window(dialog, display, window)) {
-        if (owner != nullptr)
+        if (owner != nullptr) {
             SDL_SetWindowModalFor(dialog, owner);
+        }
         return;
     }
     Display* ownerDisplay = nullptr;
@@ -62,9 +63,9 @@ void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
                     reinterpret_cast<const unsigned char*>(&dialogType), 1);
 
     const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    const MotifHints hints{motifFunctionsGiven | motifDecorationsGiven,
-                           motifFunctionMove | motifFunctionClose,
-                           motifDecorationBorder | motifDecorationTitle | motifDecorationMenu, 0, 0};
+    const CMotifHints hints{MotifFunctionsGiven | MotifDecorationsGiven,
+                            MotifFunctionMove | MotifFunctionClose,
+                            MotifDecorationBorder | MotifDecorationTitle | MotifDecorationMenu, 0, 0};
     XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&hints), sizeof hints / sizeof(long));
     XFlush(display);
@@ -73,8 +74,9 @@ void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
 #else
 
 void markAsDialog(SDL_Window* dialog, SDL_Window* owner) {
-    if (dialog != nullptr && owner != nullptr)
+    if (dialog != nullptr && owner != nullptr) {
         SDL_SetWindowModalFor(dialog, owner);
+    }
 }
 
 #endif

@@ -1,7 +1,7 @@
-#include "platform/sdl/SdlFrameProbe.h"
+#include "platform/sdl/x11/X11FrameProbe.h"
 
-#include "platform/sdl/SdlMotifHints.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/x11/X11MotifHints.h"
 
 #include <SDL2/SDL.h>
 
@@ -37,8 +37,9 @@ std::vector<unsigned long> propertyItems(Display* display, Window window, Atom p
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         items.assign(values, values + count);
     }
-    if (data != nullptr)
+    if (data != nullptr) {
         XFree(data);
+    }
     return items;
 }
 
@@ -46,8 +47,9 @@ std::vector<unsigned long> propertyItems(Display* display, Window window, Atom p
 // the root window, and that window names itself.
 bool managerRuns(Display* display, Window root, Atom check) {
     const std::vector<unsigned long> named = propertyItems(display, root, check, XA_WINDOW);
-    if (named.size() != 1)
+    if (named.size() != 1) {
         return false;
+    }
     const std::vector<unsigned long> own =
         propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW);
     return own.size() == 1 && own[0] == named[0];
@@ -63,8 +65,9 @@ std::optional<CManagerFrame> frameOf(Display* display, Window window, std::uint3
     char extentsName[] = "_NET_FRAME_EXTENTS";
     char* names[] = {checkName, supportedName, requestName, extentsName};
     Atom atoms[4] = {};
-    if (XInternAtoms(display, names, 4, False, atoms) == 0)
+    if (XInternAtoms(display, names, 4, False, atoms) == 0) {
         return std::nullopt;
+    }
     const Atom check = atoms[0];
     const Atom supported = atoms[1];
     const Atom request = atoms[2];
@@ -77,8 +80,9 @@ std::optional<CManagerFrame> frameOf(Display* display, Window window, std::uint3
     for (const unsigned long atom : propertyItems(display, root, supported, XA_ATOM)) {
         answersRequest = answersRequest || atom == request;
     }
-    if (!answersRequest)
+    if (!answersRequest) {
         return std::nullopt;
+    }
 
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -97,23 +101,26 @@ std::optional<CManagerFrame> frameOf(Display* display, Window window, std::uint3
             return CManagerFrame{static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[2]),
                                  static_cast<std::int32_t>(sides[3])};
         }
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs)) {
             return std::nullopt;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 } // namespace
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<CBareDecoration> bare) {
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t timeoutMs, std::optional<BareDecoration> bare) {
     // Framed like the program's windows: a sizing border, with a caption or
     // not. Made and dropped again without ever being mapped, so nothing shows.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (bare ? SDL_WINDOW_BORDERLESS : 0);
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 64, 64, flags));
-    if (!probe)
+    if (!probe) {
         return std::nullopt;
-    if (bare)
+    }
+    if (bare) {
         setBareFrameHints(probe.get(), *bare);
+    }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(probe.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -127,8 +134,9 @@ std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t tim
     XInitThreads();
     return std::async(std::launch::async, [timeoutMs]() -> std::optional<CManagerFrame> {
         Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
+        if (display == nullptr) {
             return std::nullopt;
+        }
         const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, 0, 0);
         const std::optional<CManagerFrame> frame = frameOf(display, window, timeoutMs);
         XDestroyWindow(display, window);
@@ -139,7 +147,7 @@ std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t tim
 
 #else
 
-std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<CBareDecoration>) {
+std::optional<CManagerFrame> askManagerFrame(std::uint32_t, std::optional<BareDecoration>) {
     return std::nullopt;
 }
 std::future<std::optional<CManagerFrame>> askManagerFrameAhead(std::uint32_t) {
