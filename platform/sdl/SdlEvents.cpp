@@ -7,7 +7,7 @@
 #include "platform/sdl/SdlInputState.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystemState.h"
 #include "platform/sdl/x11/X11MotifHints.h"
 #include "platform/sdl/x11/X11Pointer.h"
 #include "platform/sdl/x11/X11Window.h"
@@ -68,13 +68,14 @@ bool paintDue(const CSdlWindow& window) {
 // ---------------------------------------------------------------------------
 // Posting, sending, fetching
 
-void CSdlWindowSystem::queueMessage(Message message) {
+void CSdlWindowSystem::CState::queueMessage(Message message) {
     message.time = now();
     message.cursor = currentCursor;
     queue.push_back(message);
 }
 
-void CSdlWindowSystem::queueMessage(CSdlWindow* window, std::uint32_t message, WParam wParam, LParam lParam) {
+void CSdlWindowSystem::CState::queueMessage(CSdlWindow* window, std::uint32_t message, WParam wParam,
+                                            LParam lParam) {
     Message m;
     m.window = window == nullptr ? nullptr : handleOf(window);
     m.message = message;
@@ -85,21 +86,21 @@ void CSdlWindowSystem::queueMessage(CSdlWindow* window, std::uint32_t message, W
 }
 
 bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
-    if (std::this_thread::get_id() == uiThread) {
-        if (window != nullptr && find(window) == nullptr)
+    if (std::this_thread::get_id() == state->uiThread) {
+        if (window != nullptr && state->find(window) == nullptr)
             return false;
         Message m;
         m.window = window;
         m.message = message;
         m.wParam = wParam;
         m.lParam = lParam;
-        m.inputState = trackedInput;
-        queueMessage(m);
+        m.inputState = state->trackedInput;
+        state->queueMessage(m);
         return true;
     }
     // From another thread the message travels through SDL's queue, which is
     // thread-safe, and wakes the UI thread's wait.
-    if (postedEventType == 0 || postedEventType == static_cast<std::uint32_t>(-1))
+    if (state->postedEventType == 0 || state->postedEventType == static_cast<std::uint32_t>(-1))
         return false;
     auto* m = new Message;
     m->window = window;
@@ -107,26 +108,26 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
     m->wParam = wParam;
     m->lParam = lParam;
     SDL_Event event{};
-    event.type = postedEventType;
+    event.type = state->postedEventType;
     event.user.data1 = m;
     if (SDL_PushEvent(&event) != 1) {
         delete m;
         return false;
     }
-    displayWait.wake();
+    state->displayWait.wake();
     return true;
 }
 
 LResult CSdlWindowSystem::sendMessage(WindowHandle handle, std::uint32_t message, WParam wParam,
                                       LParam lParam) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return 0;
-    return callProcedure(*window, message, wParam, lParam);
+    return state->callProcedure(*window, message, wParam, lParam);
 }
 
 void CSdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
-    quitCode = exitCode;
+    state->quitCode = exitCode;
 }
 
 bool CSdlWindowSystem::translateMessage(const Message& message) {
@@ -151,29 +152,29 @@ bool CSdlWindowSystem::translateMessage(const Message& message) {
     Message m = message;
     m.message = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     m.wParam = character;
-    queue.push_front(m);
+    state->queue.push_front(m);
     return true;
 }
 
 LResult CSdlWindowSystem::dispatchMessage(const Message& message) {
-    const std::uint32_t savedInput = currentInput;
-    const Point savedCursor = currentCursor;
-    currentInput = message.inputState;
-    currentCursor = message.cursor;
+    const std::uint32_t savedInput = state->currentInput;
+    const Point savedCursor = state->currentCursor;
+    state->currentInput = message.inputState;
+    state->currentCursor = message.cursor;
     LResult result = 0;
     if (message.message == WM_TIMER && message.timerProc != nullptr) {
-        ++callDepth;
+        ++state->callDepth;
         message.timerProc(message.window, WM_TIMER, message.wParam, message.time);
-        --callDepth;
-    } else if (CSdlWindow* window = find(message.window); window != nullptr) {
-        result = callProcedure(*window, message.message, message.wParam, message.lParam);
+        --state->callDepth;
+    } else if (CSdlWindow* window = state->find(message.window); window != nullptr) {
+        result = state->callProcedure(*window, message.message, message.wParam, message.lParam);
     }
-    currentInput = savedInput;
-    currentCursor = savedCursor;
+    state->currentInput = savedInput;
+    state->currentCursor = savedCursor;
     return result;
 }
 
-bool CSdlWindowSystem::synthesizeMessage(Message& out) {
+bool CSdlWindowSystem::CState::synthesizeMessage(Message& out) {
     for (const auto& window : windows) {
         if (paintDue(*window)) {
             out = Message{};
@@ -201,8 +202,8 @@ bool CSdlWindowSystem::synthesizeMessage(Message& out) {
 }
 
 bool CSdlWindowSystem::getMessage(Message& out) {
-    if (callDepth == 0) {
-        graveyard.clear();
+    if (state->callDepth == 0) {
+        state->graveyard.clear();
     }
     // Whether the display was read just now: a wait reads it before it sleeps
     // and takes in whatever wakes it, so reading again right after is waste.
@@ -211,63 +212,65 @@ bool CSdlWindowSystem::getMessage(Message& out) {
     // display be read first, so that input that came meanwhile goes before
     // them; otherwise the wait that follows reads it anyway.
     const auto somethingToMake = [this] {
-        return timers.tickReady(now()) || std::any_of(windows.begin(), windows.end(),
-                                                      [](const auto& window) { return paintDue(*window); });
+        return state->timers.tickReady(state->now()) ||
+               std::any_of(state->windows.begin(), state->windows.end(),
+                           [](const auto& window) { return paintDue(*window); });
     };
     for (;;) {
-        if (!queue.empty()) {
-            out = queue.front();
-            queue.pop_front();
+        if (!state->queue.empty()) {
+            out = state->queue.front();
+            state->queue.pop_front();
             return true;
         }
-        if (!justRead && (quitCode || somethingToMake())) {
-            pumpEvents(std::nullopt);
+        if (!justRead && (state->quitCode || somethingToMake())) {
+            state->pumpEvents(std::nullopt);
             justRead = true;
-            if (!queue.empty())
+            if (!state->queue.empty())
                 continue;
         }
-        if (quitCode) {
+        if (state->quitCode) {
             out = Message{};
             out.message = WM_QUIT;
-            out.wParam = static_cast<WParam>(*quitCode);
-            out.time = now();
-            quitCode.reset();
+            out.wParam = static_cast<WParam>(*state->quitCode);
+            out.time = state->now();
+            state->quitCode.reset();
             return false;
         }
-        if (synthesizeMessage(out))
+        if (state->synthesizeMessage(out))
             return true;
-        std::optional<std::int32_t> sizeLook = takeKeptSizes();
-        if (monitorsChangedAt) {
-            const auto left = static_cast<std::int32_t>(*monitorsChangedAt + monitorSettleMs - now());
+        std::optional<std::int32_t> sizeLook = state->takeKeptSizes();
+        if (state->monitorsChangedAt) {
+            const auto left =
+                static_cast<std::int32_t>(*state->monitorsChangedAt + monitorSettleMs - state->now());
             if (left <= 0) {
-                monitorsChangedAt.reset();
-                keepWindowsOnMonitors();
+                state->monitorsChangedAt.reset();
+                state->keepWindowsOnMonitors();
             } else {
                 sizeLook = sizeLook ? std::min(*sizeLook, left) : left;
             }
         }
-        if (!queue.empty())
+        if (!state->queue.empty())
             continue;
         // The border-only frame is learnt once the program first waits, after
         // its first picture, while the manager is known to answer.
-        if (!windows.empty() && managerInsets)
-            askManagerBorderInsets();
+        if (!state->windows.empty() && state->managerInsets)
+            state->askManagerBorderInsets();
         // Nothing to do: sleep until an event comes or the next timer is due,
         // and look again soon while a late frame is awaited (SDL learns of
         // frames without an event).
         std::int32_t wait = -1;
-        if (const auto due = timers.timeToNextDue(now()); due)
+        if (const auto due = state->timers.timeToNextDue(state->now()); due)
             wait = static_cast<std::int32_t>(*due);
-        if (settleFrames() && (wait < 0 || wait > lateFramePollMs))
+        if (state->settleFrames() && (wait < 0 || wait > lateFramePollMs))
             wait = lateFramePollMs;
         if (sizeLook && (wait < 0 || wait > *sizeLook))
             wait = *sizeLook;
-        pumpEvents(wait);
+        state->pumpEvents(wait);
         justRead = true;
     }
 }
 
-void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs) {
+void CSdlWindowSystem::CState::pumpEvents(std::optional<std::int32_t> waitMs) {
     SDL_Event event;
     SDL_PumpEvents();
     if (waitMs && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
@@ -299,7 +302,7 @@ void CSdlWindowSystem::pumpEvents(std::optional<std::int32_t> waitMs) {
 // ---------------------------------------------------------------------------
 // Events
 
-void CSdlWindowSystem::translateEvent(const SDL_Event& event) {
+void CSdlWindowSystem::CState::translateEvent(const SDL_Event& event) {
     if (event.type == postedEventType && postedEventType != 0) {
         Message* posted = static_cast<Message*>(event.user.data1);
         if (posted->window == nullptr || find(posted->window) != nullptr) {
@@ -363,7 +366,7 @@ void CSdlWindowSystem::translateEvent(const SDL_Event& event) {
 // resize it was asked for; it would then wait for a release that has come
 // already, and resize until the next click. A release the window still sees
 // is one the manager has not taken: the resize is called off.
-void CSdlWindowSystem::endBandResizes(const SDL_Event& event) {
+void CSdlWindowSystem::CState::endBandResizes(const SDL_Event& event) {
     for (const auto& window : windows) {
         if (window->bandResizeAsked && isLeftButtonRelease(event, window->sdl.get())) {
             window->bandResizeAsked = false;
@@ -372,7 +375,7 @@ void CSdlWindowSystem::endBandResizes(const SDL_Event& event) {
     }
 }
 
-void CSdlWindowSystem::closeEveryWindow() {
+void CSdlWindowSystem::CState::closeEveryWindow() {
     for (const auto& window : windows) {
         if (window->visible && !window->destroying) {
             queueMessage(window.get(), WM_CLOSE, 0, 0);
@@ -380,7 +383,7 @@ void CSdlWindowSystem::closeEveryWindow() {
     }
 }
 
-void CSdlWindowSystem::onKeyEvent(CSdlWindow& window, const SDL_Event& event) {
+void CSdlWindowSystem::CState::onKeyEvent(CSdlWindow& window, const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const std::uint32_t key = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
     if (key == 0)
@@ -403,7 +406,7 @@ void CSdlWindowSystem::onKeyEvent(CSdlWindow& window, const SDL_Event& event) {
     queueMessage(&window, message, key, lParam);
 }
 
-void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event) {
+void CSdlWindowSystem::CState::onMouseEvent(CSdlWindow& window, const SDL_Event& event) {
     // The pointer at the event's own moment: asked now, it may have moved on,
     // and a drag measured from a late press would lose the motion in between.
     const Point global = eventPointer ? *eventPointer : globalPointer(window.sdl.get());
@@ -484,15 +487,15 @@ void CSdlWindowSystem::onMouseEvent(CSdlWindow& window, const SDL_Event& event) 
 // goes inside the one that shows most of it, or the nearest one where none
 // shows it any more (a monitor went away, or a new edge cuts it): the whole
 // frame ends in that monitor's work area, as far as it fits.
-void CSdlWindowSystem::keepWindowsOnMonitors() {
-    const std::vector<MonitorInfo> all = monitors();
+void CSdlWindowSystem::CState::keepWindowsOnMonitors() {
+    const std::vector<MonitorInfo> all = system.monitors();
     if (all.empty())
         return;
     for (const auto& window : windows) {
         if (!window->mapped || window->minimised || window->maximised || window->destroying ||
             window->messageBoxState != nullptr)
             continue;
-        const Rect outer = getWindowRect(handleOf(window.get()));
+        const Rect outer = system.getWindowRect(handleOf(window.get()));
         // The monitor that shows most of the window, or the nearest one.
         const MonitorInfo* home = nullptr;
         std::int64_t bestArea = 0;
@@ -528,7 +531,7 @@ void CSdlWindowSystem::keepWindowsOnMonitors() {
     }
 }
 
-void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event) {
+void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         window.needsPaint = true;
@@ -624,7 +627,7 @@ void CSdlWindowSystem::onWindowEvent(CSdlWindow& window, const SDL_Event& event)
     }
 }
 
-bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window) {
+bool CSdlWindowSystem::CState::stateChangeFollows(const CSdlWindow& window) {
     for (int round = 0; round < stateChangeLookAheadRounds; ++round) {
         SDL_PumpEvents();
         const Uint32 flags = SDL_GetWindowFlags(window.sdl.get());
@@ -647,7 +650,7 @@ bool CSdlWindowSystem::stateChangeFollows(const CSdlWindow& window) {
 // The user drags an edge. SDL reports only the result, so the edge is told
 // from the sides that moved; the program may change the rectangle through
 // WM_SIZING, and the window then takes the rectangle as the program left it.
-void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height) {
+void CSdlWindowSystem::CState::onUserSizeChange(CSdlWindow& window, std::int32_t width, std::int32_t height) {
     const WindowHandle handle = handleOf(&window);
     forgetSizeAsked(window);
     int x = 0;
@@ -665,7 +668,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
     Rect proposed{x - insets.side, y - insets.top, x + width + insets.side, y + height + insets.side};
     const std::uint32_t savedInput = currentInput;
     currentInput = trackedInput;
-    sendMessage(handle, WM_SIZING, edge, lParamFromPointer(&proposed));
+    system.sendMessage(handle, WM_SIZING, edge, lParamFromPointer(&proposed));
     currentInput = savedInput;
     if (find(handle) == nullptr)
         return;
@@ -686,7 +689,7 @@ void CSdlWindowSystem::onUserSizeChange(CSdlWindow& window, std::int32_t width, 
 
 // The window goes back to where and how large it was; the manager's reports
 // of the refused state that are still on their way are not taken for a resize.
-void CSdlWindowSystem::refuseStateChange(CSdlWindow& window) {
+void CSdlWindowSystem::CState::refuseStateChange(CSdlWindow& window) {
     forgetSizeAsked(window);
     SDL_Window* sdl = window.sdl.get();
     SDL_RestoreWindow(sdl);
@@ -701,7 +704,7 @@ void CSdlWindowSystem::refuseStateChange(CSdlWindow& window) {
 // Maximising, minimising and restoring. One that the program did not ask for
 // is first offered to the window as the system command; when the window
 // refuses it, the window is restored.
-void CSdlWindowSystem::onStateChange(CSdlWindow& window) {
+void CSdlWindowSystem::CState::onStateChange(CSdlWindow& window) {
     const WindowHandle handle = handleOf(&window);
     SDL_Window* sdl = window.sdl.get();
     const Uint32 flags = SDL_GetWindowFlags(sdl);
@@ -713,7 +716,7 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window) {
 
     if (minimised && !window.minimised) {
         if (!window.minimiseAllowed) {
-            sendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            system.sendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             if (find(handle) == nullptr)
                 return;
         }
@@ -723,21 +726,21 @@ void CSdlWindowSystem::onStateChange(CSdlWindow& window) {
         }
         window.minimiseAllowed = false;
         window.minimised = true;
-        sendMessage(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+        system.sendMessage(handle, WM_SIZE, SIZE_MINIMIZED, 0);
         return;
     }
     if (!minimised && window.minimised) {
         window.minimised = false;
         window.needsPaint = true;
         if (!maximised || window.maximised) {
-            sendMessage(handle, WM_SIZE, window.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                        makeLParam(window.client.width, window.client.height));
+            system.sendMessage(handle, WM_SIZE, window.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                               makeLParam(window.client.width, window.client.height));
             return;
         }
     }
     if (maximised && !window.maximised) {
         if (!window.maximiseAllowed) {
-            sendMessage(handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            system.sendMessage(handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             if (find(handle) == nullptr)
                 return;
         }

@@ -21,6 +21,23 @@ constexpr bool hasSizingBorder(std::uint32_t style) {
     return (style & WS_THICKFRAME) != 0;
 }
 
+// What a style asks the manager to draw around the window.
+enum class FrameKind { Captioned, Bordered, Bare };
+constexpr FrameKind frameKindOf(std::uint32_t style) {
+    if (hasCaption(style)) {
+        return FrameKind::Captioned;
+    }
+    return hasSizingBorder(style) ? FrameKind::Bordered : FrameKind::Bare;
+}
+
+// The frame the window manager gives a window, as insets around its client area.
+struct CInsets {
+    std::int32_t side = 0;
+    std::int32_t top = 0;
+    // The manager's bottom border, which the frame shape takes as deep as the sides.
+    std::int32_t bottom = 0;
+};
+
 // A window side as SDL accepts it: at least one pixel.
 constexpr int windowExtent(std::int32_t value) {
     return std::max<std::int32_t>(value, 1);
@@ -34,5 +51,6 @@ inline constexpr int ownBorderPixels = 2;
 inline constexpr Uint8 ownBorderGrey = 144;
 
 SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void* data);
+void drawOwnBorder(SDL_Surface* target);
 
 } // namespace platform::sdl

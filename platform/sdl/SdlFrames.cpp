@@ -4,7 +4,7 @@
 
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystemState.h"
 #include "platform/sdl/x11/X11FrameProbe.h"
 #include "platform/sdl/x11/X11MotifHints.h"
 #include "platform/sdl/x11/X11Window.h"
@@ -90,7 +90,7 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
 // The frames are asked before the first window is placed, so that the first
 // window, placed by its frame's corner like every other, lands where the
 // program put it.
-void CSdlWindowSystem::askManagerInsets() {
+void CSdlWindowSystem::CState::askManagerInsets() {
     if (managerInsets || managerAsked || !startVideo())
         return;
     managerAsked = true;
@@ -102,7 +102,7 @@ void CSdlWindowSystem::askManagerInsets() {
     }
 }
 
-void CSdlWindowSystem::askManagerBorderInsets() {
+void CSdlWindowSystem::CState::askManagerBorderInsets() {
     if (managerBorderInsets || managerBorderAsked || !startVideo())
         return;
     managerBorderAsked = true;
@@ -127,20 +127,20 @@ void CSdlWindowSystem::askManagerBorderInsets() {
     }
 }
 
-bool CSdlWindowSystem::hasSizingBand(CSdlWindow& window) {
+bool CSdlWindowSystem::CState::hasSizingBand(CSdlWindow& window) {
     const CInsets insets = insetsOf(window);
-    return frameKindOf(window.frameStyle) == CFrameKind::Bordered && insets.side == 0 && insets.top == 0;
+    return frameKindOf(window.frameStyle) == FrameKind::Bordered && insets.side == 0 && insets.top == 0;
 }
 
 // Under a manager that frames windows but gives this one no border, a window
 // with a sizing border shows a border of its own along the inside of its
 // edges, over the sizing band, as the other windows of the desktop have one.
 // Where no manager frames any window, none has a border and neither has it.
-bool CSdlWindowSystem::drawsOwnBorder(CSdlWindow& window) {
+bool CSdlWindowSystem::CState::drawsOwnBorder(CSdlWindow& window) {
     return hasSizingBand(window) && !managerFramesNothing();
 }
 
-void CSdlWindowSystem::drawOwnBorder(SDL_Surface* target) {
+void drawOwnBorder(SDL_Surface* target) {
     const Uint32 colour = SDL_MapRGB(target->format, ownBorderGrey, ownBorderGrey, ownBorderGrey);
     const int w = target->w;
     const int h = target->h;
@@ -152,28 +152,22 @@ void CSdlWindowSystem::drawOwnBorder(SDL_Surface* target) {
 }
 
 // No manager, or one that frames no window.
-bool CSdlWindowSystem::managerFramesNothing() const {
+bool CSdlWindowSystem::CState::managerFramesNothing() const {
     return managerInsets && managerInsets->side == 0 && managerInsets->top == 0;
 }
 
-CSdlWindowSystem::CFrameKind CSdlWindowSystem::frameKindOf(std::uint32_t style) {
-    if (hasCaption(style))
-        return CFrameKind::Captioned;
-    return hasSizingBorder(style) ? CFrameKind::Bordered : CFrameKind::Bare;
-}
-
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
+CInsets CSdlWindowSystem::CState::insetsOfStyle(std::uint32_t style) {
     switch (frameKindOf(style)) {
-    case CFrameKind::Captioned:
+    case FrameKind::Captioned:
         askManagerInsets();
         return managerInsets.value_or(CInsets{});
-    case CFrameKind::Bordered:
+    case FrameKind::Bordered:
         // Asked when a border-only frame is first wanted, or after the first
         // picture: the start does not wait for it.
         askManagerInsets();
         askManagerBorderInsets();
         return managerBorderInsets.value_or(CInsets{});
-    case CFrameKind::Bare:
+    case FrameKind::Bare:
         break;
     }
     return CInsets{};
@@ -182,21 +176,21 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOfStyle(std::uint32_t style) {
 // Where the manager draws frames, a window with a sizing border and no
 // caption asks it for a border with resize handles and no title bar; SDL
 // knows only "bordered" (everything) and "borderless" (nothing).
-void CSdlWindowSystem::applyBareFrame(CSdlWindow& window) {
-    const CFrameKind kind = frameKindOf(window.frameStyle);
-    if (kind != CFrameKind::Captioned) {
-        const bool border = kind == CFrameKind::Bordered && !managerFramesNothing();
+void CSdlWindowSystem::CState::applyBareFrame(CSdlWindow& window) {
+    const FrameKind kind = frameKindOf(window.frameStyle);
+    if (kind != FrameKind::Captioned) {
+        const bool border = kind == FrameKind::Bordered && !managerFramesNothing();
         setBareFrameHints(window.sdl.get(), border ? borderDecoration : BareDecoration::Nothing);
     }
     updateSizingBand(window);
 }
 
-void CSdlWindowSystem::updateSizingBand(CSdlWindow& window) {
+void CSdlWindowSystem::CState::updateSizingBand(CSdlWindow& window) {
     SDL_SetWindowHitTest(window.sdl.get(), hasSizingBand(window) ? hitTestSizingBand : nullptr, nullptr);
     window.needsPaint = true;
 }
 
-CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) {
+CInsets CSdlWindowSystem::CState::insetsOf(const CSdlWindow& window) {
     return insetsOfStyle(window.frameStyle);
 }
 
@@ -204,19 +198,19 @@ CSdlWindowSystem::CInsets CSdlWindowSystem::insetsOf(const CSdlWindow& window) {
 // until then SDL's figures are those of the old frame. Waits for the report
 // that fits the window's frame, and learns the manager's captioned frame from
 // the first captioned window shown.
-bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
-    const CFrameKind kind = frameKindOf(window.frameStyle);
+bool CSdlWindowSystem::CState::learnInsets(CSdlWindow& window, bool waitForManager) {
+    const FrameKind kind = frameKindOf(window.frameStyle);
     if (!waitForManager || managerFramesNothing()) {
         return true;
     }
-    if (kind == CFrameKind::Bordered && managerBorderInsets) {
+    if (kind == FrameKind::Bordered && managerBorderInsets) {
         return awaitFrame(window);
     }
     const std::uint32_t start = now();
     for (;;) {
         const CBorders reported = reportedBorders(window.sdl.get());
         const bool framed = reported.top != 0 || reported.side != 0;
-        if (kind == CFrameKind::Captioned && framed) {
+        if (kind == FrameKind::Captioned && framed) {
             managerInsets = CInsets{reported.side, reported.top, reported.bottom};
             return true;
         }
@@ -225,21 +219,21 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
         // border alone is asked for.
         const bool captionFrame =
             managerInsets && reported.side == managerInsets->side && reported.top == managerInsets->top;
-        if (kind == CFrameKind::Bordered && framed && reported.top > reported.side &&
+        if (kind == FrameKind::Bordered && framed && reported.top > reported.side &&
             borderDecoration == BareDecoration::BorderAndHandles) {
             borderDecoration = BareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
-        } else if (kind == CFrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
+        } else if (kind == FrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
                    borderDecoration == BareDecoration::Border) {
             // The border alone brought the title bar along as well: no decoration then.
             borderDecoration = BareDecoration::Nothing;
             setBareFrameHints(window.sdl.get(), borderDecoration);
-        } else if (kind == CFrameKind::Bordered && framed && !captionFrame) {
+        } else if (kind == FrameKind::Bordered && framed && !captionFrame) {
             managerBorderInsets = CInsets{reported.side, reported.top, reported.bottom};
             updateSizingBand(window);
             return true;
         }
-        if (kind == CFrameKind::Bare && !framed) {
+        if (kind == FrameKind::Bare && !framed) {
             return true;
         }
         if (now() - start >= frameReportWaitMs) {
@@ -247,11 +241,11 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
         }
         SDL_Delay(2);
     }
-    if (kind == CFrameKind::Captioned && !managerInsets) {
+    if (kind == FrameKind::Captioned && !managerInsets) {
         managerInsets = CInsets{}; // no window manager frames our windows
         return true;
     }
-    if (kind == CFrameKind::Bordered) {
+    if (kind == FrameKind::Bordered) {
         managerBorderInsets = CInsets{}; // the manager draws no border: the band inside stays
         updateSizingBand(window);
         // A title bar still on its way off has the window placed again once it is.
@@ -261,7 +255,7 @@ bool CSdlWindowSystem::learnInsets(CSdlWindow& window, bool waitForManager) {
     return false;
 }
 
-bool CSdlWindowSystem::awaitFrame(CSdlWindow& window) {
+bool CSdlWindowSystem::CState::awaitFrame(CSdlWindow& window) {
     const CInsets expected = insetsOf(window);
     const std::uint32_t start = now();
     for (;;) {
@@ -279,7 +273,7 @@ bool CSdlWindowSystem::awaitFrame(CSdlWindow& window) {
 // A busy manager may reframe the window after it has been placed, and then
 // keep the frame's corner rather than the client area's place: the window is
 // placed again once the frame it has is the one expected.
-bool CSdlWindowSystem::settleFrame(CSdlWindow& window) {
+bool CSdlWindowSystem::CState::settleFrame(CSdlWindow& window) {
     if (!window.frameAwaitedSince)
         return false;
     if (!window.mapped) {
@@ -300,7 +294,7 @@ bool CSdlWindowSystem::settleFrame(CSdlWindow& window) {
     return true;
 }
 
-bool CSdlWindowSystem::settleFrames() {
+bool CSdlWindowSystem::CState::settleFrames() {
     bool waiting = false;
     for (const auto& window : windows) {
         waiting = settleFrame(*window) || waiting;
@@ -308,8 +302,8 @@ bool CSdlWindowSystem::settleFrames() {
     return waiting;
 }
 
-void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
-    const CFrameKind oldKind = frameKindOf(window.frameStyle);
+void CSdlWindowSystem::CState::applyFrame(CSdlWindow& window) {
+    const FrameKind oldKind = frameKindOf(window.frameStyle);
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
     const bool focused = window.mapped && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -329,11 +323,11 @@ void CSdlWindowSystem::applyFrame(CSdlWindow& window) {
 
 // The window procedure's smallest tracking size (WM_GETMINMAXINFO), less the
 // frame, becomes the smallest client the window manager lets the user make.
-void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window) {
+void CSdlWindowSystem::CState::applyMinimumSize(CSdlWindow& window) {
     const WindowHandle handle = handleOf(&window);
     MinMaxInfo limits;
     limits.minTrackSize = Point{1, 1};
-    sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
+    system.sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
     if (find(handle) == nullptr || !window.sdl)
         return;
     const CInsets insets = insetsOf(window);
@@ -341,14 +335,14 @@ void CSdlWindowSystem::applyMinimumSize(CSdlWindow& window) {
                              windowExtent(limits.minTrackSize.y - insets.top - insets.side));
 }
 
-void CSdlWindowSystem::askSize(CSdlWindow& window) {
+void CSdlWindowSystem::CState::askSize(CSdlWindow& window) {
     SDL_SetWindowSize(window.sdl.get(), windowExtent(window.client.width),
                       windowExtent(window.client.height));
     window.sizeAsked = window.client;
     window.sizeLookDue.reset();
 }
 
-void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window) {
+void CSdlWindowSystem::CState::forgetSizeAsked(CSdlWindow& window) {
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
     window.keptSize.reset();
@@ -361,7 +355,7 @@ void CSdlWindowSystem::forgetSizeAsked(CSdlWindow& window) {
 // confirms it; a notice of another size may also be a stale one, sent before
 // the manager came to the request, so the window's real size is looked at
 // only once the notices have stopped for a while.
-void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
+void CSdlWindowSystem::CState::onConfigureNotice(const CConfigureNotice& notice) {
     for (const auto& window : windows) {
         if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked)
             continue;
@@ -375,7 +369,7 @@ void CSdlWindowSystem::onConfigureNotice(const CConfigureNotice& notice) {
     }
 }
 
-std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes() {
+std::optional<std::int32_t> CSdlWindowSystem::CState::takeKeptSizes() {
     std::optional<std::int32_t> next;
     const auto due = [&](std::uint32_t at) {
         const auto left = static_cast<std::int32_t>(at - now());
@@ -395,7 +389,7 @@ std::optional<std::int32_t> CSdlWindowSystem::takeKeptSizes() {
 // A manager that keeps a window maximised although the window refused it
 // (awesome) holds the window at that size: the window takes the state and the
 // size as they are, and asks for no other size while the manager holds it.
-void CSdlWindowSystem::takeHeldMaximise(CSdlWindow& window) {
+void CSdlWindowSystem::CState::takeHeldMaximise(CSdlWindow& window) {
     window.maximiseRefusedAt.reset();
     SDL_Window* sdl = window.sdl.get();
     if (!window.mapped || window.minimised || window.maximised || window.destroying ||
@@ -419,7 +413,7 @@ void CSdlWindowSystem::takeHeldMaximise(CSdlWindow& window) {
 // asked is the size the manager keeps: the window takes it as its client size,
 // SDL is brought to the same belief (which asks the manager for nothing new),
 // and the window is told.
-void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
+void CSdlWindowSystem::CState::takeKeptSize(CSdlWindow& window) {
     const std::optional<Size> asked = window.sizeAsked;
     window.sizeAsked.reset();
     window.sizeLookDue.reset();
@@ -451,7 +445,7 @@ void CSdlWindowSystem::takeKeptSize(CSdlWindow& window) {
 // of places for a while after are taken for interim or stale ones (it may
 // still report where an earlier frame put the window) unless they confirm
 // the place asked for.
-void CSdlWindowSystem::placeWindow(CSdlWindow& window) {
+void CSdlWindowSystem::CState::placeWindow(CSdlWindow& window) {
     if (!window.sdl)
         return;
     const CInsets insets = insetsOf(window);
@@ -461,21 +455,21 @@ void CSdlWindowSystem::placeWindow(CSdlWindow& window) {
     window.pendingMoveSince = now();
 }
 
-void CSdlWindowSystem::sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient, Point oldOrigin,
-                                       bool framesChanged) {
+void CSdlWindowSystem::CState::sendSizeAndMove(CSdlWindow& window, WParam sizeKind, Size oldClient,
+                                               Point oldOrigin, bool framesChanged) {
     const WindowHandle handle = handleOf(&window);
     const Size client = window.client;
     const Point origin = window.origin;
     if (client != oldClient || framesChanged) {
-        sendMessage(handle, WM_SIZE, sizeKind, makeLParam(client.width, client.height));
+        system.sendMessage(handle, WM_SIZE, sizeKind, makeLParam(client.width, client.height));
     }
     if (origin != oldOrigin && find(handle) != nullptr) {
-        sendMessage(handle, WM_MOVE, 0, makeLParam(origin.x, origin.y));
+        system.sendMessage(handle, WM_MOVE, 0, makeLParam(origin.x, origin.y));
     }
 }
 
 bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return false;
     const bool wasVisible = window->visible;
@@ -493,24 +487,24 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
         if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
             window->minimiseAllowed = true;
         if (!window->mapped && !window->regionEmpty) {
-            applyMinimumSize(*window);
-            window = find(handle);
+            state->applyMinimumSize(*window);
+            window = state->find(handle);
             if (window == nullptr)
                 return wasVisible;
             sdl = window->sdl.get();
-            const CInsets before = insetsOf(*window);
+            const CInsets before = state->insetsOf(*window);
             SDL_ShowWindow(sdl);
             window->mapped = true;
             window->screenCurrent = false;
             window->everMapped = true;
-            const CFrameKind kind = frameKindOf(window->frameStyle);
-            learnInsets(*window, (kind == CFrameKind::Captioned && !managerInsets) ||
-                                     (kind == CFrameKind::Bordered && !managerBorderInsets));
+            const FrameKind kind = frameKindOf(window->frameStyle);
+            state->learnInsets(*window, (kind == FrameKind::Captioned && !state->managerInsets) ||
+                                            (kind == FrameKind::Bordered && !state->managerBorderInsets));
             // A window placed before its frame was known keeps its outer corner.
-            const CInsets after = insetsOf(*window);
+            const CInsets after = state->insetsOf(*window);
             window->origin.x += after.side - before.side;
             window->origin.y += after.top - before.top;
-            placeWindow(*window);
+            state->placeWindow(*window);
             window->needsPaint = true;
         }
         if (command == SW_MAXIMIZE)
@@ -525,14 +519,14 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
     if (wasVisible != window->visible) {
         sendMessage(handle, WM_SHOWWINDOW, window->visible ? 1 : 0, 0);
     }
-    window = find(handle);
+    window = state->find(handle);
     if (window != nullptr && window->visible && window->sizeReportDue) {
         window->sizeReportDue = false;
         const WParam kind = window->minimised   ? SIZE_MINIMIZED
                             : window->maximised ? SIZE_MAXIMIZED
                                                 : SIZE_RESTORED;
         sendMessage(handle, WM_SIZE, kind, makeLParam(window->client.width, window->client.height));
-        if (CSdlWindow* still = find(handle); still != nullptr) {
+        if (CSdlWindow* still = state->find(handle); still != nullptr) {
             sendMessage(handle, WM_MOVE, 0, makeLParam(still->origin.x, still->origin.y));
         }
     }
@@ -541,29 +535,29 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
 
 bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int32_t x, std::int32_t y,
                                     std::int32_t width, std::int32_t height, std::uint32_t flags) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return false;
     // A minimised window keeps the size and place it is restored to, and a
     // maximised one those the manager gives it; only the frame follows the style.
     if (window->minimised || window->maximised) {
         if ((flags & SWP_FRAMECHANGED) != 0)
-            applyFrame(*window);
+            state->applyFrame(*window);
         return true;
     }
     const Size oldClient = window->client;
     const Point oldOrigin = window->origin;
-    const CInsets oldInsets = insetsOf(*window);
+    const CInsets oldInsets = state->insetsOf(*window);
     const Rect oldOuter = getWindowRect(handle);
 
     if ((flags & SWP_FRAMECHANGED) != 0) {
-        applyFrame(*window);
+        state->applyFrame(*window);
     }
-    const CInsets insets = insetsOf(*window);
+    const CInsets insets = state->insetsOf(*window);
     const bool insetsChanged = insets.side != oldInsets.side || insets.top != oldInsets.top;
     if (insetsChanged) {
-        applyMinimumSize(*window);
-        window = find(handle);
+        state->applyMinimumSize(*window);
+        window = state->find(handle);
         if (window == nullptr)
             return false;
     }
@@ -584,11 +578,11 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
         window->client = oldClient;
     }
     if (window->client != oldClient) {
-        askSize(*window);
+        state->askSize(*window);
     }
     if (window->origin != oldOrigin || insetsChanged || (flags & SWP_FRAMECHANGED) != 0) {
         if (window->mapped) {
-            placeWindow(*window);
+            state->placeWindow(*window);
         } else if (!window->everMapped) {
             // A window not yet shown is placed by its frame's corner, as when it was made.
             if (!x11MoveFrame(window->sdl.get(), outerX, outerY))
@@ -600,23 +594,23 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     if (window->client != oldClient) {
         window->needsPaint = true;
     }
-    sendSizeAndMove(*window, SIZE_RESTORED, oldClient, oldOrigin,
-                    (flags & SWP_FRAMECHANGED) != 0 && insetsChanged);
+    state->sendSizeAndMove(*window, SIZE_RESTORED, oldClient, oldOrigin,
+                           (flags & SWP_FRAMECHANGED) != 0 && insetsChanged);
     return true;
 }
 
 Rect CSdlWindowSystem::getWindowRect(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return Rect{};
-    const CInsets insets = insetsOf(*window);
+    const CInsets insets = state->insetsOf(*window);
     const Point origin = window->origin;
     return Rect{origin.x - insets.side, origin.y - insets.top, origin.x + window->client.width + insets.side,
                 origin.y + window->client.height + insets.side};
 }
 
 Rect CSdlWindowSystem::getClientRect(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return Rect{};
     if (window->minimised)
@@ -627,21 +621,21 @@ Rect CSdlWindowSystem::getClientRect(WindowHandle handle) {
 // The manager's frame may be deeper at the bottom than at the sides, which the
 // frame shape of the window's rectangle leaves out.
 Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return Rect{};
-    const CInsets insets = insetsOf(*window);
+    const CInsets insets = state->insetsOf(*window);
     return Rect{insets.side, insets.top, insets.side, std::max(insets.bottom, insets.side)};
 }
 
 Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style, bool, std::uint32_t) {
-    const CInsets insets = insetsOfStyle(style);
+    const CInsets insets = state->insetsOfStyle(style);
     return Rect{client.left - insets.side, client.top - insets.top, client.right + insets.side,
                 client.bottom + insets.side};
 }
 
 std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return 0;
     return window->style | (window->visible ? WS_VISIBLE : 0) | (window->minimised ? WS_MINIMIZE : 0) |
@@ -649,7 +643,7 @@ std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle) {
 }
 
 std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_t style) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return 0;
     const std::uint32_t previous = getWindowStyle(handle);
@@ -660,12 +654,12 @@ std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_
 }
 
 std::uint32_t CSdlWindowSystem::getWindowExStyle(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     return window == nullptr ? 0 : window->exStyle;
 }
 
 std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint32_t exStyle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return 0;
     const std::uint32_t previous = window->exStyle;
@@ -683,7 +677,7 @@ std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint3
 // given an empty region stays there (taking it off would hand the focus away)
 // but is not drawn on until it has its region back.
 bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> region, bool redraw) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return false;
     window->regionEmpty = region.has_value() && (region->width() <= 0 || region->height() <= 0);
@@ -701,34 +695,34 @@ bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> 
 // Opacity
 
 bool CSdlWindowSystem::layeredAttributesSupported() {
-    if (opacitySupported) {
-        return *opacitySupported;
+    if (state->opacitySupported) {
+        return *state->opacitySupported;
     }
-    if (!startVideo()) {
+    if (!state->startVideo()) {
         return false;
     }
     // X11 keeps a window's opacity as a property for the compositor, which
     // every window can have: no window is needed to know.
     if (const char* driver = SDL_GetCurrentVideoDriver();
         driver != nullptr && std::string_view(driver) == "x11") {
-        opacitySupported = true;
+        state->opacitySupported = true;
         return true;
     }
     // SDL answers only for a window: ask a hidden one that never shows.
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
-    opacitySupported = probe && SDL_SetWindowOpacity(probe.get(), opaque) == 0;
-    return *opacitySupported;
+    state->opacitySupported = probe && SDL_SetWindowOpacity(probe.get(), opaque) == 0;
+    return *state->opacitySupported;
 }
 
 bool CSdlWindowSystem::setLayeredAttributes(WindowHandle handle, std::uint32_t, std::uint8_t alpha,
                                             std::uint32_t flags) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr || (window->exStyle & WS_EX_LAYERED) == 0 || (flags & LWA_ALPHA) == 0) {
         return false;
     }
     if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? opaque : static_cast<float>(alpha) / 255.0f) !=
         0) {
-        opacitySupported = false;
+        state->opacitySupported = false;
         return false;
     }
     window->alpha = alpha;

@@ -3,7 +3,7 @@
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystemState.h"
 #include "platform/sdl/x11/X11DialogHints.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
@@ -256,12 +256,12 @@ std::int32_t CSdlMessageBox::run() {
     if (created == nullptr) {
         return 0;
     }
-    if (CSdlWindow* window = system.find(box); window != nullptr) {
-        CSdlWindow* ownerWindow = system.find(owner);
+    if (CSdlWindow* window = system.state->find(box); window != nullptr) {
+        CSdlWindow* ownerWindow = system.state->find(owner);
         markAsDialog(window->sdl.get(), ownerWindow != nullptr ? ownerWindow->sdl.get() : nullptr);
     }
     system.showWindow(box, SW_SHOW);
-    if (CSdlWindow* window = system.find(box); window != nullptr) {
+    if (CSdlWindow* window = system.state->find(box); window != nullptr) {
         SDL_RaiseWindow(window->sdl.get());
         SDL_SetWindowInputFocus(window->sdl.get());
     }
@@ -269,7 +269,7 @@ std::int32_t CSdlMessageBox::run() {
 
     std::vector<Message> deferred;
     Message message;
-    while (!done && system.find(box) != nullptr) {
+    while (!done && system.state->find(box) != nullptr) {
         if (!system.getMessage(message)) {
             system.postQuitMessage(static_cast<std::int32_t>(message.wParam));
             break;
@@ -296,11 +296,11 @@ std::int32_t CSdlMessageBox::run() {
         system.dispatchMessage(message);
     }
 
-    if (system.find(box) != nullptr) {
+    if (system.state->find(box) != nullptr) {
         system.destroyWindow(box);
     }
     box = nullptr;
-    if (CSdlWindow* window = system.find(owner); window != nullptr && window->mapped) {
+    if (CSdlWindow* window = system.state->find(owner); window != nullptr && window->mapped) {
         SDL_RaiseWindow(window->sdl.get());
         SDL_SetWindowInputFocus(window->sdl.get());
     }

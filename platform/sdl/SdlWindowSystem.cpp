@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystemState.h"
 
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
@@ -108,7 +108,7 @@ void onHangUp(int) {
 
 } // namespace
 
-bool CSdlWindowSystem::takeHangUp() {
+bool CSdlWindowSystem::CState::takeHangUp() {
     if (hangUpPending == 0) {
         return false;
     }
@@ -116,16 +116,10 @@ bool CSdlWindowSystem::takeHangUp() {
     return true;
 }
 
-struct CSdlWindowSystem::CIcon {
-    ResourceName name;
-    CSurface image;
-};
+CSdlWindowSystem::CState::CState(CSdlWindowSystem& system)
+    : system(system), uiThread(std::this_thread::get_id()) {}
 
-struct CSdlWindowSystem::CJoystickHolder {
-    CJoystick joystick;
-};
-
-CSdlWindowSystem::CSdlWindowSystem() : uiThread(std::this_thread::get_id()) {
+CSdlWindowSystem::CSdlWindowSystem() : state(std::make_unique<CState>(*this)) {
     // Every start of an SDL subsystem connects to the session's message bus. Where the session
     // has none, the bus library would start one for the display (a child process and some
     // milliseconds before the first picture) only for SDL to tell a screen saver over it, which
@@ -136,7 +130,7 @@ CSdlWindowSystem::CSdlWindowSystem() : uiThread(std::this_thread::get_id()) {
     }
     // The event queue works without a display, so posting and timers do too.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
-        postedEventType = SDL_RegisterEvents(1);
+        state->postedEventType = SDL_RegisterEvents(1);
     }
     // A hang-up that was ignored when the program started (nohup) stays ignored.
     struct sigaction current {};
@@ -144,44 +138,44 @@ CSdlWindowSystem::CSdlWindowSystem() : uiThread(std::this_thread::get_id()) {
         struct sigaction handler {};
         handler.sa_handler = onHangUp;
         sigemptyset(&handler.sa_mask);
-        hangUpHandled = ::sigaction(SIGHUP, &handler, nullptr) == 0;
+        state->hangUpHandled = ::sigaction(SIGHUP, &handler, nullptr) == 0;
     }
 }
 
 CSdlWindowSystem::~CSdlWindowSystem() {
-    if (hangUpHandled) {
+    if (state->hangUpHandled) {
         std::signal(SIGHUP, SIG_DFL);
     }
-    while (!windows.empty()) {
-        releaseWindow(*windows.back());
-        windows.pop_back();
+    while (!state->windows.empty()) {
+        state->releaseWindow(*state->windows.back());
+        state->windows.pop_back();
     }
-    graveyard.clear();
-    joystick.reset();
+    state->graveyard.clear();
+    state->joystick.reset();
     // Messages posted from other threads that were never fetched.
-    if (postedEventType != static_cast<std::uint32_t>(-1) && postedEventType != 0) {
+    if (state->postedEventType != static_cast<std::uint32_t>(-1) && state->postedEventType != 0) {
         SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, postedEventType, postedEventType) > 0) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, state->postedEventType, state->postedEventType) > 0) {
             delete static_cast<Message*>(event.user.data1);
         }
     }
-    if (videoStarted) {
+    if (state->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // SDL's connections are closed, and what failed on them has been reported.
-    xErrors.reset();
+    state->xErrors.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 std::string CSdlWindowSystem::lastErrorText() {
-    return failure;
+    return state->failure;
 }
 
 bool CSdlWindowSystem::openDisplay() {
-    return startVideo();
+    return state->startVideo();
 }
 
-bool CSdlWindowSystem::startVideo() {
+bool CSdlWindowSystem::CState::startVideo() {
     if (videoStarted) {
         return true;
     }
@@ -227,7 +221,7 @@ bool CSdlWindowSystem::startVideo() {
         captionFrameAhead = askManagerFrameAhead(FrameRequestWaitMs);
     }
     // SDL's handler for failed X requests calls the one it finds installed.
-    xErrors.emplace(&displayLostHandler());
+    xErrors.emplace(&system.displayLostHandler());
     errno = 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const int error = errno;
@@ -255,13 +249,7 @@ bool CSdlWindowSystem::startVideo() {
     return true;
 }
 
-// Handles are the addresses of the window records; a handle is looked up
-// before use, so a stale one is simply not found.
-WindowHandle CSdlWindowSystem::handleOf(CSdlWindow* window) {
-    return reinterpret_cast<WindowHandle>(window);
-}
-
-CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const {
+CSdlWindow* CSdlWindowSystem::CState::find(WindowHandle window) const {
     for (const auto& w : windows) {
         if (handleOf(w.get()) == window && !w->destroying) {
             return w.get();
@@ -270,7 +258,7 @@ CSdlWindow* CSdlWindowSystem::find(WindowHandle window) const {
     return nullptr;
 }
 
-CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const {
+CSdlWindow* CSdlWindowSystem::CState::findBySdlId(std::uint32_t sdlWindowId) const {
     for (const auto& w : windows) {
         if (w->sdlId == sdlWindowId && !w->destroying) {
             return w.get();
@@ -279,7 +267,7 @@ CSdlWindow* CSdlWindowSystem::findBySdlId(std::uint32_t sdlWindowId) const {
     return nullptr;
 }
 
-std::uint32_t CSdlWindowSystem::now() const {
+std::uint32_t CSdlWindowSystem::CState::now() const {
     return tickCount();
 }
 
@@ -287,22 +275,22 @@ std::uint32_t CSdlWindowSystem::now() const {
 // Classes, icons, windows
 
 bool CSdlWindowSystem::registerClass(const WindowClass& windowClass) {
-    return classes.add(windowClass, failure);
+    return state->classes.add(windowClass, state->failure);
 }
 
 bool CSdlWindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
-    for (auto& icon : icons) {
+    for (auto& icon : state->icons) {
         if (icon->name == name) {
             icon->image = image;
             return true;
         }
     }
-    icons.push_back(std::make_unique<CIcon>(CIcon{name, image}));
+    state->icons.push_back(std::make_unique<CState::CIcon>(CState::CIcon{name, image}));
     return true;
 }
 
 IconHandle CSdlWindowSystem::loadIcon(InstanceHandle, const ResourceName& name) {
-    for (auto& icon : icons) {
+    for (auto& icon : state->icons) {
         if (icon->name == name) {
             return reinterpret_cast<IconHandle>(icon.get());
         }
@@ -314,10 +302,10 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
                                             const std::string& title, std::uint32_t style, std::int32_t x,
                                             std::int32_t y, std::int32_t width, std::int32_t height,
                                             WindowHandle parent, InstanceHandle instance, void* createParam) {
-    if (!startVideo()) {
+    if (!state->startVideo()) {
         return nullptr;
     }
-    const WindowClass* found = classes.find(className, failure);
+    const WindowClass* found = state->classes.find(className, state->failure);
     if (found == nullptr) {
         return nullptr;
     }
@@ -328,7 +316,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     window->style = style & ~WS_VISIBLE;
     window->frameStyle = window->style;
     window->exStyle = exStyle;
-    const CInsets insets = insetsOfStyle(style);
+    const CInsets insets = state->insetsOfStyle(style);
     window->client =
         Size{std::max(width - 2 * insets.side, 0), std::max(height - insets.top - insets.side, 0)};
 
@@ -345,7 +333,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         SDL_CreateWindow(utf8FromAnsi(title).c_str(), sdlX, sdlY, windowExtent(window->client.width),
                          windowExtent(window->client.height), flags);
     if (sdl == nullptr) {
-        failure = std::string("cannot create a window: ") + SDL_GetError();
+        state->failure = std::string("cannot create a window: ") + SDL_GetError();
         return nullptr;
     }
     window->sdl.reset(sdl);
@@ -360,22 +348,22 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         window->origin = Point{x + insets.side, y + insets.top};
     }
     if (!hasCaption(style)) {
-        applyBareFrame(*window);
+        state->applyBareFrame(*window);
     }
     if (windowClass.icon != nullptr) {
-        setIcon(*window, windowClass.icon);
+        state->setIcon(*window, windowClass.icon);
     }
-    if (!opacitySupported) {
-        opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
+    if (!state->opacitySupported) {
+        state->opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
     }
     if (parent != nullptr) {
-        if (CSdlWindow* owner = find(parent); owner != nullptr) {
+        if (CSdlWindow* owner = state->find(parent); owner != nullptr) {
             SDL_SetWindowModalFor(sdl, owner->sdl.get());
         }
     }
 
     CSdlWindow& w = *window;
-    windows.push_back(std::move(window));
+    state->windows.push_back(std::move(window));
     const WindowHandle handle = handleOf(&w);
 
     const std::string classNameCopy = className;
@@ -386,11 +374,11 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         [&](std::uint32_t message, WParam wParam, LParam lParam) {
             return sendMessage(handle, message, wParam, lParam);
         },
-        [&] { return find(handle) != nullptr; },
-        [&] { forgetWindow(w); },
+        [&] { return state->find(handle) != nullptr; },
+        [&] { state->forgetWindow(w); },
         [&] { destroyWindow(handle); },
     };
-    if (!sendCreationMessages(hooks, record, limits, failure)) {
+    if (!sendCreationMessages(hooks, record, limits, state->failure)) {
         return nullptr;
     }
     // An overlapped window reports its size and place when it is first shown,
@@ -400,16 +388,16 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     // at once.
     if ((style & WS_POPUP) != 0) {
         sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
-        if (find(handle) != nullptr)
+        if (state->find(handle) != nullptr)
             sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
     } else {
         w.sizeReportDue = true;
     }
-    failure.clear();
+    state->failure.clear();
     return handle;
 }
 
-void CSdlWindowSystem::releaseWindow(CSdlWindow& window) {
+void CSdlWindowSystem::CState::releaseWindow(CSdlWindow& window) {
     timers.killAll(handleOf(&window));
     if (capture == &window) {
         capture = nullptr;
@@ -419,18 +407,18 @@ void CSdlWindowSystem::releaseWindow(CSdlWindow& window) {
 }
 
 bool CSdlWindowSystem::destroyWindow(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr) {
         return false;
     }
     // Owned windows (a message box) go first, as their owner's destruction ends them.
     sendMessage(handle, WM_DESTROY, 0, 0);
     sendMessage(handle, WM_NCDESTROY, 0, 0);
-    forgetWindow(*window);
+    state->forgetWindow(*window);
     return true;
 }
 
-void CSdlWindowSystem::forgetWindow(CSdlWindow& window) {
+void CSdlWindowSystem::CState::forgetWindow(CSdlWindow& window) {
     const WindowHandle handle = handleOf(&window);
     window.destroying = true;
     releaseWindow(window);
@@ -442,8 +430,8 @@ void CSdlWindowSystem::forgetWindow(CSdlWindow& window) {
     windows.erase(it);
 }
 
-LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam,
-                                        LParam lParam) {
+LResult CSdlWindowSystem::CState::callProcedure(CSdlWindow& window, std::uint32_t message, WParam wParam,
+                                                LParam lParam) {
     ++callDepth;
     const LResult result = window.procedure(handleOf(&window), message, wParam, lParam);
     --callDepth;
@@ -452,7 +440,7 @@ LResult CSdlWindowSystem::callProcedure(CSdlWindow& window, std::uint32_t messag
 
 LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return 0;
     // The window has one icon, for every size of it the desktop shows.
@@ -460,15 +448,15 @@ LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t messa
         const IconHandle previous = window->icon;
         const auto icon = reinterpret_cast<IconHandle>(static_cast<std::uintptr_t>(lParam));
         if (wParam == ICON_BIG && icon != nullptr && icon != previous)
-            setIcon(*window, icon);
+            state->setIcon(*window, icon);
         return static_cast<LResult>(reinterpret_cast<std::uintptr_t>(previous));
     }
-    return defaultWindowProc(*this, *this, handle, message, wParam, lParam);
+    return defaultWindowProc(*this, *state, handle, message, wParam, lParam);
 }
 
 // The window's icon, and beside it in the desktop's icon list every other icon
 // resource of another size, so that docks and switchers can take a larger one.
-void CSdlWindowSystem::setIcon(CSdlWindow& window, IconHandle handle) {
+void CSdlWindowSystem::CState::setIcon(CSdlWindow& window, IconHandle handle) {
     window.icon = handle;
     const CIcon* chosen = reinterpret_cast<const CIcon*>(handle);
     SdlSurfacePtr image(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -487,12 +475,12 @@ void CSdlWindowSystem::setIcon(CSdlWindow& window, IconHandle handle) {
     x11SetIcons(window.sdl.get(), images);
 }
 
-void CSdlWindowSystem::markPainted(WindowHandle handle) {
+void CSdlWindowSystem::CState::markPainted(WindowHandle handle) {
     if (CSdlWindow* window = find(handle))
         window->needsPaint = false;
 }
 
-void CSdlWindowSystem::minimiseWindow(WindowHandle handle) {
+void CSdlWindowSystem::CState::minimiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return;
@@ -501,7 +489,7 @@ void CSdlWindowSystem::minimiseWindow(WindowHandle handle) {
         SDL_MinimizeWindow(window->sdl.get());
 }
 
-void CSdlWindowSystem::maximiseWindow(WindowHandle handle) {
+void CSdlWindowSystem::CState::maximiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     if (window == nullptr)
         return;
@@ -510,7 +498,7 @@ void CSdlWindowSystem::maximiseWindow(WindowHandle handle) {
         SDL_MaximizeWindow(window->sdl.get());
 }
 
-void CSdlWindowSystem::restoreWindow(WindowHandle handle) {
+void CSdlWindowSystem::CState::restoreWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
     if (window && window->sdl)
         SDL_RestoreWindow(window->sdl.get());
@@ -520,7 +508,7 @@ void CSdlWindowSystem::restoreWindow(WindowHandle handle) {
 // Properties
 
 bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void* value) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return false;
     window->properties.set(name, value);
@@ -528,14 +516,14 @@ bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void*
 }
 
 void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return nullptr;
     return window->properties.get(name);
 }
 
 void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return nullptr;
     return window->properties.remove(name);
@@ -545,14 +533,14 @@ void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name) {
 // Title and painting on request
 
 void CSdlWindowSystem::updateWindow(WindowHandle handle) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window != nullptr && window->needsPaint && window->mapped) {
         sendMessage(handle, WM_PAINT, 0, 0);
     }
 }
 
 bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& text) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return false;
     SDL_SetWindowTitle(window->sdl.get(), utf8FromAnsi(text).c_str());
@@ -563,11 +551,11 @@ bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& tex
 // Capture and input state
 
 WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle) {
-    const WindowHandle previous = capture == nullptr ? nullptr : handleOf(capture);
-    CSdlWindow* window = find(handle);
+    const WindowHandle previous = state->capture == nullptr ? nullptr : handleOf(state->capture);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return previous;
-    capture = window;
+    state->capture = window;
     // Coordinates outside the window are reported only while SDL captures the mouse.
     SDL_CaptureMouse(SDL_TRUE);
     if (previous != nullptr && previous != handle) {
@@ -577,21 +565,21 @@ WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle) {
 }
 
 bool CSdlWindowSystem::releaseCapture() {
-    if (capture == nullptr)
+    if (state->capture == nullptr)
         return true;
-    const WindowHandle previous = handleOf(capture);
-    capture = nullptr;
+    const WindowHandle previous = handleOf(state->capture);
+    state->capture = nullptr;
     SDL_CaptureMouse(SDL_FALSE);
     sendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     return true;
 }
 
 WindowHandle CSdlWindowSystem::getCapture() {
-    return capture == nullptr ? nullptr : handleOf(capture);
+    return state->capture == nullptr ? nullptr : handleOf(state->capture);
 }
 
 bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey) {
-    switch (heldInState(currentInput, virtualKey)) {
+    switch (heldInState(state->currentInput, virtualKey)) {
     case CHeldAnswer::Held:
         return true;
     case CHeldAnswer::NotHeld:
@@ -600,7 +588,7 @@ bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey) {
         break;
     }
     // Other keys: their state now.
-    if (!videoStarted)
+    if (!state->videoStarted)
         return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -617,21 +605,21 @@ bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey) {
 }
 
 Point CSdlWindowSystem::getCursorPos() {
-    return currentCursor;
+    return state->currentCursor;
 }
 
 // ---------------------------------------------------------------------------
 // Screen
 
 std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index) {
-    if (!startVideo())
+    if (!state->startVideo())
         return 0;
     SDL_Rect bounds{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &bounds);
     if (index == SystemMetric::CaptionHeight || index == SystemMetric::DialogFrameHeight) {
-        askManagerInsets();
+        state->askManagerInsets();
     }
-    const CInsets frame = managerInsets.value_or(CInsets{});
+    const CInsets frame = state->managerInsets.value_or(CInsets{});
     switch (index) {
     case SystemMetric::ScreenWidth:
         return bounds.w;
@@ -648,7 +636,7 @@ std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index) {
 }
 
 Rect CSdlWindowSystem::getWorkArea() {
-    if (!startVideo())
+    if (!state->startVideo())
         return Rect{};
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -659,11 +647,11 @@ Rect CSdlWindowSystem::getWorkArea() {
 
 std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
     std::vector<MonitorInfo> found;
-    if (!startVideo())
+    if (!state->startVideo())
         return found;
     // Once a monitor has changed, the X server's own list: SDL's is the one of the start.
-    if (monitorsChanged && !windows.empty()) {
-        if (const std::optional<std::vector<Rect>> places = x11Monitors(windows.front()->sdl.get())) {
+    if (state->monitorsChanged && !state->windows.empty()) {
+        if (const std::optional<std::vector<Rect>> places = x11Monitors(state->windows.front()->sdl.get())) {
             const Rect work = getWorkArea();
             for (const Rect& place : *places) {
                 // The desktop's work area where it lies on the monitor.
@@ -691,15 +679,15 @@ std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
 }
 
 std::int32_t CSdlWindowSystem::logicalPixelsPerInchY() {
-    if (!fontResolution) {
+    if (!state->fontResolution) {
         std::optional<double> dpi;
-        if (startVideo()) {
+        if (state->startVideo()) {
             if (const std::optional<std::string> resources = desktopResourceDatabase())
                 dpi = findXftDpi(*resources);
         }
-        fontResolution = platform::logicalPixelsPerInchY(dpi);
+        state->fontResolution = platform::logicalPixelsPerInchY(dpi);
     }
-    return *fontResolution;
+    return *state->fontResolution;
 }
 
 std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string& text,
@@ -713,19 +701,19 @@ std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string&
 
 std::uintptr_t CSdlWindowSystem::setTimer(WindowHandle handle, std::uintptr_t id, std::uint32_t intervalMs,
                                           TimerProc procedure) {
-    if (handle != nullptr && find(handle) == nullptr)
+    if (handle != nullptr && state->find(handle) == nullptr)
         return 0;
     if (id == 0 && handle == nullptr) {
-        id = nextThreadTimerId++;
+        id = state->nextThreadTimerId++;
     }
-    timers.set(handle, id, intervalMs, procedure, now());
+    state->timers.set(handle, id, intervalMs, procedure, state->now());
     return id;
 }
 
 bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id) {
-    const bool killed = timers.kill(handle, id);
+    const bool killed = state->timers.kill(handle, id);
     // A tick already made but not yet fetched goes too.
-    std::erase_if(queue, [&](const Message& m) {
+    std::erase_if(state->queue, [&](const Message& m) {
         return m.message == WM_TIMER && m.window == handle && m.wParam == id;
     });
     return killed;
@@ -735,7 +723,7 @@ bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id) {
 // Painting
 
 void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr)
         return;
     paint.paintArea = Rect{0, 0, window->client.width, window->client.height};
@@ -748,7 +736,7 @@ void CSdlWindowSystem::endPaint(WindowHandle, const PaintInfo&) {}
 void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                     std::int32_t sourceY) {
-    CSdlWindow* window = find(handle);
+    CSdlWindow* window = state->find(handle);
     if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised)
         return;
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
@@ -796,7 +784,7 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     // A picture the window shows already is not sent again: the first frame
     // of a new window is presented several times over while it is made.
     // After an exposure the whole surface goes, whatever part was copied.
-    if (drawsOwnBorder(*window)) {
+    if (state->drawsOwnBorder(*window)) {
         drawOwnBorder(target);
         SDL_UpdateWindowSurface(window->sdl.get());
     } else if (!window->screenCurrent) {
@@ -810,7 +798,7 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         reportFirstFrame();
 }
 
-CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const {
+CScreenInfo CSdlWindowSystem::CState::CScreenSource::screenInfo() const {
     CScreenInfo info;
     SDL_DisplayMode mode;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -826,19 +814,19 @@ CScreenInfo CSdlWindowSystem::CScreenSource::screenInfo() const {
 // Joystick
 
 std::uint32_t CSdlWindowSystem::joystickDeviceCount() {
-    if (!joystick) {
-        joystick = std::make_unique<CJoystickHolder>();
+    if (!state->joystick) {
+        state->joystick = std::make_unique<CJoystick>();
         // The joystick is polled; its events would make SDL's waiting poll too.
         SDL_JoystickEventState(SDL_IGNORE);
     }
-    return joystick->joystick.numDevices();
+    return state->joystick->numDevices();
 }
 
-JoystickResult CSdlWindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& state) {
-    if (!joystick) {
+JoystickResult CSdlWindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& position) {
+    if (!state->joystick) {
         joystickDeviceCount();
     }
-    return joystick->joystick.getPosition(id, state);
+    return state->joystick->getPosition(id, position);
 }
 
 } // namespace platform::sdl
