@@ -23,22 +23,22 @@ namespace {
 
 // Key message lParam bits: repeat count 1, the scan code, Alt held, the key
 // was down before, the key is being released.
-constexpr LParam keyRepeatCountOne = 1;
-constexpr int keyScanCodeShift = 16;
-constexpr LParam keyAltHeld = LParam{1} << 29;
-constexpr LParam keyWasDown = LParam{1} << 30;
-constexpr LParam keyReleased = LParam{1} << 31;
+constexpr LParam KeyRepeatCountOne = 1;
+constexpr int KeyScanCodeShift = 16;
+constexpr LParam KeyAltHeld = LParam{1} << 29;
+constexpr LParam KeyWasDown = LParam{1} << 30;
+constexpr LParam KeyReleased = LParam{1} << 31;
 // Wheel movement per notch.
-constexpr int wheelDelta = 120;
+constexpr int WheelDelta = 120;
 // How often SDL's knowledge of a window's frame is looked at while a late
 // frame is awaited.
-constexpr std::int32_t lateFramePollMs = 10;
+constexpr std::int32_t LateFramePollMs = 10;
 // How long the monitors must have stopped changing before the windows are kept
 // on them (a change of mode comes as several notices).
-constexpr std::uint32_t monitorSettleMs = 200;
+constexpr std::uint32_t MonitorSettleMs = 200;
 // How long a size report waits for the state change that may come with it.
-constexpr int stateChangeLookAheadRounds = 3;
-constexpr Uint32 stateChangeLookAheadMs = 3;
+constexpr int StateChangeLookAheadRounds = 3;
+constexpr Uint32 StateChangeLookAheadMs = 3;
 
 // The sizing edge of a user's resize, from which sides of the client area moved.
 WParam sizingEdge(bool leftMoved, bool topMoved, bool rightMoved, bool bottomMoved) {
@@ -47,14 +47,17 @@ WParam sizingEdge(bool leftMoved, bool topMoved, bool rightMoved, bool bottomMov
     const bool horizontal = leftMoved || rightMoved;
     const bool vertical = topMoved || bottomMoved;
     if (horizontal && vertical) {
-        if (top)
+        if (top) {
             return left ? WMSZ_TOPLEFT : WMSZ_TOPRIGHT;
+        }
         return left ? WMSZ_BOTTOMLEFT : WMSZ_BOTTOMRIGHT;
     }
-    if (horizontal)
+    if (horizontal) {
         return left ? WMSZ_LEFT : WMSZ_RIGHT;
-    if (vertical)
+    }
+    if (vertical) {
         return top ? WMSZ_TOP : WMSZ_BOTTOM;
+    }
     return WMSZ_BOTTOMRIGHT;
 }
 
@@ -87,8 +90,9 @@ void CSdlWindowSystem::CState::queueMessage(CSdlWindow* window, std::uint32_t me
 
 bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     if (std::this_thread::get_id() == state->uiThread) {
-        if (window != nullptr && state->find(window) == nullptr)
+        if (window != nullptr && state->find(window) == nullptr) {
             return false;
+        }
         Message m;
         m.window = window;
         m.message = message;
@@ -100,8 +104,9 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
     }
     // From another thread the message travels through SDL's queue, which is
     // thread-safe, and wakes the UI thread's wait.
-    if (state->postedEventType == 0 || state->postedEventType == static_cast<std::uint32_t>(-1))
+    if (state->postedEventType == 0 || state->postedEventType == static_cast<std::uint32_t>(-1)) {
         return false;
+    }
     auto* m = new Message;
     m->window = window;
     m->message = message;
@@ -121,8 +126,9 @@ bool CSdlWindowSystem::postMessage(WindowHandle window, std::uint32_t message, W
 LResult CSdlWindowSystem::sendMessage(WindowHandle handle, std::uint32_t message, WParam wParam,
                                       LParam lParam) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     return state->callProcedure(*window, message, wParam, lParam);
 }
 
@@ -131,8 +137,9 @@ void CSdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
 }
 
 bool CSdlWindowSystem::translateMessage(const Message& message) {
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
         return false;
+    }
     const auto key = static_cast<std::int32_t>(message.wParam);
     const bool shift = (message.inputState & inputbit::Shift) != 0;
     std::uint32_t character = 0;
@@ -142,12 +149,14 @@ bool CSdlWindowSystem::translateMessage(const Message& message) {
                key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
         character = static_cast<std::uint32_t>(key);
     }
-    if (character == 0)
+    if (character == 0) {
         return false;
+    }
     if ((message.inputState & inputbit::Control) != 0 && (message.inputState & inputbit::Alt) == 0) {
         // Control with a letter gives the control character.
-        if (key >= VK_A && key < VK_A + 26)
+        if (key >= VK_A && key < VK_A + 26) {
             character = static_cast<std::uint32_t>(key - VK_A + 1);
+        }
     }
     Message m = message;
     m.message = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -225,8 +234,9 @@ bool CSdlWindowSystem::getMessage(Message& out) {
         if (!justRead && (state->quitCode || somethingToMake())) {
             state->pumpEvents(std::nullopt);
             justRead = true;
-            if (!state->queue.empty())
+            if (!state->queue.empty()) {
                 continue;
+            }
         }
         if (state->quitCode) {
             out = Message{};
@@ -236,12 +246,13 @@ bool CSdlWindowSystem::getMessage(Message& out) {
             state->quitCode.reset();
             return false;
         }
-        if (state->synthesizeMessage(out))
+        if (state->synthesizeMessage(out)) {
             return true;
+        }
         std::optional<std::int32_t> sizeLook = state->takeKeptSizes();
         if (state->monitorsChangedAt) {
             const auto left =
-                static_cast<std::int32_t>(*state->monitorsChangedAt + monitorSettleMs - state->now());
+                static_cast<std::int32_t>(*state->monitorsChangedAt + MonitorSettleMs - state->now());
             if (left <= 0) {
                 state->monitorsChangedAt.reset();
                 state->keepWindowsOnMonitors();
@@ -249,22 +260,27 @@ bool CSdlWindowSystem::getMessage(Message& out) {
                 sizeLook = sizeLook ? std::min(*sizeLook, left) : left;
             }
         }
-        if (!state->queue.empty())
+        if (!state->queue.empty()) {
             continue;
+        }
         // The border-only frame is learnt once the program first waits, after
         // its first picture, while the manager is known to answer.
-        if (!state->windows.empty() && state->managerInsets)
+        if (!state->windows.empty() && state->managerInsets) {
             state->askManagerBorderInsets();
+        }
         // Nothing to do: sleep until an event comes or the next timer is due,
         // and look again soon while a late frame is awaited (SDL learns of
         // frames without an event).
         std::int32_t wait = -1;
-        if (const auto due = state->timers.timeToNextDue(state->now()); due)
+        if (const auto due = state->timers.timeToNextDue(state->now()); due) {
             wait = static_cast<std::int32_t>(*due);
-        if (state->settleFrames() && (wait < 0 || wait > lateFramePollMs))
-            wait = lateFramePollMs;
-        if (sizeLook && (wait < 0 || wait > *sizeLook))
+        }
+        if (state->settleFrames() && (wait < 0 || wait > LateFramePollMs)) {
+            wait = LateFramePollMs;
+        }
+        if (sizeLook && (wait < 0 || wait > *sizeLook)) {
             wait = *sizeLook;
+        }
         state->pumpEvents(wait);
         justRead = true;
     }
@@ -280,8 +296,9 @@ void CSdlWindowSystem::CState::pumpEvents(std::optional<std::int32_t> waitMs) {
         } else {
             // Not on X11: SDL waits, and takes in the system's events as it does.
             const int got = *waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, *waitMs);
-            if (got == 1)
+            if (got == 1) {
                 translateEvent(event);
+            }
         }
     }
     // The signal has cut the wait short; it ends the program as SDL's own quit signals do, after
@@ -328,8 +345,9 @@ void CSdlWindowSystem::CState::translateEvent(const SDL_Event& event) {
             }
         }
         trackedInput = (trackedInput & ~inputbit::Modifiers) | modifierBitsFromSdl(event.key.keysym.mod);
-        if (window != nullptr)
+        if (window != nullptr) {
             onKeyEvent(*window, event);
+        }
         break;
     }
     case SDL_MOUSEMOTION:
@@ -337,16 +355,19 @@ void CSdlWindowSystem::CState::translateEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL: {
         CSdlWindow* window = capture != nullptr ? capture : findBySdlId(event.motion.windowID);
-        if (window != nullptr)
+        if (window != nullptr) {
             onMouseEvent(*window, event);
+        }
         break;
     }
     case SDL_SYSWMEVENT:
-        if (const auto pointer = pointerOfSystemEvent(event); pointer)
+        if (const auto pointer = pointerOfSystemEvent(event); pointer) {
             eventPointer = pointer;
+        }
         endBandResizes(event);
-        if (const auto notice = configureOfSystemEvent(event); notice)
+        if (const auto notice = configureOfSystemEvent(event); notice) {
             onConfigureNotice(*notice);
+        }
         if (isMonitorChangeEvent(event)) {
             monitorsChanged = true;
             monitorsChangedAt = now();
@@ -386,21 +407,25 @@ void CSdlWindowSystem::CState::closeEveryWindow() {
 void CSdlWindowSystem::CState::onKeyEvent(CSdlWindow& window, const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const std::uint32_t key = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-    if (key == 0)
+    if (key == 0) {
         return;
+    }
     const bool alt = (trackedInput & inputbit::Alt) != 0 || (key == VK_MENU && !down);
     const bool control = (trackedInput & inputbit::Control) != 0;
     // Keys with Alt held (but not with Alt and Control, which make other
     // characters) and F10 are the system's keys.
     const bool system = (alt && !control) || key == VK_F10;
     LParam lParam =
-        keyRepeatCountOne | (static_cast<LParam>(event.key.keysym.scancode & 0xFF) << keyScanCodeShift);
-    if (alt)
-        lParam |= keyAltHeld;
-    if (!down || event.key.repeat != 0)
-        lParam |= keyWasDown;
-    if (!down)
-        lParam |= keyReleased;
+        KeyRepeatCountOne | (static_cast<LParam>(event.key.keysym.scancode & 0xFF) << KeyScanCodeShift);
+    if (alt) {
+        lParam |= KeyAltHeld;
+    }
+    if (!down || event.key.repeat != 0) {
+        lParam |= KeyWasDown;
+    }
+    if (!down) {
+        lParam |= KeyReleased;
+    }
     const std::uint32_t message =
         system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     queueMessage(&window, message, key, lParam);
@@ -419,7 +444,7 @@ void CSdlWindowSystem::CState::onMouseEvent(CSdlWindow& window, const SDL_Event&
     // right whichever place the event was measured against.
     auto clientPoint = [&](int eventX, int eventY) {
         if (window.pendingMove) {
-            if (now() - window.pendingMoveSince < moveConfirmTimeoutMs) {
+            if (now() - window.pendingMoveSince < MoveConfirmTimeoutMs) {
                 return Point{globalX - window.origin.x, globalY - window.origin.y};
             }
             window.pendingMove.reset();
@@ -451,30 +476,36 @@ void CSdlWindowSystem::CState::onMouseEvent(CSdlWindow& window, const SDL_Event&
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // A press that reaches the window began no resize in the band.
-        if (event.type == SDL_MOUSEBUTTONDOWN)
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
             window.bandResizeAsked = false;
+        }
         const std::uint32_t bit = buttonBitFromSdl(event.button.button);
-        if (bit == 0)
+        if (bit == 0) {
             return;
+        }
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         trackedInput = down ? (trackedInput | bit) : (trackedInput & ~bit);
         std::uint32_t message = 0;
-        if (bit == inputbit::LeftButton)
+        if (bit == inputbit::LeftButton) {
             message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        if (bit == inputbit::RightButton)
+        }
+        if (bit == inputbit::RightButton) {
             message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-        if (bit == inputbit::MiddleButton)
+        }
+        if (bit == inputbit::MiddleButton) {
             message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        }
         const Point p = clientPoint(event.button.x, event.button.y);
         queueMessage(&window, message, mouseKeyFlags(trackedInput), makeLParam(p.x, p.y));
         return;
     }
     case SDL_MOUSEWHEEL: {
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches == 0)
+        if (notches == 0) {
             return;
+        }
         queueMessage(&window, WM_MOUSEWHEEL,
-                     makeWParam(static_cast<std::int32_t>(mouseKeyFlags(trackedInput)), notches * wheelDelta),
+                     makeWParam(static_cast<std::int32_t>(mouseKeyFlags(trackedInput)), notches * WheelDelta),
                      makeLParam(globalX, globalY));
         return;
     }
@@ -489,12 +520,14 @@ void CSdlWindowSystem::CState::onMouseEvent(CSdlWindow& window, const SDL_Event&
 // frame ends in that monitor's work area, as far as it fits.
 void CSdlWindowSystem::CState::keepWindowsOnMonitors() {
     const std::vector<MonitorInfo> all = system.monitors();
-    if (all.empty())
+    if (all.empty()) {
         return;
+    }
     for (const auto& window : windows) {
         if (!window->mapped || window->minimised || window->maximised || window->destroying ||
-            window->messageBoxState != nullptr)
+            window->messageBoxState != nullptr) {
             continue;
+        }
         const Rect outer = system.getWindowRect(handleOf(window.get()));
         // The monitor that shows most of the window, or the nearest one.
         const MonitorInfo* home = nullptr;
@@ -522,8 +555,9 @@ void CSdlWindowSystem::CState::keepWindowsOnMonitors() {
         }
         const std::int32_t x = std::max(work.left, std::min(outer.left, work.right - outer.width()));
         const std::int32_t y = std::max(work.top, std::min(outer.top, work.bottom - outer.height()));
-        if (x == outer.left && y == outer.top)
+        if (x == outer.left && y == outer.top) {
             continue;
+        }
         window->origin.x += x - outer.left;
         window->origin.y += y - outer.top;
         placeWindow(*window);
@@ -549,14 +583,15 @@ void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event
             }
         }
         // Until a late frame has come, the reports are of the old frame.
-        if (settleFrame(window))
+        if (settleFrame(window)) {
             return;
+        }
         if (window.pendingMove) {
             if (reported == *window.pendingMove) {
                 window.pendingMove.reset();
                 return;
             }
-            if (now() - window.pendingMoveSince < moveConfirmTimeoutMs) {
+            if (now() - window.pendingMoveSince < MoveConfirmTimeoutMs) {
                 return; // an interim report of a move on its way
             }
             window.pendingMove.reset();
@@ -575,8 +610,9 @@ void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event
             onStateChange(window);
             break;
         }
-        if (minimised)
+        if (minimised) {
             break;
+        }
         const Size reported{event.window.data1, event.window.data2};
         if (maximised) {
             // The manager changed the maximised window (another screen size).
@@ -587,7 +623,7 @@ void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event
             sendSizeAndMove(window, SIZE_MAXIMIZED, oldClient, oldOrigin, false);
             break;
         }
-        if (window.refusedStateSince && now() - *window.refusedStateSince < moveConfirmTimeoutMs) {
+        if (window.refusedStateSince && now() - *window.refusedStateSince < MoveConfirmTimeoutMs) {
             break; // the late report of a state change that was refused
         }
         window.refusedStateSince.reset();
@@ -595,8 +631,9 @@ void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event
             // A manager that maximises or minimises may report the new size
             // before the new state: a state change that follows at once is
             // taken as such, not as the user's resize.
-            if (stateChangeFollows(window))
+            if (stateChangeFollows(window)) {
                 break;
+            }
             onUserSizeChange(window, reported.width, reported.height);
         }
         break;
@@ -628,11 +665,12 @@ void CSdlWindowSystem::CState::onWindowEvent(CSdlWindow& window, const SDL_Event
 }
 
 bool CSdlWindowSystem::CState::stateChangeFollows(const CSdlWindow& window) {
-    for (int round = 0; round < stateChangeLookAheadRounds; ++round) {
+    for (int round = 0; round < StateChangeLookAheadRounds; ++round) {
         SDL_PumpEvents();
         const Uint32 flags = SDL_GetWindowFlags(window.sdl.get());
-        if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
             return true;
+        }
         SDL_Event ahead[32];
         const int count = SDL_PeepEvents(ahead, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
         for (int i = 0; i < count; ++i) {
@@ -642,7 +680,7 @@ bool CSdlWindowSystem::CState::stateChangeFollows(const CSdlWindow& window) {
                 return true;
             }
         }
-        SDL_Delay(stateChangeLookAheadMs);
+        SDL_Delay(StateChangeLookAheadMs);
     }
     return false;
 }
@@ -670,8 +708,9 @@ void CSdlWindowSystem::CState::onUserSizeChange(CSdlWindow& window, std::int32_t
     currentInput = trackedInput;
     system.sendMessage(handle, WM_SIZING, edge, lParamFromPointer(&proposed));
     currentInput = savedInput;
-    if (find(handle) == nullptr)
+    if (find(handle) == nullptr) {
         return;
+    }
 
     window.origin = Point{proposed.left + insets.side, proposed.top + insets.top};
     window.client = Size{std::max(proposed.width() - 2 * insets.side, 0),
@@ -695,8 +734,9 @@ void CSdlWindowSystem::CState::refuseStateChange(CSdlWindow& window) {
     SDL_RestoreWindow(sdl);
     SDL_SetWindowSize(sdl, windowExtent(window.client.width), windowExtent(window.client.height));
     // A maximised frame is thinner; SDL places by the frame it knows last.
-    if (!awaitFrame(window))
+    if (!awaitFrame(window)) {
         window.frameAwaitedSince = now();
+    }
     placeWindow(window);
     window.refusedStateSince = now();
 }
@@ -717,8 +757,9 @@ void CSdlWindowSystem::CState::onStateChange(CSdlWindow& window) {
     if (minimised && !window.minimised) {
         if (!window.minimiseAllowed) {
             system.sendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            if (find(handle) == nullptr)
+            if (find(handle) == nullptr) {
                 return;
+            }
         }
         if (!window.minimiseAllowed) {
             refuseStateChange(window);
@@ -741,8 +782,9 @@ void CSdlWindowSystem::CState::onStateChange(CSdlWindow& window) {
     if (maximised && !window.maximised) {
         if (!window.maximiseAllowed) {
             system.sendMessage(handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            if (find(handle) == nullptr)
+            if (find(handle) == nullptr) {
                 return;
+            }
         }
         if (!window.maximiseAllowed) {
             refuseStateChange(window);

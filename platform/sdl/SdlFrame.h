@@ -11,7 +11,7 @@
 namespace platform::sdl {
 
 // Opacity as SDL takes it.
-inline constexpr float opaque = 1.0f;
+inline constexpr float Opaque = 1.0f;
 
 // A caption (and with it the window manager's decoration) needs both of its bits.
 constexpr bool hasCaption(std::uint32_t style) {
@@ -47,8 +47,8 @@ constexpr int windowExtent(std::int32_t value) {
 // not draw has no frame to take hold of: it is resized from a thin band along
 // the inside of its edges.
 // The border such a window draws itself: a mid-grey line along its edges.
-inline constexpr int ownBorderPixels = 2;
-inline constexpr Uint8 ownBorderGrey = 144;
+inline constexpr int OwnBorderPixels = 2;
+inline constexpr Uint8 OwnBorderGrey = 144;
 
 SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, void* data);
 void drawOwnBorder(SDL_Surface* target);

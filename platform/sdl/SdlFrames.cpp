@@ -22,19 +22,19 @@ namespace {
 // report the frame it gives the window. The first captioned window waits the
 // whole time only when the manager could not be asked beforehand and none runs;
 // later ones know the answer.
-constexpr std::uint32_t frameReportWaitMs = 150;
+constexpr std::uint32_t FrameReportWaitMs = 150;
 // How long after a frame change a focus lost is asked back.
-constexpr std::uint32_t refocusAfterFrameMs = 1000;
+constexpr std::uint32_t RefocusAfterFrameMs = 1000;
 // How long a frame change the manager is late with is watched for.
-constexpr std::uint32_t lateFrameWaitMs = 5000;
+constexpr std::uint32_t LateFrameWaitMs = 5000;
 // How long the window manager's size notices must have stopped before a
 // window's real size is taken for the one the manager keeps.
-constexpr std::uint32_t keptSizeQuietMs = 250;
+constexpr std::uint32_t KeptSizeQuietMs = 250;
 // How long a manager may take to give up a maximise the window refused.
-constexpr std::uint32_t keptStateQuietMs = 500;
+constexpr std::uint32_t KeptStateQuietMs = 500;
 // Width of the band along the inside of the edges of a sizing window whose
 // border the manager does not draw, from which it is resized.
-constexpr int sizingBandPixels = 4;
+constexpr int SizingBandPixels = 4;
 
 // The frame the window manager reports for a window now: left side and top.
 struct CBorders {
@@ -64,26 +64,34 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    const bool left = point->x < sizingBandPixels;
-    const bool right = point->x >= width - sizingBandPixels;
-    const bool top = point->y < sizingBandPixels;
-    const bool bottom = point->y >= height - sizingBandPixels;
-    if (top && left)
+    const bool left = point->x < SizingBandPixels;
+    const bool right = point->x >= width - SizingBandPixels;
+    const bool top = point->y < SizingBandPixels;
+    const bool bottom = point->y >= height - SizingBandPixels;
+    if (top && left) {
         return SDL_HITTEST_RESIZE_TOPLEFT;
-    if (top && right)
+    }
+    if (top && right) {
         return SDL_HITTEST_RESIZE_TOPRIGHT;
-    if (bottom && left)
+    }
+    if (bottom && left) {
         return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-    if (bottom && right)
+    }
+    if (bottom && right) {
         return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    if (top)
+    }
+    if (top) {
         return SDL_HITTEST_RESIZE_TOP;
-    if (bottom)
+    }
+    if (bottom) {
         return SDL_HITTEST_RESIZE_BOTTOM;
-    if (left)
+    }
+    if (left) {
         return SDL_HITTEST_RESIZE_LEFT;
-    if (right)
+    }
+    if (right) {
         return SDL_HITTEST_RESIZE_RIGHT;
+    }
     return SDL_HITTEST_NORMAL;
 }
 
@@ -91,8 +99,9 @@ SDL_HitTestResult hitTestSizingBand(SDL_Window* window, const SDL_Point* point, 
 // window, placed by its frame's corner like every other, lands where the
 // program put it.
 void CSdlWindowSystem::CState::askManagerInsets() {
-    if (managerInsets || managerAsked || !startVideo())
+    if (managerInsets || managerAsked || !startVideo()) {
         return;
+    }
     managerAsked = true;
     const std::optional<CManagerFrame> frame = captionFrameAhead.valid()
                                                    ? captionFrameAhead.get()
@@ -103,8 +112,9 @@ void CSdlWindowSystem::CState::askManagerInsets() {
 }
 
 void CSdlWindowSystem::CState::askManagerBorderInsets() {
-    if (managerBorderInsets || managerBorderAsked || !startVideo())
+    if (managerBorderInsets || managerBorderAsked || !startVideo()) {
         return;
+    }
     managerBorderAsked = true;
     if (managerFramesNothing()) {
         managerBorderInsets = CInsets{};
@@ -141,13 +151,13 @@ bool CSdlWindowSystem::CState::drawsOwnBorder(CSdlWindow& window) {
 }
 
 void drawOwnBorder(SDL_Surface* target) {
-    const Uint32 colour = SDL_MapRGB(target->format, ownBorderGrey, ownBorderGrey, ownBorderGrey);
+    const Uint32 colour = SDL_MapRGB(target->format, OwnBorderGrey, OwnBorderGrey, OwnBorderGrey);
     const int w = target->w;
     const int h = target->h;
-    const SDL_Rect edges[4] = {{0, 0, w, ownBorderPixels},
-                               {0, h - ownBorderPixels, w, ownBorderPixels},
-                               {0, 0, ownBorderPixels, h},
-                               {w - ownBorderPixels, 0, ownBorderPixels, h}};
+    const SDL_Rect edges[4] = {{0, 0, w, OwnBorderPixels},
+                               {0, h - OwnBorderPixels, w, OwnBorderPixels},
+                               {0, 0, OwnBorderPixels, h},
+                               {w - OwnBorderPixels, 0, OwnBorderPixels, h}};
     SDL_FillRects(target, edges, 4, colour);
 }
 
@@ -223,7 +233,7 @@ bool CSdlWindowSystem::CState::learnInsets(CSdlWindow& window, bool waitForManag
             borderDecoration == BareDecoration::BorderAndHandles) {
             borderDecoration = BareDecoration::Border;
             setBareFrameHints(window.sdl.get(), borderDecoration);
-        } else if (kind == FrameKind::Bordered && captionFrame && now() - start >= frameReportWaitMs / 2 &&
+        } else if (kind == FrameKind::Bordered && captionFrame && now() - start >= FrameReportWaitMs / 2 &&
                    borderDecoration == BareDecoration::Border) {
             // The border alone brought the title bar along as well: no decoration then.
             borderDecoration = BareDecoration::Nothing;
@@ -236,7 +246,7 @@ bool CSdlWindowSystem::CState::learnInsets(CSdlWindow& window, bool waitForManag
         if (kind == FrameKind::Bare && !framed) {
             return true;
         }
-        if (now() - start >= frameReportWaitMs) {
+        if (now() - start >= FrameReportWaitMs) {
             break;
         }
         SDL_Delay(2);
@@ -263,7 +273,7 @@ bool CSdlWindowSystem::CState::awaitFrame(CSdlWindow& window) {
         if (reported.side == expected.side && reported.top == expected.top) {
             return true;
         }
-        if (now() - start >= frameReportWaitMs) {
+        if (now() - start >= FrameReportWaitMs) {
             return false;
         }
         SDL_Delay(2);
@@ -274,8 +284,9 @@ bool CSdlWindowSystem::CState::awaitFrame(CSdlWindow& window) {
 // keep the frame's corner rather than the client area's place: the window is
 // placed again once the frame it has is the one expected.
 bool CSdlWindowSystem::CState::settleFrame(CSdlWindow& window) {
-    if (!window.frameAwaitedSince)
+    if (!window.frameAwaitedSince) {
         return false;
+    }
     if (!window.mapped) {
         window.frameAwaitedSince.reset(); // placed when it shows again
         return false;
@@ -287,7 +298,7 @@ bool CSdlWindowSystem::CState::settleFrame(CSdlWindow& window) {
         placeWindow(window);
         return false;
     }
-    if (now() - *window.frameAwaitedSince >= lateFrameWaitMs) {
+    if (now() - *window.frameAwaitedSince >= LateFrameWaitMs) {
         window.frameAwaitedSince.reset(); // the manager keeps a frame of its own
         return false;
     }
@@ -307,15 +318,17 @@ void CSdlWindowSystem::CState::applyFrame(CSdlWindow& window) {
     window.frameStyle = window.style;
     SDL_Window* sdl = window.sdl.get();
     const bool focused = window.mapped && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    if (!hasCaption(window.style) || !setCaptionFrameHints(sdl))
+    if (!hasCaption(window.style) || !setCaptionFrameHints(sdl)) {
         SDL_SetWindowBordered(sdl, hasCaption(window.style) ? SDL_TRUE : SDL_FALSE);
+    }
     SDL_SetWindowResizable(sdl, hasSizingBorder(window.style) ? SDL_TRUE : SDL_FALSE);
     applyBareFrame(window);
     // Some managers take the frame off and put the new one on by taking the
     // window out of its frame, which may hand the focus to another window: the
     // window that had it asks for it back when it loses it soon after.
-    if (focused && oldKind != frameKindOf(window.style))
-        window.refocusUntil = now() + refocusAfterFrameMs;
+    if (focused && oldKind != frameKindOf(window.style)) {
+        window.refocusUntil = now() + RefocusAfterFrameMs;
+    }
     if (window.mapped && oldKind != frameKindOf(window.style) && !learnInsets(window, true)) {
         window.frameAwaitedSince = now();
     }
@@ -328,8 +341,9 @@ void CSdlWindowSystem::CState::applyMinimumSize(CSdlWindow& window) {
     MinMaxInfo limits;
     limits.minTrackSize = Point{1, 1};
     system.sendMessage(handle, WM_GETMINMAXINFO, 0, lParamFromPointer(&limits));
-    if (find(handle) == nullptr || !window.sdl)
+    if (find(handle) == nullptr || !window.sdl) {
         return;
+    }
     const CInsets insets = insetsOf(window);
     SDL_SetWindowMinimumSize(window.sdl.get(), windowExtent(limits.minTrackSize.x - 2 * insets.side),
                              windowExtent(limits.minTrackSize.y - insets.top - insets.side));
@@ -357,14 +371,15 @@ void CSdlWindowSystem::CState::forgetSizeAsked(CSdlWindow& window) {
 // only once the notices have stopped for a while.
 void CSdlWindowSystem::CState::onConfigureNotice(const CConfigureNotice& notice) {
     for (const auto& window : windows) {
-        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked)
+        if (window->xWindow != notice.window || window->xWindow == 0 || !window->sizeAsked) {
             continue;
+        }
         if (notice.size == *window->sizeAsked) {
             window->sizeAsked.reset();
             window->sizeLookDue.reset();
             window->sizeAskedDuringResize = false;
         } else if (notice.sent || window->sizeLookDue) {
-            window->sizeLookDue = now() + keptSizeQuietMs;
+            window->sizeLookDue = now() + KeptSizeQuietMs;
         }
     }
 }
@@ -373,15 +388,18 @@ std::optional<std::int32_t> CSdlWindowSystem::CState::takeKeptSizes() {
     std::optional<std::int32_t> next;
     const auto due = [&](std::uint32_t at) {
         const auto left = static_cast<std::int32_t>(at - now());
-        if (left > 0)
+        if (left > 0) {
             next = next ? std::min(*next, left) : left;
+        }
         return left <= 0;
     };
     for (const auto& window : windows) {
-        if (window->sizeLookDue && due(*window->sizeLookDue))
+        if (window->sizeLookDue && due(*window->sizeLookDue)) {
             takeKeptSize(*window);
-        if (window->maximiseRefusedAt && due(*window->maximiseRefusedAt + keptStateQuietMs))
+        }
+        if (window->maximiseRefusedAt && due(*window->maximiseRefusedAt + KeptStateQuietMs)) {
             takeHeldMaximise(*window);
+        }
     }
     return next;
 }
@@ -424,8 +442,9 @@ void CSdlWindowSystem::CState::takeKeptSize(CSdlWindow& window) {
         return;
     }
     const std::optional<Size> real = x11WindowSize(sdl);
-    if (!real || *real == window.client || real->width <= 0 || real->height <= 0)
+    if (!real || *real == window.client || real->width <= 0 || real->height <= 0) {
         return;
+    }
     // A manager that resizes the window itself holds its size until the user
     // lets go of the edge: the size the window asked meanwhile is asked once more.
     if (window.sizeAskedDuringResize) {
@@ -446,11 +465,13 @@ void CSdlWindowSystem::CState::takeKeptSize(CSdlWindow& window) {
 // still report where an earlier frame put the window) unless they confirm
 // the place asked for.
 void CSdlWindowSystem::CState::placeWindow(CSdlWindow& window) {
-    if (!window.sdl)
+    if (!window.sdl) {
         return;
+    }
     const CInsets insets = insetsOf(window);
-    if (!x11MoveFrame(window.sdl.get(), window.origin.x - insets.side, window.origin.y - insets.top))
+    if (!x11MoveFrame(window.sdl.get(), window.origin.x - insets.side, window.origin.y - insets.top)) {
         SDL_SetWindowPosition(window.sdl.get(), window.origin.x, window.origin.y);
+    }
     window.pendingMove = window.origin;
     window.pendingMoveSince = now();
 }
@@ -470,8 +491,9 @@ void CSdlWindowSystem::CState::sendSizeAndMove(CSdlWindow& window, WParam sizeKi
 
 bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     const bool wasVisible = window->visible;
     SDL_Window* sdl = window->sdl.get();
     if (command == SW_HIDE) {
@@ -482,15 +504,18 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
         window->visible = false;
     } else {
         window->visible = true;
-        if (command == SW_MAXIMIZE)
+        if (command == SW_MAXIMIZE) {
             window->maximiseAllowed = true;
-        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+        }
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
             window->minimiseAllowed = true;
+        }
         if (!window->mapped && !window->regionEmpty) {
             state->applyMinimumSize(*window);
             window = state->find(handle);
-            if (window == nullptr)
+            if (window == nullptr) {
                 return wasVisible;
+            }
             sdl = window->sdl.get();
             const CInsets before = state->insetsOf(*window);
             SDL_ShowWindow(sdl);
@@ -507,13 +532,16 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
             state->placeWindow(*window);
             window->needsPaint = true;
         }
-        if (command == SW_MAXIMIZE)
+        if (command == SW_MAXIMIZE) {
             SDL_MaximizeWindow(sdl);
-        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+        }
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
             SDL_MinimizeWindow(sdl);
+        }
         if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
-            if (window->maximised || window->minimised)
+            if (window->maximised || window->minimised) {
                 SDL_RestoreWindow(sdl);
+            }
         }
     }
     if (wasVisible != window->visible) {
@@ -536,13 +564,15 @@ bool CSdlWindowSystem::showWindow(WindowHandle handle, std::int32_t command) {
 bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int32_t x, std::int32_t y,
                                     std::int32_t width, std::int32_t height, std::uint32_t flags) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     // A minimised window keeps the size and place it is restored to, and a
     // maximised one those the manager gives it; only the frame follows the style.
     if (window->minimised || window->maximised) {
-        if ((flags & SWP_FRAMECHANGED) != 0)
+        if ((flags & SWP_FRAMECHANGED) != 0) {
             state->applyFrame(*window);
+        }
         return true;
     }
     const Size oldClient = window->client;
@@ -558,8 +588,9 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
     if (insetsChanged) {
         state->applyMinimumSize(*window);
         window = state->find(handle);
-        if (window == nullptr)
+        if (window == nullptr) {
             return false;
+        }
     }
 
     // Without a new size or place the outer rectangle stays, so a new frame
@@ -585,8 +616,9 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
             state->placeWindow(*window);
         } else if (!window->everMapped) {
             // A window not yet shown is placed by its frame's corner, as when it was made.
-            if (!x11MoveFrame(window->sdl.get(), outerX, outerY))
+            if (!x11MoveFrame(window->sdl.get(), outerX, outerY)) {
                 SDL_SetWindowPosition(window->sdl.get(), outerX, outerY);
+            }
         }
         // A hidden window that was shown before is placed when it shows again:
         // moving it while the manager takes its frame down can fail in SDL.
@@ -601,8 +633,9 @@ bool CSdlWindowSystem::setWindowPos(WindowHandle handle, WindowHandle, std::int3
 
 Rect CSdlWindowSystem::getWindowRect(WindowHandle handle) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return Rect{};
+    }
     const CInsets insets = state->insetsOf(*window);
     const Point origin = window->origin;
     return Rect{origin.x - insets.side, origin.y - insets.top, origin.x + window->client.width + insets.side,
@@ -611,10 +644,12 @@ Rect CSdlWindowSystem::getWindowRect(WindowHandle handle) {
 
 Rect CSdlWindowSystem::getClientRect(WindowHandle handle) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return Rect{};
-    if (window->minimised)
+    }
+    if (window->minimised) {
         return Rect{};
+    }
     return Rect{0, 0, window->client.width, window->client.height};
 }
 
@@ -622,8 +657,9 @@ Rect CSdlWindowSystem::getClientRect(WindowHandle handle) {
 // frame shape of the window's rectangle leaves out.
 Rect CSdlWindowSystem::getFrameExtents(WindowHandle handle) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return Rect{};
+    }
     const CInsets insets = state->insetsOf(*window);
     return Rect{insets.side, insets.top, insets.side, std::max(insets.bottom, insets.side)};
 }
@@ -636,16 +672,18 @@ Rect CSdlWindowSystem::adjustWindowRect(const Rect& client, std::uint32_t style,
 
 std::uint32_t CSdlWindowSystem::getWindowStyle(WindowHandle handle) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     return window->style | (window->visible ? WS_VISIBLE : 0) | (window->minimised ? WS_MINIMIZE : 0) |
            (window->maximised ? WS_MAXIMIZE : 0);
 }
 
 std::uint32_t CSdlWindowSystem::setWindowStyle(WindowHandle handle, std::uint32_t style) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     const std::uint32_t previous = getWindowStyle(handle);
     // Visibility and the minimised and maximised states are the window's own,
     // changed by showWindow and the system commands, not by the style bits.
@@ -660,14 +698,15 @@ std::uint32_t CSdlWindowSystem::getWindowExStyle(WindowHandle handle) {
 
 std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint32_t exStyle) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     const std::uint32_t previous = window->exStyle;
     window->exStyle = exStyle;
     // A window that stops being layered is opaque again.
     if ((previous & WS_EX_LAYERED) != 0 && (exStyle & WS_EX_LAYERED) == 0 && window->alpha != 255) {
         window->alpha = 255;
-        SDL_SetWindowOpacity(window->sdl.get(), opaque);
+        SDL_SetWindowOpacity(window->sdl.get(), Opaque);
     }
     return previous;
 }
@@ -678,8 +717,9 @@ std::uint32_t CSdlWindowSystem::setWindowExStyle(WindowHandle handle, std::uint3
 // but is not drawn on until it has its region back.
 bool CSdlWindowSystem::setWindowRegion(WindowHandle handle, std::optional<Rect> region, bool redraw) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     window->regionEmpty = region.has_value() && (region->width() <= 0 || region->height() <= 0);
     if (!window->regionEmpty && window->visible && !window->mapped) {
         window->visible = false;
@@ -710,7 +750,7 @@ bool CSdlWindowSystem::layeredAttributesSupported() {
     }
     // SDL answers only for a window: ask a hidden one that never shows.
     SdlWindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
-    state->opacitySupported = probe && SDL_SetWindowOpacity(probe.get(), opaque) == 0;
+    state->opacitySupported = probe && SDL_SetWindowOpacity(probe.get(), Opaque) == 0;
     return *state->opacitySupported;
 }
 
@@ -720,7 +760,7 @@ bool CSdlWindowSystem::setLayeredAttributes(WindowHandle handle, std::uint32_t, 
     if (window == nullptr || (window->exStyle & WS_EX_LAYERED) == 0 || (flags & LWA_ALPHA) == 0) {
         return false;
     }
-    if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? opaque : static_cast<float>(alpha) / 255.0f) !=
+    if (SDL_SetWindowOpacity(window->sdl.get(), alpha == 255 ? Opaque : static_cast<float>(alpha) / 255.0f) !=
         0) {
         state->opacitySupported = false;
         return false;

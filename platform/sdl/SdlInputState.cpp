@@ -9,29 +9,38 @@ namespace platform::sdl {
 
 std::uint32_t modifierBitsFromSdl(std::uint32_t sdlMods) {
     std::uint32_t bits = 0;
-    if ((sdlMods & KMOD_LSHIFT) != 0)
+    if ((sdlMods & KMOD_LSHIFT) != 0) {
         bits |= inputbit::LeftShift;
-    if ((sdlMods & KMOD_RSHIFT) != 0)
+    }
+    if ((sdlMods & KMOD_RSHIFT) != 0) {
         bits |= inputbit::RightShift;
-    if ((sdlMods & KMOD_LCTRL) != 0)
+    }
+    if ((sdlMods & KMOD_LCTRL) != 0) {
         bits |= inputbit::LeftControl;
-    if ((sdlMods & KMOD_RCTRL) != 0)
+    }
+    if ((sdlMods & KMOD_RCTRL) != 0) {
         bits |= inputbit::RightControl;
-    if ((sdlMods & KMOD_LALT) != 0)
+    }
+    if ((sdlMods & KMOD_LALT) != 0) {
         bits |= inputbit::LeftAlt;
-    if ((sdlMods & KMOD_RALT) != 0)
+    }
+    if ((sdlMods & KMOD_RALT) != 0) {
         bits |= inputbit::RightAlt;
+    }
     return bits;
 }
 
 std::uint32_t buttonBitsFromSdl(std::uint32_t sdlButtons) {
     std::uint32_t bits = 0;
-    if ((sdlButtons & SDL_BUTTON_LMASK) != 0)
+    if ((sdlButtons & SDL_BUTTON_LMASK) != 0) {
         bits |= inputbit::LeftButton;
-    if ((sdlButtons & SDL_BUTTON_RMASK) != 0)
+    }
+    if ((sdlButtons & SDL_BUTTON_RMASK) != 0) {
         bits |= inputbit::RightButton;
-    if ((sdlButtons & SDL_BUTTON_MMASK) != 0)
+    }
+    if ((sdlButtons & SDL_BUTTON_MMASK) != 0) {
         bits |= inputbit::MiddleButton;
+    }
     return bits;
 }
 
@@ -48,7 +57,7 @@ std::uint32_t buttonBitFromSdl(std::uint8_t sdlButton) {
     }
 }
 
-CHeldAnswer heldInState(std::uint32_t state, std::int32_t virtualKey) {
+HeldAnswer heldInState(std::uint32_t state, std::int32_t virtualKey) {
     std::uint32_t bits = 0;
     switch (virtualKey) {
     case VK_SHIFT:
@@ -88,23 +97,28 @@ CHeldAnswer heldInState(std::uint32_t state, std::int32_t virtualKey) {
         bits = inputbit::MiddleButton;
         break;
     default:
-        return CHeldAnswer::NotRecorded;
+        return HeldAnswer::NotRecorded;
     }
-    return (state & bits) != 0 ? CHeldAnswer::Held : CHeldAnswer::NotHeld;
+    return (state & bits) != 0 ? HeldAnswer::Held : HeldAnswer::NotHeld;
 }
 
 std::uintptr_t mouseKeyFlags(std::uint32_t state) {
     std::uintptr_t flags = 0;
-    if ((state & inputbit::LeftButton) != 0)
+    if ((state & inputbit::LeftButton) != 0) {
         flags |= MK_LBUTTON;
-    if ((state & inputbit::RightButton) != 0)
+    }
+    if ((state & inputbit::RightButton) != 0) {
         flags |= MK_RBUTTON;
-    if ((state & inputbit::Shift) != 0)
+    }
+    if ((state & inputbit::Shift) != 0) {
         flags |= MK_SHIFT;
-    if ((state & inputbit::Control) != 0)
+    }
+    if ((state & inputbit::Control) != 0) {
         flags |= MK_CONTROL;
-    if ((state & inputbit::MiddleButton) != 0)
+    }
+    if ((state & inputbit::MiddleButton) != 0) {
         flags |= MK_MBUTTON;
+    }
     return flags;
 }
 

@@ -35,8 +35,8 @@ std::uint32_t buttonBitFromSdl(std::uint8_t sdlButton);
 
 // What a held-key question about a modifier key or a mouse button answers in
 // that state; nothing when the virtual key is not one the state records.
-enum class CHeldAnswer { Held, NotHeld, NotRecorded };
-CHeldAnswer heldInState(std::uint32_t state, std::int32_t virtualKey);
+enum class HeldAnswer { Held, NotHeld, NotRecorded };
+HeldAnswer heldInState(std::uint32_t state, std::int32_t virtualKey);
 
 // The MK_ flags of a mouse message in that state.
 std::uintptr_t mouseKeyFlags(std::uint32_t state);

@@ -15,34 +15,34 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr const char* boxClassName = "platform.sdl.MessageBox";
-constexpr std::uint32_t boxStyle = WS_CAPTION | WS_SYSMENU;
+constexpr const char* BoxClassName = "platform.sdl.MessageBox";
+constexpr std::uint32_t BoxStyle = WS_CAPTION | WS_SYSMENU;
 
 // Look: a light face, dark text, a framed OK button.
-constexpr ColourRef faceColour = rgb(240, 240, 240);
-constexpr ColourRef textColour = rgb(0, 0, 0);
-constexpr ColourRef buttonColour = rgb(225, 225, 225);
-constexpr ColourRef buttonHeldColour = rgb(204, 228, 247);
-constexpr ColourRef buttonOutline = rgb(0, 120, 215);
-constexpr ColourRef captionColour = rgb(0, 84, 153);
-constexpr ColourRef captionTextColour = rgb(255, 255, 255);
-constexpr const char* buttonText = "OK";
+constexpr ColourRef FaceColour = rgb(240, 240, 240);
+constexpr ColourRef TextColour = rgb(0, 0, 0);
+constexpr ColourRef ButtonColour = rgb(225, 225, 225);
+constexpr ColourRef ButtonHeldColour = rgb(204, 228, 247);
+constexpr ColourRef ButtonOutline = rgb(0, 120, 215);
+constexpr ColourRef CaptionColour = rgb(0, 84, 153);
+constexpr ColourRef CaptionTextColour = rgb(255, 255, 255);
+constexpr const char* ButtonText = "OK";
 
 // Sizes in pixels.
-constexpr int margin = 12;
-constexpr int buttonWidth = 75;
-constexpr int buttonHeight = 23;
-constexpr int captionBarHeight = 22;
-constexpr int minimumWidth = 160;
+constexpr int Margin = 12;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+constexpr int CaptionBarHeight = 22;
+constexpr int MinimumWidth = 160;
 // Tabs go to the next multiple of this many average character widths of the box's font.
-constexpr int tabStopCharacters = 8;
+constexpr int TabStopCharacters = 8;
 // The text is in the desktop's usual sans face at a message box's size.
-constexpr const char* faceName = "sans-serif";
-constexpr int fontPoints = 9;
-constexpr int pointsPerInch = 72;
+constexpr const char* FaceName = "sans-serif";
+constexpr int FontPoints = 9;
+constexpr int PointsPerInch = 72;
 // Stand-ins when no face at all can be loaded: the box still works, without text.
-constexpr int fallbackLineHeight = 15;
-constexpr int fallbackCharWidth = 7;
+constexpr int FallbackLineHeight = 15;
+constexpr int FallbackCharWidth = 7;
 
 bool isInput(std::uint32_t message) {
     return (message >= WM_KEYDOWN && message <= WM_SYSCHAR + 3) ||
@@ -68,9 +68,9 @@ CSdlMessageBox::CSdlMessageBox(CSdlWindowSystem& system, WindowHandle owner, std
     : system(system), owner(owner), text(std::move(text)), caption(std::move(caption)) {
     lines = splitLines(this->text);
     LogFont description;
-    description.height = -mulDiv(fontPoints, system.logicalPixelsPerInchY(), pointsPerInch);
+    description.height = -mulDiv(FontPoints, system.logicalPixelsPerInchY(), PointsPerInch);
     description.weight = FontWeightNormal;
-    description.faceName = faceName;
+    description.faceName = FaceName;
     font = CFont::create(description);
 }
 
@@ -87,9 +87,10 @@ int CSdlMessageBox::lineWidth(const std::string& line) const {
         const std::size_t tab = line.find('\t', start);
         const std::string part =
             line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-        x += font ? font->extent(part).cx : fallbackCharWidth * static_cast<int>(part.size());
-        if (tab == std::string::npos)
+        x += font ? font->extent(part).cx : FallbackCharWidth * static_cast<int>(part.size());
+        if (tab == std::string::npos) {
             return x;
+        }
         x = (x / tabWidth + 1) * tabWidth;
         start = tab + 1;
     }
@@ -104,17 +105,18 @@ void CSdlMessageBox::drawLine(CDrawContext& dc, int x, int y, const std::string&
             line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
         dc.textOut(x + offset, y, part);
         offset += dc.textExtent(part).cx;
-        if (tab == std::string::npos)
+        if (tab == std::string::npos) {
             return;
+        }
         offset = (offset / tabWidth + 1) * tabWidth;
         start = tab + 1;
     }
 }
 
 void CSdlMessageBox::measure() {
-    lineHeight = font ? font->metrics().height : fallbackLineHeight;
-    const int charWidth = font ? std::max(font->metrics().aveCharWidth, 1) : fallbackCharWidth;
-    tabWidth = tabStopCharacters * charWidth;
+    lineHeight = font ? font->metrics().height : FallbackLineHeight;
+    const int charWidth = font ? std::max(font->metrics().aveCharWidth, 1) : FallbackCharWidth;
+    tabWidth = TabStopCharacters * charWidth;
     int textWidth = 0;
     for (const std::string& line : lines) {
         textWidth = std::max(textWidth, lineWidth(line));
@@ -122,20 +124,20 @@ void CSdlMessageBox::measure() {
     if (withCaptionBar) {
         textWidth = std::max(textWidth, font ? font->extent(caption).cx : 0);
     }
-    clientWidth = std::max({textWidth + 2 * margin, buttonWidth + 2 * margin, minimumWidth});
-    const int top = withCaptionBar ? captionBarHeight : 0;
+    clientWidth = std::max({textWidth + 2 * Margin, ButtonWidth + 2 * Margin, MinimumWidth});
+    const int top = withCaptionBar ? CaptionBarHeight : 0;
     const int textHeight = lineHeight * static_cast<int>(lines.size());
-    const int buttonTop = top + margin + textHeight + margin;
-    const int buttonLeft = (clientWidth - buttonWidth) / 2;
-    button = Rect{buttonLeft, buttonTop, buttonLeft + buttonWidth, buttonTop + buttonHeight};
-    clientHeight = buttonTop + buttonHeight + margin;
+    const int buttonTop = top + Margin + textHeight + Margin;
+    const int buttonLeft = (clientWidth - ButtonWidth) / 2;
+    button = Rect{buttonLeft, buttonTop, buttonLeft + ButtonWidth, buttonTop + ButtonHeight};
+    clientHeight = buttonTop + ButtonHeight + Margin;
 }
 
 void CSdlMessageBox::paint() {
     if (surface.width() != clientWidth || surface.height() != clientHeight) {
         surface = CSurface(clientWidth, clientHeight);
     }
-    surface.fill(faceColour);
+    surface.fill(FaceColour);
     CDrawContext dc;
     dc.selectSurface(&surface);
     dc.selectFont(font.get());
@@ -143,29 +145,29 @@ void CSdlMessageBox::paint() {
 
     int top = 0;
     if (withCaptionBar) {
-        const CPen pen(captionColour);
-        const CBrush brush(captionColour);
+        const CPen pen(CaptionColour);
+        const CBrush brush(CaptionColour);
         dc.selectPen(&pen);
         dc.selectBrush(&brush);
-        dc.rectangle(0, 0, clientWidth, captionBarHeight);
-        dc.setTextColour(captionTextColour);
-        dc.textOut(margin / 2, (captionBarHeight - lineHeight) / 2, caption);
-        top = captionBarHeight;
+        dc.rectangle(0, 0, clientWidth, CaptionBarHeight);
+        dc.setTextColour(CaptionTextColour);
+        dc.textOut(Margin / 2, (CaptionBarHeight - lineHeight) / 2, caption);
+        top = CaptionBarHeight;
     }
 
-    dc.setTextColour(textColour);
+    dc.setTextColour(TextColour);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        drawLine(dc, margin, top + margin + static_cast<int>(i) * lineHeight, lines[i]);
+        drawLine(dc, Margin, top + Margin + static_cast<int>(i) * lineHeight, lines[i]);
     }
 
-    const CPen outline(buttonOutline);
-    const CBrush fill(buttonHeld ? buttonHeldColour : buttonColour);
+    const CPen outline(ButtonOutline);
+    const CBrush fill(buttonHeld ? ButtonHeldColour : ButtonColour);
     dc.selectPen(&outline);
     dc.selectBrush(&fill);
     dc.rectangle(button.left, button.top, button.right, button.bottom);
-    const TextExtent label = dc.textExtent(buttonText);
-    dc.textOut(button.left + (buttonWidth - label.cx) / 2, button.top + (buttonHeight - label.cy) / 2,
-               buttonText);
+    const TextExtent label = dc.textExtent(ButtonText);
+    dc.textOut(button.left + (ButtonWidth - label.cx) / 2, button.top + (ButtonHeight - label.cy) / 2,
+               ButtonText);
     dc.selectSurface(nullptr);
 
     system.copyToWindow(box, 0, 0, clientWidth, clientHeight, surface, 0, 0);
@@ -210,8 +212,9 @@ LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lPar
         return 0;
     case WM_LBUTTONDOWN:
         buttonHeld = onButton(lParam);
-        if (buttonHeld)
+        if (buttonHeld) {
             paint();
+        }
         return 0;
     case WM_LBUTTONUP:
         if (buttonHeld && onButton(lParam)) {
@@ -233,13 +236,13 @@ LResult CSdlMessageBox::handle(std::uint32_t message, WParam wParam, LParam lPar
 std::int32_t CSdlMessageBox::run() {
     WindowClass boxClass;
     boxClass.procedure = procedure;
-    boxClass.className = boxClassName;
+    boxClass.className = BoxClassName;
     system.registerClass(boxClass); // already there after the first box
 
     // The caption is drawn by the window manager where there is one.
-    withCaptionBar = system.adjustWindowRect(Rect{}, boxStyle, false, 0) == Rect{};
+    withCaptionBar = system.adjustWindowRect(Rect{}, BoxStyle, false, 0) == Rect{};
     measure();
-    const Rect outer = system.adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, boxStyle, false, 0);
+    const Rect outer = system.adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, BoxStyle, false, 0);
 
     // Centred over the owner, or on the screen, and kept inside the work area.
     const Rect work = system.getWorkArea();
@@ -252,7 +255,7 @@ std::int32_t CSdlMessageBox::run() {
     y = std::max(work.top, std::min(y, work.bottom - height));
 
     const WindowHandle created =
-        system.createWindow(0, boxClassName, caption, boxStyle, x, y, width, height, owner, nullptr, this);
+        system.createWindow(0, BoxClassName, caption, BoxStyle, x, y, width, height, owner, nullptr, this);
     if (created == nullptr) {
         return 0;
     }

@@ -27,7 +27,7 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, CSdlSurfaceDeleter>;
 
 // A move asked of the window manager counts as done after this long even when
 // the manager never reports the exact place (it may keep the window on screen).
-inline constexpr std::uint32_t moveConfirmTimeoutMs = 500;
+inline constexpr std::uint32_t MoveConfirmTimeoutMs = 500;
 
 class CSdlWindow {
 public:

@@ -50,17 +50,17 @@ bool outOfDescriptors(int error) {
     if (error == EMFILE || error == ENFILE) {
         return true;
     }
-    constexpr rlim_t enoughToCount = 1024;
-    constexpr int takenByAConnection = 8;
+    constexpr rlim_t EnoughToCount = 1024;
+    constexpr int TakenByAConnection = 8;
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > enoughToCount) {
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > EnoughToCount) {
         return false;
     }
     int unused = 0;
     for (int descriptor = 0; descriptor < static_cast<int>(limit.rlim_cur); ++descriptor) {
         unused += ::fcntl(descriptor, F_GETFD) < 0 ? 1 : 0;
     }
-    return unused < takenByAConnection;
+    return unused < TakenByAConnection;
 }
 
 // Text of the window system is in the ANSI code page; SDL wants UTF-8.
@@ -87,11 +87,13 @@ std::string utf8FromAnsi(const std::string& text) {
 // window on the screen writes "VK_FIRST_FRAME <ns>" (CLOCK_MONOTONIC) to standard error.
 void reportFirstFrame() {
     static bool reported = false;
-    if (reported)
+    if (reported) {
         return;
+    }
     reported = true;
-    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr)
+    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr) {
         return;
+    }
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(stderr, "VK_FIRST_FRAME %lld\n",
@@ -321,10 +323,12 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         Size{std::max(width - 2 * insets.side, 0), std::max(height - insets.top - insets.side, 0)};
 
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (hasSizingBorder(style))
+    if (hasSizingBorder(style)) {
         flags |= SDL_WINDOW_RESIZABLE;
-    if (!hasCaption(style))
+    }
+    if (!hasCaption(style)) {
         flags |= SDL_WINDOW_BORDERLESS;
+    }
     const bool systemPlaces = x == CW_USEDEFAULT || y == CW_USEDEFAULT;
     // A new window is placed by its outer corner, as the window manager places frames.
     const int sdlX = systemPlaces ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
@@ -354,7 +358,7 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
         state->setIcon(*window, windowClass.icon);
     }
     if (!state->opacitySupported) {
-        state->opacitySupported = SDL_SetWindowOpacity(sdl, opaque) == 0;
+        state->opacitySupported = SDL_SetWindowOpacity(sdl, Opaque) == 0;
     }
     if (parent != nullptr) {
         if (CSdlWindow* owner = state->find(parent); owner != nullptr) {
@@ -388,8 +392,9 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
     // at once.
     if ((style & WS_POPUP) != 0) {
         sendMessage(handle, WM_SIZE, SIZE_RESTORED, makeLParam(w.client.width, w.client.height));
-        if (state->find(handle) != nullptr)
+        if (state->find(handle) != nullptr) {
             sendMessage(handle, WM_MOVE, 0, makeLParam(w.origin.x, w.origin.y));
+        }
     } else {
         w.sizeReportDue = true;
     }
@@ -441,14 +446,16 @@ LResult CSdlWindowSystem::CState::callProcedure(CSdlWindow& window, std::uint32_
 LResult CSdlWindowSystem::defWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     // The window has one icon, for every size of it the desktop shows.
     if (message == WM_SETICON) {
         const IconHandle previous = window->icon;
         const auto icon = reinterpret_cast<IconHandle>(static_cast<std::uintptr_t>(lParam));
-        if (wParam == ICON_BIG && icon != nullptr && icon != previous)
+        if (wParam == ICON_BIG && icon != nullptr && icon != previous) {
             state->setIcon(*window, icon);
+        }
         return static_cast<LResult>(reinterpret_cast<std::uintptr_t>(previous));
     }
     return defaultWindowProc(*this, *state, handle, message, wParam, lParam);
@@ -462,46 +469,54 @@ void CSdlWindowSystem::CState::setIcon(CSdlWindow& window, IconHandle handle) {
     SdlSurfacePtr image(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Pixel*>(chosen->image.pixels()), chosen->image.width(), chosen->image.height(), 32,
         chosen->image.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888));
-    if (image)
+    if (image) {
         SDL_SetWindowIcon(window.sdl.get(), image.get());
+    }
     std::vector<const CSurface*> images{&chosen->image};
     for (const auto& icon : icons) {
         const bool sizeListed = std::any_of(images.begin(), images.end(), [&](const CSurface* listed) {
             return listed->width() == icon->image.width() && listed->height() == icon->image.height();
         });
-        if (!sizeListed)
+        if (!sizeListed) {
             images.push_back(&icon->image);
+        }
     }
     x11SetIcons(window.sdl.get(), images);
 }
 
 void CSdlWindowSystem::CState::markPainted(WindowHandle handle) {
-    if (CSdlWindow* window = find(handle))
+    if (CSdlWindow* window = find(handle)) {
         window->needsPaint = false;
+    }
 }
 
 void CSdlWindowSystem::CState::minimiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     window->minimiseAllowed = true;
-    if (window->sdl && !window->minimised)
+    if (window->sdl && !window->minimised) {
         SDL_MinimizeWindow(window->sdl.get());
+    }
 }
 
 void CSdlWindowSystem::CState::maximiseWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     window->maximiseAllowed = true;
-    if (window->sdl && !window->maximised)
+    if (window->sdl && !window->maximised) {
         SDL_MaximizeWindow(window->sdl.get());
+    }
 }
 
 void CSdlWindowSystem::CState::restoreWindow(WindowHandle handle) {
     CSdlWindow* window = find(handle);
-    if (window && window->sdl)
+    if (window && window->sdl) {
         SDL_RestoreWindow(window->sdl.get());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -509,23 +524,26 @@ void CSdlWindowSystem::CState::restoreWindow(WindowHandle handle) {
 
 bool CSdlWindowSystem::setProp(WindowHandle handle, std::string_view name, void* value) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     window->properties.set(name, value);
     return true;
 }
 
 void* CSdlWindowSystem::getProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     return window->properties.get(name);
 }
 
 void* CSdlWindowSystem::removeProp(WindowHandle handle, std::string_view name) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     return window->properties.remove(name);
 }
 
@@ -541,8 +559,9 @@ void CSdlWindowSystem::updateWindow(WindowHandle handle) {
 
 bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& text) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     SDL_SetWindowTitle(window->sdl.get(), utf8FromAnsi(text).c_str());
     return true;
 }
@@ -553,8 +572,9 @@ bool CSdlWindowSystem::setWindowText(WindowHandle handle, const std::string& tex
 WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle) {
     const WindowHandle previous = state->capture == nullptr ? nullptr : handleOf(state->capture);
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return previous;
+    }
     state->capture = window;
     // Coordinates outside the window are reported only while SDL captures the mouse.
     SDL_CaptureMouse(SDL_TRUE);
@@ -565,8 +585,9 @@ WindowHandle CSdlWindowSystem::setCapture(WindowHandle handle) {
 }
 
 bool CSdlWindowSystem::releaseCapture() {
-    if (state->capture == nullptr)
+    if (state->capture == nullptr) {
         return true;
+    }
     const WindowHandle previous = handleOf(state->capture);
     state->capture = nullptr;
     SDL_CaptureMouse(SDL_FALSE);
@@ -580,16 +601,17 @@ WindowHandle CSdlWindowSystem::getCapture() {
 
 bool CSdlWindowSystem::isKeyDown(std::int32_t virtualKey) {
     switch (heldInState(state->currentInput, virtualKey)) {
-    case CHeldAnswer::Held:
+    case HeldAnswer::Held:
         return true;
-    case CHeldAnswer::NotHeld:
+    case HeldAnswer::NotHeld:
         return false;
-    case CHeldAnswer::NotRecorded:
+    case HeldAnswer::NotRecorded:
         break;
     }
     // Other keys: their state now.
-    if (!state->videoStarted)
+    if (!state->videoStarted) {
         return false;
+    }
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int scan = 0; scan < count; ++scan) {
@@ -612,8 +634,9 @@ Point CSdlWindowSystem::getCursorPos() {
 // Screen
 
 std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index) {
-    if (!state->startVideo())
+    if (!state->startVideo()) {
         return 0;
+    }
     SDL_Rect bounds{0, 0, 0, 0};
     SDL_GetDisplayBounds(0, &bounds);
     if (index == SystemMetric::CaptionHeight || index == SystemMetric::DialogFrameHeight) {
@@ -636,8 +659,9 @@ std::int32_t CSdlWindowSystem::systemMetric(SystemMetric index) {
 }
 
 Rect CSdlWindowSystem::getWorkArea() {
-    if (!state->startVideo())
+    if (!state->startVideo()) {
         return Rect{};
+    }
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         SDL_GetDisplayBounds(0, &usable);
@@ -647,8 +671,9 @@ Rect CSdlWindowSystem::getWorkArea() {
 
 std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
     std::vector<MonitorInfo> found;
-    if (!state->startVideo())
+    if (!state->startVideo()) {
         return found;
+    }
     // Once a monitor has changed, the X server's own list: SDL's is the one of the start.
     if (state->monitorsChanged && !state->windows.empty()) {
         if (const std::optional<std::vector<Rect>> places = x11Monitors(state->windows.front()->sdl.get())) {
@@ -657,8 +682,9 @@ std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
                 // The desktop's work area where it lies on the monitor.
                 Rect usable{std::max(place.left, work.left), std::max(place.top, work.top),
                             std::min(place.right, work.right), std::min(place.bottom, work.bottom)};
-                if (usable.width() <= 0 || usable.height() <= 0)
+                if (usable.width() <= 0 || usable.height() <= 0) {
                     usable = place;
+                }
                 found.push_back(MonitorInfo{place, usable});
             }
             return found;
@@ -667,11 +693,13 @@ std::vector<MonitorInfo> CSdlWindowSystem::monitors() {
     const int count = SDL_GetNumVideoDisplays();
     for (int index = 0; index < count; ++index) {
         SDL_Rect bounds{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(index, &bounds) != 0)
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) {
             continue;
+        }
         SDL_Rect usable = bounds;
-        if (SDL_GetDisplayUsableBounds(index, &usable) != 0)
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
             usable = bounds;
+        }
         found.push_back(MonitorInfo{Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h},
                                     Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}});
     }
@@ -682,8 +710,9 @@ std::int32_t CSdlWindowSystem::logicalPixelsPerInchY() {
     if (!state->fontResolution) {
         std::optional<double> dpi;
         if (state->startVideo()) {
-            if (const std::optional<std::string> resources = desktopResourceDatabase())
+            if (const std::optional<std::string> resources = desktopResourceDatabase()) {
                 dpi = findXftDpi(*resources);
+            }
         }
         state->fontResolution = platform::logicalPixelsPerInchY(dpi);
     }
@@ -701,8 +730,9 @@ std::int32_t CSdlWindowSystem::messageBox(WindowHandle owner, const std::string&
 
 std::uintptr_t CSdlWindowSystem::setTimer(WindowHandle handle, std::uintptr_t id, std::uint32_t intervalMs,
                                           TimerProc procedure) {
-    if (handle != nullptr && state->find(handle) == nullptr)
+    if (handle != nullptr && state->find(handle) == nullptr) {
         return 0;
+    }
     if (id == 0 && handle == nullptr) {
         id = state->nextThreadTimerId++;
     }
@@ -724,8 +754,9 @@ bool CSdlWindowSystem::killTimer(WindowHandle handle, std::uintptr_t id) {
 
 void CSdlWindowSystem::beginPaint(WindowHandle handle, PaintInfo& paint) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     paint.paintArea = Rect{0, 0, window->client.width, window->client.height};
     paint.erase = false;
     window->needsPaint = false;
@@ -737,8 +768,9 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
                                     std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                     std::int32_t sourceY) {
     CSdlWindow* window = state->find(handle);
-    if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised)
+    if (window == nullptr || !window->sdl || window->regionEmpty || window->minimised) {
         return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl.get());
     if (target == nullptr) {
         // A depth SDL has no window surface for: the X server is given the pixels.
@@ -753,8 +785,9 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
     }
 
     // Clip the copy to the source and to the window's surface.
-    if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h))
+    if (!clipCopy(x, y, width, height, sourceX, sourceY, source, target->w, target->h)) {
         return;
+    }
 
     bool changed = true;
     if (target->format->format == SDL_PIXELFORMAT_RGB888 && SDL_MUSTLOCK(target) == 0) {
@@ -775,8 +808,9 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         SdlSurfacePtr wrapper(SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<Pixel*>(source.pixels()), source.width(), source.height(), 32,
             source.stride() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888));
-        if (!wrapper)
+        if (!wrapper) {
             return;
+        }
         SDL_Rect from{sourceX, sourceY, width, height};
         SDL_Rect to{x, y, width, height};
         SDL_BlitSurface(wrapper.get(), &from, target, &to);
@@ -794,8 +828,9 @@ void CSdlWindowSystem::copyToWindow(WindowHandle handle, std::int32_t x, std::in
         SDL_UpdateWindowSurfaceRects(window->sdl.get(), &area, 1);
     }
     window->screenCurrent = window->mapped;
-    if (window->mapped)
+    if (window->mapped) {
         reportFirstFrame();
+    }
 }
 
 CScreenInfo CSdlWindowSystem::CState::CScreenSource::screenInfo() const {

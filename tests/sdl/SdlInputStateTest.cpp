@@ -36,16 +36,16 @@ TEST(SdlInputState, ARightHandKeyIsHeldAsItselfAndAsThePlainKeyOnly) {
     struct {
         std::uint32_t state;
         std::int32_t key;
-        CHeldAnswer answer;
+        HeldAnswer answer;
     } const cases[] = {
-        {inputbit::RightShift, VK_RSHIFT, CHeldAnswer::Held},
-        {inputbit::RightShift, VK_SHIFT, CHeldAnswer::Held},
-        {inputbit::RightShift, VK_LSHIFT, CHeldAnswer::NotHeld},
-        {inputbit::RightControl, VK_RCONTROL, CHeldAnswer::Held},
-        {inputbit::RightControl, VK_CONTROL, CHeldAnswer::Held},
-        {inputbit::RightControl, VK_LCONTROL, CHeldAnswer::NotHeld},
-        {inputbit::LeftShift | inputbit::LeftControl, VK_RSHIFT, CHeldAnswer::NotHeld},
-        {inputbit::LeftShift | inputbit::LeftControl, VK_RCONTROL, CHeldAnswer::NotHeld},
+        {inputbit::RightShift, VK_RSHIFT, HeldAnswer::Held},
+        {inputbit::RightShift, VK_SHIFT, HeldAnswer::Held},
+        {inputbit::RightShift, VK_LSHIFT, HeldAnswer::NotHeld},
+        {inputbit::RightControl, VK_RCONTROL, HeldAnswer::Held},
+        {inputbit::RightControl, VK_CONTROL, HeldAnswer::Held},
+        {inputbit::RightControl, VK_LCONTROL, HeldAnswer::NotHeld},
+        {inputbit::LeftShift | inputbit::LeftControl, VK_RSHIFT, HeldAnswer::NotHeld},
+        {inputbit::LeftShift | inputbit::LeftControl, VK_RCONTROL, HeldAnswer::NotHeld},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(heldInState(c.state, c.key), c.answer) << "state " << c.state << ", key " << c.key;
