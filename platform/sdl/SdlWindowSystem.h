@@ -9,10 +9,31 @@
 
 #include "platform/window/WindowSystem.h"
 
-// The window system on SDL2 (X11 or Wayland on Linux). One UI thread makes
-// every call; postMessage may come from any thread. The message queue is fed
-// from SDL's events, the timers are a list of deadlines, and getMessage sleeps
-// in SDL until the next event or deadline, so an idle program costs no CPU.
+// The window system over SDL2, on X11 or Wayland (Linux).
+//
+// Implemented: window classes and windows as SDL windows framed by the window manager; the
+//   message queue fed from SDL's events (keys as virtual keys with the modifiers of their moment,
+//   mouse buttons, moves and the wheel, capture, focus, close), messages posted from any thread,
+//   timers with and without procedures; the default window procedure (DefaultWindowProc.h);
+//   moves, sizes, maximising and minimising asked of the manager, a state change the program did
+//   not ask for offered to the window as its system command first; the frame styles (captioned,
+//   border only, bare), opacity, icons, the monitors with their work areas, the desktop's font
+//   resolution (Xft.dpi); the back buffer shown through the window surface, or put through the X
+//   server at a depth SDL has no surface for; a modal message box of our own (SdlMessageBox.h);
+//   joystick 1 through SDL, polled.
+// Missing: window regions other than the whole window and none; a colour key for layered windows;
+//   paint areas smaller than the client area; message boxes other than one with an OK button (the
+//   flags are not read). Without X11 (Wayland, another video driver) only what SDL itself tells: no
+//   frame known before the first window shows, no size kept by the manager, the monitors as of the
+//   start, no Motif hints (a dialog is told only its owner), the pointer as SDL knows it, the
+//   default font resolution, the wait in SDL.
+// Needs: SDL2 (video, events, joystick); the platform's text (FreeType with fontconfig) for the
+//   message box; Xlib, and libXrandr for the monitors, optional (the X11 side, x11/); a window
+//   manager for frames (without one the insets are 0).
+//
+// One UI thread makes every call; postMessage may come from any thread. The timers are a list of
+// deadlines, and getMessage sleeps until the next event or deadline (on X11 on the connection
+// itself, see x11/X11DisplayWait.h), so an idle program costs no CPU.
 //
 // Frames are the window manager's: the outer rectangle of a window is its
 // client area grown by the manager's left inset on the left, right and bottom
