@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlWindowSystemState.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlWindowSystemState.h"
 #include "platform/sdl/x11/X11FrameProbe.h"
 #include "platform/sdl/x11/X11Resources.h"
 #include "platform/sdl/x11/X11Window.h"
