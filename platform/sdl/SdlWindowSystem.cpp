@@ -380,7 +380,11 @@ WindowHandle CSdlWindowSystem::createWindow(std::uint32_t exStyle, const std::st
             return sendMessage(handle, message, wParam, lParam);
         },
         [&] { return state->find(handle) != nullptr; },
-        [&] { state->forgetWindow(w); },
+        [&] {
+            if (state->find(handle) != nullptr) {
+                state->forgetWindow(w);
+            }
+        },
         [&] { destroyWindow(handle); },
     };
     if (!sendCreationMessages(hooks, record, limits, state->failure)) {

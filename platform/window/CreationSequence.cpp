@@ -24,9 +24,7 @@ bool sendCreationMessages(const CCreationHooks& hooks, const CreateRecord& recor
         error = "the window procedure refused the new window";
         if (hooks.exists()) {
             hooks.send(WM_NCDESTROY, 0, 0);
-            if (hooks.exists()) {
-                hooks.forget();
-            }
+            hooks.forget();
         }
         return false;
     }

@@ -20,7 +20,7 @@ struct CCreationHooks {
     std::function<LResult(std::uint32_t message, WParam wParam, LParam lParam)> send;
     // Whether the window still exists (its procedure may destroy it).
     std::function<bool()> exists;
-    // Drops the window's record without a message.
+    // Drops the window's record without a message, if it still exists.
     std::function<void()> forget;
     // Destroys the window as destroyWindow does.
     std::function<void()> destroy;
