@@ -14,7 +14,8 @@
 // Implemented: window classes and windows as SDL windows framed by the window manager; the
 //   message queue fed from SDL's events (keys as virtual keys with the modifiers of their moment,
 //   mouse buttons, moves and the wheel, capture, focus, close), messages posted from any thread,
-//   timers with and without procedures; the default window procedure (DefaultWindowProc.h);
+//   timers with and without procedures, the window classes, properties, creation messages and
+//   default window procedure written once in platform/window/ for the emulating backends;
 //   moves, sizes, maximising and minimising asked of the manager, a state change the program did
 //   not ask for offered to the window as its system command first; the frame styles (captioned,
 //   border only, bare), opacity, icons, the monitors with their work areas, the desktop's font
