@@ -74,13 +74,8 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
 // outside the client area, and the window with it turns translucent while
 // another window has the focus and opaque again with the focus back.
 TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFocus) {
-    struct CCompositor {
-        pid_t pid = -1;
-        ~CCompositor() { stopProcess(pid); }
-    } compositor;
-    const char* const argv[] = {"xcompmgr", nullptr};
-    compositor.pid = spawnProcess(argv, -1);
-    ASSERT_GT(compositor.pid, 0);
+    const CChildProcess compositor(toolCommand({"xcompmgr"}));
+    ASSERT_TRUE(compositor.started());
     pause(500);
 
     key("Tab");
@@ -238,8 +233,7 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
 TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
-    const char* const openbox[] = {"openbox", "--sm-disable", nullptr};
-    pid_t manager = spawnProcess(openbox, -1);
+    CChildProcess manager(toolCommand({"openbox", "--sm-disable"}));
     ASSERT_TRUE(waitFor([] {
         return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     })) << "openbox did not start";
@@ -258,7 +252,7 @@ TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
         game.kill();
         ASSERT_TRUE(waitFor([] { return findWindowByTitle(programTitle) == 0; }));
     }
-    stopProcess(manager);
+    manager.finish();
 }
 
 // When the monitors change under a running game, a window that a monitor no

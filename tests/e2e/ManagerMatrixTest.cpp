@@ -136,9 +136,8 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
 // Another program's window stands on the desktop; every frame change keeps the
 // focus on the game, which stays opaque and goes on answering keys.
 TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
-    const char* const other[] = {"xmessage", "-geometry", "+0+0", "another program", nullptr};
-    pid_t otherPid = spawnProcess(other, -1);
-    ASSERT_GT(otherPid, 0);
+    CChildProcess other(toolCommand({"xmessage", "-geometry", "+0+0", "another program"}));
+    ASSERT_TRUE(other.started());
     const auto active = [&] {
         const std::string out = runCommand("xprop -root _NET_ACTIVE_WINDOW");
         const std::size_t hash = out.find("# ");
@@ -159,7 +158,7 @@ TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
     }
     key("x");
     EXPECT_EQ(fallingPiece().size(), 4u) << "the key starts a game";
-    stopProcess(otherPid);
+    other.finish();
 }
 
 // A manager that keeps the window maximised although the game asks for its own

@@ -122,9 +122,8 @@ TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     ASSERT_TRUE(std::filesystem::exists(VK_WINDOWS_EXE));
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1024, 768}, {1024, 0, 1024, 768}})) << server.reason();
-    const char* const manager[] = {"openbox", "--sm-disable", nullptr};
-    pid_t managerPid = spawnProcess(manager, -1);
-    ASSERT_GT(managerPid, 0);
+    CChildProcess manager(toolCommand({"openbox", "--sm-disable"}));
+    ASSERT_TRUE(manager.started());
     ASSERT_TRUE(waitUntil(
         [] {
             return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
@@ -161,7 +160,7 @@ TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     activate(window);
     pressKeys("shift+q");
     EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
-    stopProcess(managerPid);
+    manager.finish();
 }
 
 } // namespace
