@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
     long long firstFrame = -1;
     const long long deadline = started + 30'000'000'000LL;
     for (std::string line;
-         firstFrame < 0 && errors.readLine(line, static_cast<int>((deadline - monotonicNs()) / 1000000));) {
+         firstFrame < 0 &&
+         errors.readLine(line, std::max(0, static_cast<int>((deadline - monotonicNs()) / 1000000)));) {
         if (line.rfind("VK_FIRST_FRAME ", 0) == 0)
             firstFrame = std::atoll(line.c_str() + 15);
     }

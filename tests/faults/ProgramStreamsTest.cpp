@@ -7,12 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,112 +107,37 @@ TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
 
 // --- on a private X server ---------------------------------------------------------------
 
-// The standard error a child writes into a pipe, read once it has ended.
-class CErrorPipe {
-public:
-    CErrorPipe() { ok = ::pipe(ends) == 0; }
-    ~CErrorPipe() {
-        for (const int end : ends) {
-            if (end >= 0) {
-                ::close(end);
-            }
-        }
-    }
-    CErrorPipe(const CErrorPipe&) = delete;
-    CErrorPipe& operator=(const CErrorPipe&) = delete;
-    // In the child: standard input and output on /dev/null, standard error into the pipe.
-    void arrangeInChild() const {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
-    }
-    // In the parent once the child has ended: everything it wrote.
-    std::string text() {
-        ::close(ends[1]);
-        ends[1] = -1;
-        std::string all;
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) {
-            all.append(chunk, static_cast<std::size_t>(got));
-        }
-        return all;
-    }
-    bool ok = false;
-
-private:
-    int ends[2] = {-1, -1};
-};
-
-// The real program on the test's X server, in its own directory. In the child, arrange sets up
-// descriptors 0 to 2 before the program starts (every other one is closed); by default they
-// are /dev/null and standard error goes to "stderr.txt" there.
+// The real program on the test's X server, in its own directory. By default its standard input
+// and output are /dev/null and its standard error goes to "stderr.txt" there; arrange changes
+// that (or more) before it starts.
 class CProgram {
 public:
-    CProgram(const CFaultDirectory& directory, std::map<std::string, std::string> environment,
-             std::vector<std::string> arguments = {}, std::function<void()> arrange = {})
+    CProgram(const CFaultDirectory& directory, const std::map<std::string, std::string>& environment,
+             const std::vector<std::string>& arguments = {},
+             const std::function<void(CChildCommand&)>& arrange = {})
         : errorPath(directory.file("stderr.txt")) {
-        environment = gameEnvironment(directory, environment);
-        if (!arrange) {
-            arrange = [this] {
-                const int devNull = ::open("/dev/null", O_RDWR);
-                const int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                ::dup2(devNull, STDIN_FILENO);
-                ::dup2(devNull, STDOUT_FILENO);
-                ::dup2(err, STDERR_FILENO);
-            };
+        CChildCommand command;
+        command.arguments = {VK_GAME_BINARY};
+        command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+        command.directory = directory.path();
+        command.environment = gameEnvironment(directory, environment);
+        command.error = CChildStream::file(errorPath);
+        command.deathSignal = SIGKILL;
+        if (arrange) {
+            arrange(command);
         }
-        arguments.insert(arguments.begin(), VK_GAME_BINARY);
-        child = ::fork();
-        if (child != 0) {
-            return;
-        }
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::chdir(directory.path().c_str()) != 0) {
-            ::_exit(126);
-        }
-        for (const auto& [name, value] : environment) {
-            if (value.empty()) {
-                ::unsetenv(name.c_str());
-            } else {
-                ::setenv(name.c_str(), value.c_str(), 1);
-            }
-        }
-        arrange();
-        for (int fd = 3; fd < 1024; ++fd) {
-            ::close(fd);
-        }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        child.start(command);
     }
-    ~CProgram() {
-        if (child > 0 && !status) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
-    CProgram(const CProgram&) = delete;
-    CProgram& operator=(const CProgram&) = delete;
 
-    pid_t pid() const { return child; }
+    pid_t pid() const { return child.pid(); }
     // The exit code once the program has ended within the time; -1000 - signal when a signal
     // ended it.
     std::optional<int> waitExit(int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!status && std::chrono::steady_clock::now() < deadline) {
-            int raw = 0;
-            if (::waitpid(child, &raw, WNOHANG) == child) {
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - WTERMSIG(raw);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+        const std::optional<CChildExit> end = child.waitExit(timeoutMs);
+        if (!end) {
+            return std::nullopt;
         }
-        return status;
+        return end->exited() ? end->code : -1000 - end->signal;
     }
     // The game's window once it is shown and has settled; 0 if it does not come (or the program
     // ended first).
@@ -235,8 +156,7 @@ public:
 
 private:
     std::string errorPath;
-    pid_t child = -1;
-    std::optional<int> status;
+    CChildProcess child;
 };
 
 void keys(unsigned long window, const std::string& sequence) {
@@ -337,13 +257,13 @@ class ClosedStandardStreams : public OnXServer, public ::testing::WithParamInter
 // output on, so that it has plenty to write: the game shows its window, plays, saves and quits.
 TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
     const std::vector<int> closed = GetParam().closed;
-    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed] {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
-            ::dup2(devNull, descriptor);
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed](CChildCommand& command) {
+        CChildStream* const streams[] = {&command.input, &command.output, &command.error};
+        for (CChildStream* const stream : streams) {
+            *stream = CChildStream::nullDevice();
         }
         for (const int descriptor : closed) {
-            ::close(descriptor);
+            *streams[descriptor] = CChildStream::closed();
         }
     });
     const unsigned long window = game.waitForWindow();
@@ -362,20 +282,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, ClosedStandardStreams,
 // Standard error on a pipe whose reader takes one line and goes (as "| head -n 1" does): the
 // game goes on, the setting changed afterwards is saved, and the quit ends it normally.
 TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&ends] {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
+    CChildPipe errors;
+    ASSERT_TRUE(errors.ok());
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&errors](CChildCommand& command) {
+        command.error = CChildStream::descriptor(errors.writeEnd());
     });
-    ::close(ends[1]);
+    errors.closeWriteEnd();
     std::string first;
-    for (char c = 0; c != '\n' && ::read(ends[0], &c, 1) == 1;) {
-        first += c;
+    if (errors.readLine(first, -1)) {
+        first += '\n';
     }
-    ::close(ends[0]);
+    errors.closeReadEnd();
     EXPECT_EQ(first, firstStartLoadFailure);
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0);
@@ -425,16 +342,19 @@ TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 #endif
     for (const rlim_t descriptors : {rlim_t{5}, rlim_t{6}}) {
         SCOPED_TRACE(descriptors);
-        CErrorPipe errors;
-        ASSERT_TRUE(errors.ok);
-        CProgram game(directory, {}, {}, [&errors, descriptors] {
-            errors.arrangeInChild();
-            const rlimit limit{descriptors, descriptors};
-            ::setrlimit(RLIMIT_NOFILE, &limit);
+        CChildPipe errors;
+        ASSERT_TRUE(errors.ok());
+        CProgram game(directory, {}, {}, [&errors, descriptors](CChildCommand& command) {
+            command.error = CChildStream::descriptor(errors.writeEnd());
+            command.beforeExec = [descriptors] {
+                const rlimit limit{descriptors, descriptors};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            };
         });
+        errors.closeWriteEnd();
         EXPECT_EQ(game.waitExit(ExitTimeoutMs), 255);
-        EXPECT_EQ(errors.text(), "varnel-kodrax: cannot open the display \"" + server.display() +
-                                     "\": Too many open files\n");
+        EXPECT_EQ(errors.readAll(), "varnel-kodrax: cannot open the display \"" + server.display() +
+                                        "\": Too many open files\n");
     }
     EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
 }
@@ -446,19 +366,22 @@ TEST_F(OnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
     const std::string saved =
         "hi-lines=5/hi-quads=1/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=20/st-wy=30/st-fs=0/";
     std::ofstream(directory.file("hi-score.dat")) << saved;
-    CErrorPipe errors;
-    ASSERT_TRUE(errors.ok);
-    CProgram game(directory, {}, {}, [&errors] {
-        errors.arrangeInChild();
-        const rlimit limit{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    CChildPipe errors;
+    ASSERT_TRUE(errors.ok());
+    CProgram game(directory, {}, {}, [&errors](CChildCommand& command) {
+        command.error = CChildStream::descriptor(errors.writeEnd());
+        command.beforeExec = [] {
+            const rlimit limit{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        };
     });
+    errors.closeWriteEnd();
     const unsigned long window = game.waitForWindow();
-    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0) << " " << errors.text();
+    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0) << " " << errors.readAll();
     keys(window, "a e");
     keys(window, "ctrl+q");
     EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0);
-    EXPECT_EQ(errors.text(), "varnel-kodrax: cannot save hi-score.dat: File too large\n");
+    EXPECT_EQ(errors.readAll(), "varnel-kodrax: cannot save hi-score.dat: File too large\n");
     EXPECT_EQ(fileText(directory.file("hi-score.dat")), saved);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -50,7 +51,8 @@ public:
         using namespace std::chrono;
         const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
         const auto left = [&] {
-            return static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count());
+            return std::max(
+                0, static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
         };
         for (std::string got; output.readLine(got, left());) {
             lines.push_back(got);

@@ -338,12 +338,12 @@ bool CChildPipe::takeLine(std::string& line) {
 }
 
 bool CChildPipe::readLine(std::string& line, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (bool first = true;; first = false) {
         if (takeLine(line)) {
             return true;
         }
-        const int left = millisecondsUntil(deadline);
+        const int left = timeoutMs < 0 ? -1 : millisecondsUntil(deadline);
         if (!first && left == 0) {
             return false;
         }

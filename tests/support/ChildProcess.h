@@ -157,8 +157,8 @@ public:
     bool read(std::string& into, int timeoutMs);
     // Everything until every writer has gone.
     std::string readAll();
-    // The next whole line (without its line feed), when one comes within timeoutMs (a time below
-    // 0 counts as 0); a part of a line is kept for the next call.
+    // The next whole line (without its line feed), when one comes within timeoutMs (below 0: for
+    // as long as the pipe is open); a part of a line is kept for the next call.
     bool readLine(std::string& line, int timeoutMs);
 
 private:
