@@ -4,8 +4,8 @@
 #if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/ChildProcess.h"
 #endif
 
 #include <algorithm>
@@ -132,9 +132,8 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile) {
     CParamIO io = loaded("t=" + std::string(4096, 'x') + "/");
     std::vector<std::string> expectedTail = {"\n", "\n", "t=" + std::string(4096, 'x') + "/",
                                              "\n", "\n", expected::saveWriteFailure(file)};
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    CChildProcess child;
+    ASSERT_TRUE(child.fork([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -146,12 +145,12 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile) {
             messages.size() == 7 &&
             std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1) &&
             notices.notices() == std::vector<std::string>{"cannot save " + file + ": File too large"};
-        ::_exit(asExpected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the messages of the failed save were not the expected ones";
+        return asExpected ? 0 : 1;
+    }));
+    const std::optional<CChildExit> end = child.wait();
+    ASSERT_TRUE(end.has_value());
+    ASSERT_TRUE(end->exited());
+    EXPECT_EQ(end->code, 0) << "the messages of the failed save were not the expected ones";
     EXPECT_EQ(readBytes(file), "old=1/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }

@@ -6,16 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace {
@@ -92,19 +93,18 @@ TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone) {
 // child process so that the test runner keeps its own.
 TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
     writeBytes(target, "old/");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    CChildProcess child;
+    ASSERT_TRUE(child.fork([this] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ReplaceResult result = replaceFileAtomically(target, std::string(4096, 'x'));
-        ::_exit(result == ReplaceResult::WriteFailed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report WriteFailed";
+        return result == ReplaceResult::WriteFailed ? 0 : 1;
+    }));
+    const std::optional<CChildExit> end = child.wait();
+    ASSERT_TRUE(end.has_value());
+    ASSERT_TRUE(end->exited());
+    EXPECT_EQ(end->code, 0) << "the write did not report WriteFailed";
     EXPECT_EQ(readBytes(target), "old/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
