@@ -4,15 +4,18 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// The descriptors a child closes at its start: those below this number (the tests open few).
+// Where the system cannot close a range of descriptors at once, a child closes those below this
+// number one by one (the tests open few).
 constexpr int DescriptorsClosed = 1024;
 // How long a stopped group's last members are waited for once its leader is gone.
 constexpr int GroupGoneMs = 2000;
@@ -29,6 +32,43 @@ int millisecondsUntil(Clock::time_point deadline) {
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+// A descriptor that becomes readable when a process ends (see pidfd_open(2)), so that a wait
+// wakes at the end itself; where there is none, the process is looked at every 10 ms.
+class CEndDescriptor {
+public:
+    explicit CEndDescriptor(pid_t pid)
+        : fd(pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1) {}
+    ~CEndDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    CEndDescriptor(const CEndDescriptor&) = delete;
+    CEndDescriptor& operator=(const CEndDescriptor&) = delete;
+
+    // For use in a poll(2) set: -1 without a descriptor, which poll leaves out.
+    int descriptor() const { return fd; }
+    // The longest a poll may wait (below 0: no limit) for this to see the end in time.
+    int pollLimit(int timeoutMs) const {
+        if (fd >= 0) {
+            return timeoutMs;
+        }
+        return timeoutMs < 0 ? 10 : std::min(10, timeoutMs);
+    }
+    // Waits for the end, at most timeoutMs (below 0: no limit); it may return earlier.
+    void wait(int timeoutMs) const {
+        pollfd ending{fd, POLLIN, 0};
+        if (fd < 0) {
+            sleepMs(pollLimit(timeoutMs));
+        } else {
+            ::poll(&ending, 1, timeoutMs);
+        }
+    }
+
+private:
+    int fd;
+};
 
 // The test's environment with the command's changes, as "NAME=value" entries.
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
@@ -103,19 +143,29 @@ void arrangeStreams(const CChildCommand& command) {
     }
 }
 
-// In the child: everything above 2 closed but the kept descriptors, which lose close-on-exec.
-void closeOtherDescriptors(const std::vector<int>& keep) {
-    for (int fd = 3; fd < DescriptorsClosed; ++fd) {
-        bool kept = false;
-        for (const int k : keep) {
-            kept = kept || k == fd;
-        }
-        if (kept) {
-            ::fcntl(fd, F_SETFD, 0);
-        } else {
-            ::close(fd);
-        }
+// In the child: the descriptors in [from, to) closed, at once where the system can.
+void closeRange(int from, int to) {
+    if (from >= to || ::close_range(static_cast<unsigned>(from), static_cast<unsigned>(to - 1), 0) == 0) {
+        return;
     }
+    for (int fd = from; fd < std::min(to, DescriptorsClosed); ++fd) {
+        ::close(fd);
+    }
+}
+
+// In the child: everything above 2 closed but the kept descriptors, which lose close-on-exec.
+void closeOtherDescriptors(std::vector<int> keep) {
+    std::sort(keep.begin(), keep.end());
+    int from = 3;
+    for (const int fd : keep) {
+        if (fd < from) {
+            continue;
+        }
+        closeRange(from, fd);
+        ::fcntl(fd, F_SETFD, 0);
+        from = fd + 1;
+    }
+    closeRange(from, std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -220,10 +270,14 @@ bool CChildProcess::running() {
 
 std::optional<CChildExit> CChildProcess::waitExit(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (running() && Clock::now() < deadline) {
-        sleepMs(std::min(10, millisecondsUntil(deadline)));
+    const CEndDescriptor end(id);
+    while (running()) {
+        const int left = timeoutMs < 0 ? -1 : millisecondsUntil(deadline);
+        if (left == 0) {
+            break;
+        }
+        end.wait(left);
     }
-    running();
     return ended;
 }
 
@@ -369,13 +423,15 @@ CChildRun runToEnd(CChildCommand command, int timeoutMs) {
     output.closeWriteEnd();
     error.closeWriteEnd();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const CEndDescriptor end(child.pid());
     bool outputOpen = true;
     bool errorOpen = true;
     for (;;) {
-        // A pipe whose writers have all gone is left out of the wait.
-        pollfd readable[2] = {{outputOpen ? output.readEnd() : -1, POLLIN, 0},
-                              {errorOpen ? error.readEnd() : -1, POLLIN, 0}};
-        ::poll(readable, 2, 50);
+        // What comes on either pipe, or the end; a pipe whose writers have all gone is left out.
+        pollfd readable[3] = {{outputOpen ? output.readEnd() : -1, POLLIN, 0},
+                              {errorOpen ? error.readEnd() : -1, POLLIN, 0},
+                              {end.descriptor(), POLLIN, 0}};
+        ::poll(readable, 3, end.pollLimit(timeoutMs < 0 ? -1 : millisecondsUntil(deadline)));
         outputOpen = output.read(run.output, 0) && outputOpen;
         errorOpen = error.read(run.error, 0) && errorOpen;
         if (!child.running()) {
@@ -384,7 +440,7 @@ CChildRun runToEnd(CChildCommand command, int timeoutMs) {
             run.exit = child.end();
             return run;
         }
-        if (Clock::now() > deadline) {
+        if (timeoutMs >= 0 && Clock::now() >= deadline) {
             child.kill();
             run.exit = child.end();
             run.timedOut = true;

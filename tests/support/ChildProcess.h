@@ -107,7 +107,8 @@ public:
     bool started() const { return id > 0; }
     // Whether it runs still; one that has ended is reaped.
     bool running();
-    // Its end, once it has ended within timeoutMs (0: only looks); nothing while it runs.
+    // Its end, once it has ended within timeoutMs (0: only looks; below 0: however long that
+    // takes); nothing while it runs.
     std::optional<CChildExit> waitExit(int timeoutMs);
     // Its end, however long that takes; nothing when it was never started.
     std::optional<CChildExit> wait();
@@ -179,7 +180,8 @@ struct CChildRun {
 };
 
 // Runs the command to its end with its standard output and error (whatever the command says of
-// them) collected, and kills it with SIGKILL at timeoutMs. No exit when it could not start.
+// them) collected, and kills it with SIGKILL at timeoutMs (below 0: never). No exit when it could
+// not start.
 CChildRun runToEnd(CChildCommand command, int timeoutMs);
 
 // Starts an X server (command and its arguments; "-displayfd" is added) that picks a free
