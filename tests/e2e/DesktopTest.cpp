@@ -2,8 +2,8 @@
 // back, and window drags that only a modifier press can start.
 
 #include "GameFixture.h"
-#include "XorgServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XorgServer.h"
 
 #include <chrono>
 #include <cstdio>

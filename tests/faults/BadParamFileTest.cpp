@@ -22,7 +22,7 @@
 #include "FaultSupport.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 

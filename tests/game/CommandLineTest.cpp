@@ -1,9 +1,9 @@
 // The command line, the version texts, and what the usage says.
 #include <gmock/gmock.h>
 
-#include "GameFixture.h"
 #include "diag/ProgramVersion.h"
 #include "game/CommandLine.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 

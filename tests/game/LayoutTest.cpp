@@ -1,9 +1,9 @@
 // Cell size from the client size, snapping, the dragged edge, the HUD font and overlay made at
 // every layout, the narrowest window, maximising and minimising.
-#include "GameFixture.h"
 #include "diag/DebugOverlay.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/window/WindowStyles.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 
@@ -253,7 +253,7 @@ private:
 // The cells grow a pixel at a time until ten of them fill the narrowest client area the
 // window system allows (117 pixels with 4-pixel frames): 12-pixel cells, 120 pixels.
 TEST(LayoutMinimumTest, TheNarrowestWindowIsFoundAndKept) {
-    CScratchDirectory scratch;
+    CScratchWorkingDirectory scratch;
     CNarrowLimitWindowSystem ws(125);
     CWindowSystemScope scope(ws);
     std::vector<std::string> music;
@@ -319,7 +319,7 @@ public:
 // cells it holds; what is beyond the well is painted as an empty cell's fill; it is not asked
 // for again and again.
 TEST(LayoutTilingTest, ASizeTheWindowSystemKeepsIsTheClientSize) {
-    CScratchDirectory scratch;
+    CScratchWorkingDirectory scratch;
     CTilingWindowSystem ws({508, 728});
     CWindowSystemScope scope(ws);
     std::vector<std::string> music;

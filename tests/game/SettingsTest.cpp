@@ -2,8 +2,8 @@
 // bytes, old and unknown keys, and clearing the best values.
 #include <filesystem>
 
-#include "GameFixture.h"
 #include "platform/os/PlayerNotice.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 // process on a private X server: what it hears of keys, the mouse and the
 // joystick, window dragging, frame cycling, its idle cost, and a clean close.
 
-#include "XServer.h"
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What the SDL window system tells of the desktop: its monitors on a real
 // two-monitor X server, and the font resolution the desktop sets.
 
-#include "XServer.h"
-#include "XTools.h"
-#include "XorgServer.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
+#include "tests/support/XorgServer.h"
 
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowMessages.h"

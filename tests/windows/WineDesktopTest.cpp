@@ -12,10 +12,10 @@
 #include <string>
 
 #include "WineHarness.h"
-#include "XServer.h"
-#include "XTools.h"
-#include "XorgServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
+#include "tests/support/XorgServer.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "WineHarness.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 

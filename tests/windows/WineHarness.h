@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/UniqueDirectory.h"
+#include "tests/support/XTools.h"
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -1,4 +1,4 @@
-#include "XTools.h"
+#include "tests/support/XTools.h"
 
 #include "tests/support/ChildProcess.h"
 

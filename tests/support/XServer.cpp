@@ -1,7 +1,7 @@
-#include "XServer.h"
+#include "tests/support/XServer.h"
 
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XTools.h"
 
 #include <chrono>
 #include <csignal>

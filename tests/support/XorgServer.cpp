@@ -1,7 +1,7 @@
-#include "XorgServer.h"
+#include "tests/support/XorgServer.h"
 
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XTools.h"
 
 #include <algorithm>
 #include <cstdlib>
