@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(, Desktop, noneAndOpenbox(), managerName);
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
 // 1024 x 768 one to its right. A saved place that would show too little of the
 // window on both is replaced by the primary monitor's centre.
-TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
+TEST(DesktopTwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     struct CCase {
@@ -230,7 +230,7 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
 // Under openbox, a place saved on the second monitor is where the window
 // stands at every start: the window places its own frame there, whatever the
 // manager would choose for a new window.
-TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
+TEST(DesktopTwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     CChildProcess manager(toolCommand({"openbox", "--sm-disable"}));
@@ -258,7 +258,7 @@ TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
 // When the monitors change under a running game, a window that a monitor no
 // longer shows, or whose monitor's new edge cuts it, comes back wholly onto a
 // monitor.
-TEST(TwoMonitors, AWindowTheMonitorsNoLongerHoldComesBackOntoOne) {
+TEST(DesktopTwoMonitors, AWindowTheMonitorsNoLongerHoldComesBackOntoOne) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     {

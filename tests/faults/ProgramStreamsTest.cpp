@@ -54,7 +54,7 @@ std::map<std::string, std::string> gameEnvironment(const CFaultDirectory& direct
 
 // --- without a display -------------------------------------------------------------------
 
-TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
+TEST(ProgramStreamsCommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
     CFaultDirectory directory;
     const auto env = gameEnvironment(directory, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     const CChildResult help = runChild({VK_GAME_BINARY, "--help"}, directory.path(), env, 30);
@@ -90,7 +90,7 @@ std::string unusedDisplay() {
 
 // A display that is named but not there: exit code 255 and one line that names it, as without
 // any display (no line of the Wayland library, which is never asked).
-TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
+TEST(ProgramStreamsUnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
     CFaultDirectory directory;
     const std::string display = unusedDisplay();
     const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
@@ -177,7 +177,7 @@ void resize(unsigned long window, int width, int height) {
 }
 
 // Our music is there, so that nothing is said about it.
-class OnXServer : public ::testing::Test {
+class ProgramStreamsOnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(VK_SOURCE_DIR) + "/bgm.mid", directory.file("bgm.mid"));
@@ -198,12 +198,13 @@ void PrintTo(const DebugCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class DebugChannel : public OnXServer, public ::testing::WithParamInterface<DebugCase> {};
+class ProgramStreamsDebugChannel : public ProgramStreamsOnXServer,
+                                   public ::testing::WithParamInterface<DebugCase> {};
 
 // A first start and quit: the debug output (the load failure of the missing file, the traces of
 // every record set and saved) only with the variable at 1 or --debug, byte for byte as the
 // messages are; otherwise standard error stays empty.
-TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
+TEST_P(ProgramStreamsDebugChannel, SpeaksOnlyWhenAskedFor) {
     const DebugCase& test = GetParam();
     CProgram game(directory, test.environment, test.arguments);
     const unsigned long window = game.waitForWindow();
@@ -221,7 +222,7 @@ TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsDebugChannel,
                          ::testing::Values(DebugCase{"Quiet", {}, {}, false},
                                            DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
                                            DebugCase{
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
 
 // Every save fails alike (a folder stands where the file should be): the player is told once,
 // in plain words, whatever the number of saves.
-TEST_F(OnXServer, SaveThatCannotBeWrittenIsToldOnce) {
+TEST_F(ProgramStreamsOnXServer, SaveThatCannotBeWrittenIsToldOnce) {
     std::filesystem::create_directory(directory.file("hi-score.dat"));
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
@@ -251,11 +252,12 @@ void PrintTo(const ClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class ClosedStandardStreams : public OnXServer, public ::testing::WithParamInterface<ClosedCase> {};
+class ProgramStreamsClosed : public ProgramStreamsOnXServer,
+                             public ::testing::WithParamInterface<ClosedCase> {};
 
 // Started with some of descriptors 0, 1 and 2 closed (the others on /dev/null) and the debug
 // output on, so that it has plenty to write: the game shows its window, plays, saves and quits.
-TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
+TEST_P(ProgramStreamsClosed, NeitherHangNorLoseASave) {
     const std::vector<int> closed = GetParam().closed;
     CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed](CChildCommand& command) {
         CChildStream* const streams[] = {&command.input, &command.output, &command.error};
@@ -274,14 +276,14 @@ TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat"))["st-df"], "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ClosedStandardStreams,
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsClosed,
                          ::testing::Values(ClosedCase{"Error", {STDERR_FILENO}},
                                            ClosedCase{"OutputAndError", {STDOUT_FILENO, STDERR_FILENO}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Standard error on a pipe whose reader takes one line and goes (as "| head -n 1" does): the
 // game goes on, the setting changed afterwards is saved, and the quit ends it normally.
-TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
+TEST_F(ProgramStreamsOnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
     CChildPipe errors;
     ASSERT_TRUE(errors.ok());
     CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&errors](CChildCommand& command) {
@@ -304,7 +306,7 @@ TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
 
 // A hang-up closes the game in order, as SIGTERM does: the new size, kept only in memory so far,
 // is saved and the exit code is 0.
-TEST_F(OnXServer, HangUpClosesInOrderAndSaves) {
+TEST_F(ProgramStreamsOnXServer, HangUpClosesInOrderAndSaves) {
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << game.errors();
@@ -318,7 +320,7 @@ TEST_F(OnXServer, HangUpClosesInOrderAndSaves) {
 
 // The X server goes away: the size so far and the best values are saved, and the program ends
 // with exit code 1 and one line naming the display.
-TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
+TEST_F(ProgramStreamsOnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << game.errors();
@@ -334,7 +336,7 @@ TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
 
 // Too few file descriptors for the display's connection (as under "ulimit -n 6"): the line
 // names that reason, not only the display.
-TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
+TEST_F(ProgramStreamsOnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizers' check of an object's dynamic type takes a pipe of its own, which cannot be
     // had here: it would stop the program at its first virtual call. The release build runs this.
@@ -362,7 +364,7 @@ TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 // A file size limit of 0 (as "ulimit -f 0" sets): every save fails with the error of the write
 // instead of ending the game with SIGXFSZ; the player is told once, no temporary file stays, the
 // old file is whole, and the quit ends the program normally.
-TEST_F(OnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
+TEST_F(ProgramStreamsOnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
     const std::string saved =
         "hi-lines=5/hi-quads=1/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=20/st-wy=30/st-fs=0/";
     std::ofstream(directory.file("hi-score.dat")) << saved;

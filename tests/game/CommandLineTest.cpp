@@ -74,10 +74,10 @@ TEST(CommandLine, UsageNamesOptionsFilesAndTheLaunchersFolder) {
     EXPECT_EQ(usage.back(), '\n');
 }
 
-class ProgramVersionTest : public CGameTest {};
+class CommandLineVersionTest : public CGameTest {};
 
 // The debug overlay's version line shows the same version as --version.
-TEST_F(ProgramVersionTest, OverlayShowsTheProjectVersion) {
+TEST_F(CommandLineVersionTest, OverlayShowsTheProjectVersion) {
     start();
     EXPECT_EQ(programVersion(), "Varnel Kodrax Win32(Native) " VK_PROJECT_VERSION);
 }

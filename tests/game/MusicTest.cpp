@@ -85,7 +85,7 @@ TEST_F(MusicTest, ShutdownStopsAndClosesIt) {
 
 // The real device with a file it cannot play stays silent; the player is told which file and
 // why once, at the first play, not at start-up and not at every game.
-TEST(MidiMusic, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
+TEST(MusicMidi, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
     CScratchWorkingDirectory scratch;
     CPlayerNoticeCapture notices;
     CMidiMusic music;

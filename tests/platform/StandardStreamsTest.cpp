@@ -50,11 +50,11 @@ void PrintTo(const ClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class ClosedStandardStreams : public testing::TestWithParam<ClosedCase> {};
+class StandardStreamsClosed : public testing::TestWithParam<ClosedCase> {};
 
 // Each closed one of 0, 1 and 2 ends up on /dev/null, an open one (here a pipe) is left as it
 // was, and the next file opened gets a number above 2.
-TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
+TEST_P(StandardStreamsClosed, AreReopenedOnNullDeviceAndOthersKept) {
     const std::vector<int> closed = GetParam().closed;
     const int result = inChild([&closed] {
         int ends[2];
@@ -81,7 +81,7 @@ TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
     EXPECT_EQ(result, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardStreams, ClosedStandardStreams,
+INSTANTIATE_TEST_SUITE_P(StandardStreams, StandardStreamsClosed,
                          testing::Values(ClosedCase{"All", {0, 1, 2}}, ClosedCase{"ErrorOnly", {2}},
                                          ClosedCase{"InputAndError", {0, 2}}, ClosedCase{"OutputOnly", {1}},
                                          ClosedCase{"None", {}}),

@@ -118,7 +118,7 @@ TEST_F(WineDesktop, TheTextFollowsTheDesktopsResolution) {
 
 // Two monitors side by side: a place saved on the second one is where the window comes back, and
 // a maximise there uses that monitor.
-TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
+TEST(WineDesktopMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     ASSERT_TRUE(std::filesystem::exists(VK_WINDOWS_EXE));
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1024, 768}, {1024, 0, 1024, 768}})) << server.reason();
