@@ -35,15 +35,15 @@ public:
     }
 
     enum class Kind { Inherited, NullDevice, Closed, Descriptor, File };
-    Kind kind() const { return what; }
-    int fd() const { return given; }
+    Kind kind() const { return streamKind; }
+    int fd() const { return fdNumber; }
     const std::string& path() const { return filePath; }
     bool append() const { return appendToFile; }
 
 private:
-    explicit CChildStream(Kind kind, int fd = -1) : what(kind), given(fd) {}
-    Kind what;
-    int given;
+    explicit CChildStream(Kind kind, int fd = -1) : streamKind(kind), fdNumber(fd) {}
+    Kind streamKind;
+    int fdNumber;
     std::string filePath;
     bool appendToFile = false;
 };
