@@ -13,16 +13,13 @@
 // Prints one line: "mapped_ms=<f> picture_ms=<f> inside_ms=<f> changes=<n> size=<w>x<h>
 // hash=<16 hex digits>", where inside_ms is the program's own report of its first present
 // returning, and hash is a hash of the finished picture's pixels.
-#include "ChildProcess.h"
+#include "bench/MonotonicClock.h"
+#include "tests/support/ChildProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cinttypes>
@@ -36,6 +33,9 @@
 #include <vector>
 
 namespace {
+
+// How long the program is given to end by itself once asked, before it is killed.
+constexpr int StopGraceMs = 5000;
 
 // A window that goes away between two requests makes them fail; that is expected here.
 int ignoreXError(Display*, XErrorEvent*) {
@@ -139,24 +139,25 @@ int main(int argc, char** argv) {
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    // The program's standard input and output are this one's; its standard error comes here. It
+    // does not get this client's connection to the display.
+    CChildPipe errors;
+    if (!errors.ok())
         return 1;
+    CChildCommand launch;
+    launch.arguments.assign(argv + first, argv + argc);
+    launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
+    launch.input = CChildStream::inherited();
+    launch.output = CChildStream::inherited();
+    launch.error = CChildStream::descriptor(errors.writeEnd());
+    launch.deathSignal = 0;
+    launch.stopGraceMs = StopGraceMs;
+    CChildProcess program;
     const long long started = monotonicNs();
-    const pid_t pid = fork();
-    if (pid < 0)
+    if (!program.start(launch))
         return 1;
-    if (pid == 0) {
-        setenv("VK_REPORT_FIRST_FRAME", "1", 1);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        close(ConnectionNumber(display));
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    errors.closeWriteEnd();
+    const pid_t pid = program.pid();
 
     // Top-level windows made since the program started: their own windows, not a manager's
     // frames around them, are what is read.
@@ -172,18 +173,14 @@ int main(int argc, char** argv) {
     const long long deadline = started + timeoutMs * 1000000LL;
 
     auto readReport = [&] {
-        char chunk[4096];
-        for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
-            pending.append(chunk, static_cast<std::size_t>(got));
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
-                 pending.erase(0, end + 1)) {
-                const std::string line = pending.substr(0, end);
-                if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0)
-                    insideNs = std::atoll(line.c_str() + 15) - started;
-            }
-            if (pending.size() > 65536)
-                pending.clear();
+        errors.read(pending, 0);
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0)
+                insideNs = std::atoll(line.c_str() + 15) - started;
         }
+        if (pending.size() > 65536)
+            pending.clear();
     };
 
     for (;;) {
@@ -225,16 +222,16 @@ int main(int argc, char** argv) {
                 shownSince = at;
             }
         }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        if (!program.running()) {
             std::fprintf(stderr, "%s ended before its picture was finished\n", argv[first]);
             return 1;
         }
         // Between reads: the X events and the program's report wake this client at once.
-        pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {pipeEnds[0], POLLIN, 0}};
+        pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {errors.readEnd(), POLLIN, 0}};
         poll(waits, 2, watched == None ? 5 : 2);
     }
     readReport();
-    stopChild(pid);
+    program.finish();
     if (watched == None || changes == 0) {
         std::fprintf(stderr, "%s: no window of the program was seen\n", argv[first]);
         return 1;

@@ -16,13 +16,12 @@
 // file_kb=<n>", where cpu_pct comes from the threads' run time in nanoseconds
 // (/proc/<pid>/task/*/schedstat) and cpu_pct_ticks from utime + stime in /proc/<pid>/stat (clock
 // ticks).
-#include "ChildProcess.h"
+#include "bench/MonotonicClock.h"
+#include "tests/support/ChildProcess.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +35,9 @@
 #include <vector>
 
 namespace {
+
+// How long the program is given to end by itself once asked, before it is killed.
+constexpr int StopGraceMs = 5000;
 
 // utime + stime of the whole process, in clock ticks.
 long long cpuTicks(pid_t pid) {
@@ -127,51 +129,42 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    // The program's standard input and output are this one's; its standard error comes here.
+    CChildPipe errors;
+    if (!errors.ok())
         return 1;
+    CChildCommand launch;
+    launch.arguments.assign(argv + first, argv + argc);
+    launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
+    launch.input = CChildStream::inherited();
+    launch.output = CChildStream::inherited();
+    launch.error = CChildStream::descriptor(errors.writeEnd());
+    launch.deathSignal = 0;
+    launch.stopGraceMs = StopGraceMs;
+    CChildProcess program;
     const long long started = monotonicNs();
-    const pid_t pid = fork();
-    if (pid < 0)
+    if (!program.start(launch))
         return 1;
-    if (pid == 0) {
-        setenv("VK_REPORT_FIRST_FRAME", "1", 1);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
+    errors.closeWriteEnd();
+    const pid_t pid = program.pid();
 
     // The first-frame line, within 30 seconds; the rest of the program's standard error is read
     // and dropped so that it never blocks on a full pipe.
     long long firstFrame = -1;
-    std::string pending;
     const long long deadline = started + 30'000'000'000LL;
-    while (firstFrame < 0 && monotonicNs() < deadline) {
-        pollfd readable{pipeEnds[0], POLLIN, 0};
-        if (poll(&readable, 1, 100) <= 0)
-            continue;
-        char chunk[4096];
-        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        pending.append(chunk, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            const std::string line = pending.substr(0, end);
-            if (line.rfind("VK_FIRST_FRAME ", 0) == 0)
-                firstFrame = std::atoll(line.c_str() + 15);
-        }
+    for (std::string line;
+         firstFrame < 0 &&
+         errors.readLine(line, std::max(0, static_cast<int>((deadline - monotonicNs()) / 1000000)));) {
+        if (line.rfind("VK_FIRST_FRAME ", 0) == 0)
+            firstFrame = std::atoll(line.c_str() + 15);
     }
-    std::thread drain([fd = pipeEnds[0]] {
-        char chunk[4096];
-        while (read(fd, chunk, sizeof chunk) > 0) {
-        }
+    std::thread drain([&errors] {
+        for (std::string dropped; errors.read(dropped, -1);)
+            dropped.clear();
     });
     if (firstFrame < 0) {
         std::fprintf(stderr, "%s: no first frame reported\n", argv[first]);
-        stopChild(pid);
+        program.finish();
         drain.join();
         return 1;
     }
@@ -199,7 +192,7 @@ int main(int argc, char** argv) {
         std::ofstream out(smapsCopy);
         out << in.rdbuf();
     }
-    stopChild(pid);
+    program.finish();
     drain.join();
 
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));

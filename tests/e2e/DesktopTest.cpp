@@ -2,8 +2,8 @@
 // back, and window drags that only a modifier press can start.
 
 #include "GameFixture.h"
-#include "XorgServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XorgServer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -74,13 +74,8 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
 // outside the client area, and the window with it turns translucent while
 // another window has the focus and opaque again with the focus back.
 TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFocus) {
-    struct CCompositor {
-        pid_t pid = -1;
-        ~CCompositor() { stopProcess(pid); }
-    } compositor;
-    const char* const argv[] = {"xcompmgr", nullptr};
-    compositor.pid = spawnProcess(argv, -1);
-    ASSERT_GT(compositor.pid, 0);
+    const CChildProcess compositor(toolCommand({"xcompmgr"}));
+    ASSERT_TRUE(compositor.started());
     pause(500);
 
     key("Tab");
@@ -169,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(, Desktop, noneAndOpenbox(), managerName);
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
 // 1024 x 768 one to its right. A saved place that would show too little of the
 // window on both is replaced by the primary monitor's centre.
-TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
+TEST(DesktopTwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     struct CCase {
@@ -235,11 +230,10 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
 // Under openbox, a place saved on the second monitor is where the window
 // stands at every start: the window places its own frame there, whatever the
 // manager would choose for a new window.
-TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
+TEST(DesktopTwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
-    const char* const openbox[] = {"openbox", "--sm-disable", nullptr};
-    pid_t manager = spawnProcess(openbox, -1);
+    CChildProcess manager(toolCommand({"openbox", "--sm-disable"}));
     ASSERT_TRUE(waitFor([] {
         return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     })) << "openbox did not start";
@@ -258,13 +252,13 @@ TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
         game.kill();
         ASSERT_TRUE(waitFor([] { return findWindowByTitle(programTitle) == 0; }));
     }
-    stopProcess(manager);
+    manager.finish();
 }
 
 // When the monitors change under a running game, a window that a monitor no
 // longer shows, or whose monitor's new edge cuts it, comes back wholly onto a
 // monitor.
-TEST(TwoMonitors, AWindowTheMonitorsNoLongerHoldComesBackOntoOne) {
+TEST(DesktopTwoMonitors, AWindowTheMonitorsNoLongerHoldComesBackOntoOne) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     {

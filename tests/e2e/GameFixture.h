@@ -2,8 +2,8 @@
 
 #include "GameProcess.h"
 #include "WellPicture.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,10 @@
 #include "GameProcess.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -44,62 +38,33 @@ CGameProcess::~CGameProcess() {
 bool CGameProcess::start() {
     if (dir.empty())
         return false;
-    processId = fork();
-    if (processId == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const int in = open("/dev/null", O_RDONLY);
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        for (int fd = 3; fd < 256; ++fd)
-            close(fd);
-        // The debug output goes to stderr.txt, to be shown when a test fails.
-        setenv("VARNEL_KODRAX_DEBUG", "1", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir + "/audio.raw").c_str(), 1);
-        setenv("LSAN_OPTIONS", ("suppressions=" + dir + "/lsan.supp").c_str(), 1);
-        execl(VK_GAME_PATH, VK_GAME_PATH, nullptr);
-        _exit(127);
-    }
-    return processId > 0;
+    CChildCommand command;
+    command.arguments = {VK_GAME_PATH};
+    command.directory = dir;
+    // The debug output goes to stderr.txt, to be shown when a test fails.
+    command.environment = {{"VARNEL_KODRAX_DEBUG", "1"},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", dir + "/audio.raw"},
+                           {"LSAN_OPTIONS", "suppressions=" + dir + "/lsan.supp"}};
+    command.output = CChildStream::file("stdout.txt", true);
+    command.error = CChildStream::file("stderr.txt", true);
+    command.deathSignal = SIGKILL;
+    return process.start(command);
 }
 
 std::optional<int> CGameProcess::waitExit(int timeoutMs) {
-    if (processId <= 0)
+    const std::optional<CChildExit> end = process.waitExit(timeoutMs);
+    if (!end)
         return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(processId, &status, WNOHANG) == processId) {
-            processId = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
+    return end->exited() ? end->code : 1000 + end->signal;
 }
 
 bool CGameProcess::running() {
-    if (processId <= 0)
-        return false;
-    int status = 0;
-    if (waitpid(processId, &status, WNOHANG) == processId) {
-        processId = -1;
-        return false;
-    }
-    return true;
+    return process.running();
 }
 
 void CGameProcess::kill() {
-    if (processId > 0) {
-        ::kill(processId, SIGKILL);
-        waitpid(processId, nullptr, 0);
-        processId = -1;
-    }
+    process.kill();
 }
 
 std::optional<std::string> CGameProcess::file(const std::string& name) const {

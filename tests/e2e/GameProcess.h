@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -26,7 +28,7 @@ public:
     void kill();
     bool running();
 
-    pid_t pid() const { return processId; }
+    pid_t pid() const { return process.pid(); }
     const std::string& directory() const { return dir; }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     // The contents of a file of the working directory, or nothing without one.
@@ -36,7 +38,7 @@ public:
 private:
     std::string dir;
     bool ownsDirectory = false;
-    pid_t processId = -1;
+    CChildProcess process;
 };
 
 // The records of a parameter file ("key=value/" one after the other) in order.

@@ -12,9 +12,9 @@
 
 namespace {
 
-using GameOnDesktop = CGameTest;
-using GameBorderFrame = CGameTest;
-using GameHeldMaximised = CGameTest;
+using ManagerMatrix = CGameTest;
+using ManagerMatrixBorderFrame = CGameTest;
+using ManagerMatrixHeldMaximised = CGameTest;
 
 // Shown: on the screen and not minimised (some managers keep a minimised window mapped).
 bool mapped(unsigned long window) {
@@ -45,7 +45,7 @@ std::string savedPlace(const std::string& file) {
 // The first place is the one minimising and restoring give back, and the saved
 // place brings the window back to it at every start, not one frame lower or
 // further right each time.
-TEST_P(GameOnDesktop, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThroughMinimiseAndRestore) {
+TEST_P(ManagerMatrix, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThroughMinimiseAndRestore) {
     const CXGeometry first = settledGeometry();
     runCommand("xdotool windowminimize --sync " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return !mapped(window); }));
@@ -82,7 +82,7 @@ TEST_P(GameOnDesktop, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThrough
 // have one (the manager's, or the window's own where the manager gives none),
 // the client area stays where it was, and the frame's corner resizes the window
 // to whole cells.
-TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
+TEST_P(ManagerMatrixBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
     const CXGeometry before = settledGeometry();
     key("Tab");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -135,10 +135,9 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
 
 // Another program's window stands on the desktop; every frame change keeps the
 // focus on the game, which stays opaque and goes on answering keys.
-TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
-    const char* const other[] = {"xmessage", "-geometry", "+0+0", "another program", nullptr};
-    pid_t otherPid = spawnProcess(other, -1);
-    ASSERT_GT(otherPid, 0);
+TEST_P(ManagerMatrix, EveryFrameChangeKeepsTheFocusAndTheKeys) {
+    CChildProcess other(toolCommand({"xmessage", "-geometry", "+0+0", "another program"}));
+    ASSERT_TRUE(other.started());
     const auto active = [&] {
         const std::string out = runCommand("xprop -root _NET_ACTIVE_WINDOW");
         const std::size_t hash = out.find("# ");
@@ -159,13 +158,13 @@ TEST_P(GameOnDesktop, EveryFrameChangeKeepsTheFocusAndTheKeys) {
     }
     key("x");
     EXPECT_EQ(fallingPiece().size(), 4u) << "the key starts a game";
-    stopProcess(otherPid);
+    other.finish();
 }
 
 // A manager that keeps the window maximised although the game asks for its own
 // size (awesome) holds it at its size: that is the client size, every pixel of
 // it is painted, and it is saved.
-TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
+TEST_P(ManagerMatrixHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
     const CXGeometry before = settledGeometry();
     askMaximise(window);
     ASSERT_TRUE(waitUntil([&] { return geometry().width > 2 * before.width; })) << place(geometry());
@@ -202,12 +201,12 @@ TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
         << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
+INSTANTIATE_TEST_SUITE_P(, ManagerMatrixHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
 
 // The icon is chosen by the caption the manager really gives the normal frame
 // (the small one for a caption at most 14 pixels higher than the frame is
 // wide), and the desktop's icon list holds both icons, the chosen one first.
-TEST_P(GameOnDesktop, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
+TEST_P(ManagerMatrix, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
     const std::vector<long> extents = frameExtents(window).value_or(std::vector<long>{0, 0, 0, 0});
     ASSERT_EQ(extents.size(), 4u);
     const long side = extents[0];
@@ -223,13 +222,13 @@ TEST_P(GameOnDesktop, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
     EXPECT_NE(icons.find("Icon (14 x 14)"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
+INSTANTIATE_TEST_SUITE_P(, ManagerMatrix,
                          ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
                                            EManager::Xfwm4, EManager::Awesome, EManager::Fluxbox,
                                            EManager::Icewm),
                          managerName);
 
-INSTANTIATE_TEST_SUITE_P(, GameBorderFrame,
+INSTANTIATE_TEST_SUITE_P(, ManagerMatrixBorderFrame,
                          ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
                                            EManager::Xfwm4, EManager::Icewm),
                          managerName);
@@ -237,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(, GameBorderFrame,
 namespace {
 
 // The game on a screen of the depth the parameter gives, without a manager.
-class GameScreenDepth : public ::testing::TestWithParam<int> {
+class ManagerMatrixScreenDepth : public ::testing::TestWithParam<int> {
 protected:
     CXServer server;
 };
@@ -256,7 +255,7 @@ int channelOf(std::uint32_t pixel, int shift) {
 // dark grey with their lighter outline. At 8 bits the picture is right as far
 // as the depth holds, or the program says in one line that it cannot show it
 // and ends with 1.
-TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
+TEST_P(ManagerMatrixScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
     ASSERT_TRUE(server.start(EManager::None, CScreenMode{1024, 768, GetParam()})) << server.reason();
     CGameProcess game;
     ASSERT_TRUE(game.start());
@@ -296,4 +295,4 @@ TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
                                 : std::string("no picture"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameScreenDepth, ::testing::Values(8, 16, 24, 30), depthName);
+INSTANTIATE_TEST_SUITE_P(, ManagerMatrixScreenDepth, ::testing::Values(8, 16, 24, 30), depthName);

@@ -1,6 +1,6 @@
 #include "WellPicture.h"
 
-#include "XTools.h"
+#include "tests/support/XTools.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "XTools.h"
+#include "tests/support/XTools.h"
 
 bool savePng(unsigned long window, const std::string& path);
 

@@ -11,9 +11,9 @@ namespace {
 using Log = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
-using ApplyPendingTest = FieldTest;
+using PieceControlApplyPendingTest = FieldTest;
 
-TEST_F(ApplyPendingTest, DrawsPieceAndShadowAndErasesThemAfterAMove) {
+TEST_F(PieceControlApplyPendingTest, DrawsPieceAndShadowAndErasesThemAfterAMove) {
     start(PieceO);
     EXPECT_EQ(rows(1, 2), (Rows{"....pp....", "....pp...."}));
     EXPECT_EQ(rows(20, 21), (Rows{"....ss....", "....ss...."}));
@@ -31,7 +31,7 @@ TEST_F(ApplyPendingTest, DrawsPieceAndShadowAndErasesThemAfterAMove) {
     EXPECT_EQ(field.pendingDx, 0);
 }
 
-TEST_F(ApplyPendingTest, PieceWinsWhereItOverlapsItsShadow) {
+TEST_F(PieceControlApplyPendingTest, PieceWinsWhereItOverlapsItsShadow) {
     resetWith(PieceT);
     field.y = 19; // T in rows 19..20, resting on a full row 21
     setRow(21, "##########");
@@ -64,9 +64,9 @@ void PrintTo(const HorizontalCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class HorizontalTest : public FieldTest, public ::testing::WithParamInterface<HorizontalCase> {};
+class PieceControlHorizontalTest : public FieldTest, public ::testing::WithParamInterface<HorizontalCase> {};
 
-TEST_P(HorizontalTest, DecidesTheColumnOffset) {
+TEST_P(PieceControlHorizontalTest, DecidesTheColumnOffset) {
     const HorizontalCase& c = GetParam();
     resetWith(PieceO);
     if (c.blockedCol != 0) {
@@ -79,28 +79,28 @@ TEST_P(HorizontalTest, DecidesTheColumnOffset) {
     EXPECT_EQ(field.x, 5) << "the piece itself does not move before applyPending";
 }
 
-INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases),
+INSTANTIATE_TEST_SUITE_P(MovesAndSlides, PieceControlHorizontalTest, ::testing::ValuesIn(horizontalCases),
                          CaseWhatName());
 
-using PendingOffsetTest = FieldTest;
+using PieceControlPendingOffsetTest = FieldTest;
 
-TEST_F(PendingOffsetTest, RepeatedMovesWithoutApplyStillMoveOneColumn) {
+TEST_F(PieceControlPendingOffsetTest, RepeatedMovesWithoutApplyStillMoveOneColumn) {
     start(PieceO);
     field.command(FieldCommand::MoveLeft);
     field.command(FieldCommand::MoveLeft);
     EXPECT_EQ(field.pendingDx, -1);
 }
 
-TEST_F(PendingOffsetTest, SlideContinuesFromThePendingOffset) {
+TEST_F(PieceControlPendingOffsetTest, SlideContinuesFromThePendingOffset) {
     start(PieceO);
     field.command(FieldCommand::MoveLeft);
     field.command(FieldCommand::SlideRight);
     EXPECT_EQ(field.pendingDx, 4);
 }
 
-using RotationCommandTest = FieldTest;
+using PieceControlRotationCommandTest = FieldTest;
 
-TEST_F(RotationCommandTest, RotationStatesWrapAround) {
+TEST_F(PieceControlRotationCommandTest, RotationStatesWrapAround) {
     start(PieceT);
     field.command(FieldCommand::RotateLeft);
     EXPECT_EQ(field.pendingRotation, 3);
@@ -138,9 +138,9 @@ void PrintTo(const KickCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class KickTest : public FieldTest, public ::testing::WithParamInterface<KickCase> {};
+class PieceControlKickTest : public FieldTest, public ::testing::WithParamInterface<KickCase> {};
 
-TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
+TEST_P(PieceControlKickTest, TriesPlusOneMinusOneMinusTwo) {
     const KickCase& c = GetParam();
     resetWith(PieceI);
     for (const std::int32_t col : c.blocked) {
@@ -159,9 +159,9 @@ TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kicks, KickTest, ::testing::ValuesIn(kickCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(Kicks, PieceControlKickTest, ::testing::ValuesIn(kickCases), CaseWhatName());
 
-TEST_F(PendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
+TEST_F(PieceControlPendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
     start(PieceT);
     field.command(FieldCommand::MoveLeft);
     field.command(FieldCommand::RotateRight);
@@ -170,7 +170,7 @@ TEST_F(PendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
 }
 
 // Stands the I upright and slides it to a wall, one command at a time as the game does.
-class UprightIAtWallTest : public FieldTest {
+class PieceControlUprightIAtWallTest : public FieldTest {
 protected:
     void standAt(FieldCommand slide) {
         start(PieceI);
@@ -179,7 +179,7 @@ protected:
     }
 };
 
-TEST_F(UprightIAtWallTest, RightWallKicksTwoLeft) {
+TEST_F(PieceControlUprightIAtWallTest, RightWallKicksTwoLeft) {
     standAt(FieldCommand::SlideRight);
     ASSERT_EQ(rows(1, 4), Rows(4, ".........p"));
     play(FieldCommand::RotateRight);
@@ -187,7 +187,7 @@ TEST_F(UprightIAtWallTest, RightWallKicksTwoLeft) {
     EXPECT_EQ(rowPicture(2), "......pppp");
 }
 
-TEST_F(UprightIAtWallTest, LeftWallKicksOneRight) {
+TEST_F(PieceControlUprightIAtWallTest, LeftWallKicksOneRight) {
     standAt(FieldCommand::SlideLeft);
     ASSERT_EQ(rows(1, 4), Rows(4, "p........."));
     EXPECT_EQ(field.x, 0);
@@ -196,16 +196,16 @@ TEST_F(UprightIAtWallTest, LeftWallKicksOneRight) {
     EXPECT_EQ(rowPicture(2), "pppp......");
 }
 
-TEST_F(UprightIAtWallTest, HorizontalIReachesTheRightWall) {
+TEST_F(PieceControlUprightIAtWallTest, HorizontalIReachesTheRightWall) {
     start(PieceI);
     play(FieldCommand::SlideRight);
     EXPECT_EQ(field.x, 7);
     EXPECT_EQ(rowPicture(2), "......pppp");
 }
 
-using DropTest = FieldTest;
+using PieceControlDropTest = FieldTest;
 
-TEST_F(DropTest, SoftDropInTheAirMovesOneRow) {
+TEST_F(PieceControlDropTest, SoftDropInTheAirMovesOneRow) {
     start(PieceO);
     EXPECT_FALSE(play(FieldCommand::SoftDrop));
     EXPECT_EQ(field.y, 2);
@@ -213,7 +213,7 @@ TEST_F(DropTest, SoftDropInTheAirMovesOneRow) {
     EXPECT_EQ(rows(2, 3), (Rows{"....pp....", "....pp...."}));
 }
 
-TEST_F(DropTest, HardDropOnAnEmptyWellLocksOnTheFloor) {
+TEST_F(PieceControlDropTest, HardDropOnAnEmptyWellLocksOnTheFloor) {
     start(PieceO, PieceT);
     listener.randomValues = {PieceS};
     EXPECT_FALSE(field.command(FieldCommand::HardDrop));
@@ -230,7 +230,7 @@ TEST_F(DropTest, HardDropOnAnEmptyWellLocksOnTheFloor) {
     EXPECT_EQ(field.lines, 0);
 }
 
-TEST_F(DropTest, HardDropCarriesOutAPendingMove) {
+TEST_F(PieceControlDropTest, HardDropCarriesOutAPendingMove) {
     start(PieceO);
     field.command(FieldCommand::MoveLeft);
     field.command(FieldCommand::HardDrop);
@@ -238,7 +238,7 @@ TEST_F(DropTest, HardDropCarriesOutAPendingMove) {
 }
 
 // O one row above a stack whose top is grid row 10: it is in rows 7..8 and would rest in 8..9.
-class DropGuardTest : public FieldTest {
+class PieceControlDropGuardTest : public FieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceO);
@@ -251,7 +251,7 @@ protected:
     }
 };
 
-TEST_F(DropGuardTest, SoftDropOntoTheStackSetsTheGuard) {
+TEST_F(PieceControlDropGuardTest, SoftDropOntoTheStackSetsTheGuard) {
     EXPECT_FALSE(play(FieldCommand::SoftDrop));
     EXPECT_EQ(field.y, 8);
     EXPECT_TRUE(field.dropGuard);
@@ -269,7 +269,7 @@ TEST_F(DropGuardTest, SoftDropOntoTheStackSetsTheGuard) {
     EXPECT_EQ(field.y, 1);
 }
 
-TEST_F(DropGuardTest, HardDropRightAfterALockWaitsForAnotherCommand) {
+TEST_F(PieceControlDropGuardTest, HardDropRightAfterALockWaitsForAnotherCommand) {
     ASSERT_FALSE(field.command(FieldCommand::HardDrop));
     field.applyPending();
     const auto afterLock = rows(0, 22);
@@ -283,7 +283,7 @@ TEST_F(DropGuardTest, HardDropRightAfterALockWaitsForAnotherCommand) {
     EXPECT_EQ(rows(6, 7), (Rows{"....##....", "....##...."}));
 }
 
-TEST_F(DropGuardTest, AnyOtherCommandClearsTheGuardEvenOutOfRange) {
+TEST_F(PieceControlDropGuardTest, AnyOtherCommandClearsTheGuardEvenOutOfRange) {
     for (const std::int32_t c : {1, 2, 4, 5, 6, 7, 0, -1, 9, 1000}) {
         field.dropGuard = true;
         EXPECT_FALSE(field.command(static_cast<FieldCommand>(c)));
@@ -292,7 +292,7 @@ TEST_F(DropGuardTest, AnyOtherCommandClearsTheGuardEvenOutOfRange) {
     }
 }
 
-TEST_F(PendingOffsetTest, OutOfRangeCommandsDecideNothing) {
+TEST_F(PieceControlPendingOffsetTest, OutOfRangeCommandsDecideNothing) {
     for (const std::int32_t c : {-1, 9, 1000}) {
         field.command(static_cast<FieldCommand>(c));
         EXPECT_EQ(field.pendingDx, 0);
@@ -313,9 +313,10 @@ void PrintTo(const HalfIntervalCase& c, std::ostream* out) {
     *out << "interval " << c.interval << ", counter " << c.counter;
 }
 
-class HalfIntervalTest : public FieldTest, public ::testing::WithParamInterface<HalfIntervalCase> {};
+class PieceControlHalfIntervalTest : public FieldTest,
+                                     public ::testing::WithParamInterface<HalfIntervalCase> {};
 
-TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
+TEST_P(PieceControlHalfIntervalTest, AdjustsTheGravityCounter) {
     const HalfIntervalCase& c = GetParam();
     resetWith(PieceO);
     field.y = 19; // O in rows 19..20, resting after one more row
@@ -327,7 +328,7 @@ TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
     EXPECT_EQ(field.gravityCounter, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, HalfIntervalTest,
+INSTANTIATE_TEST_SUITE_P(Intervals, PieceControlHalfIntervalTest,
                          ::testing::Values(HalfIntervalCase{1, 1, 1}, HalfIntervalCase{1, 2, 2},
                                            HalfIntervalCase{4, 3, 1}, HalfIntervalCase{4, 2, 2},
                                            HalfIntervalCase{5, 3, 1}),
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, HalfIntervalTest,
                                     std::to_string(info.param.counter);
                          });
 
-TEST_F(DropTest, SoftDropInTheAirLeavesTheGravityCounter) {
+TEST_F(PieceControlDropTest, SoftDropInTheAirLeavesTheGravityCounter) {
     start(PieceO);
     field.gravityInterval = 4;
     field.gravityCounter = 3;
@@ -344,9 +345,9 @@ TEST_F(DropTest, SoftDropInTheAirLeavesTheGravityCounter) {
     EXPECT_EQ(field.gravityCounter, 3);
 }
 
-using GravityTest = FieldTest;
+using PieceControlGravityTest = FieldTest;
 
-TEST_F(GravityTest, StepsOnEveryThirdTick) {
+TEST_F(PieceControlGravityTest, StepsOnEveryThirdTick) {
     start(PieceO);
     for (std::int32_t step = 1; step <= 3; ++step) {
         EXPECT_FALSE(field.gravityTick());
@@ -358,7 +359,7 @@ TEST_F(GravityTest, StepsOnEveryThirdTick) {
     EXPECT_EQ(rows(4, 5), (Rows{"....pp....", "....pp...."}));
 }
 
-TEST_F(GravityTest, DueStepClearsTheGuardAndSetsItWhenThePieceComesToRest) {
+TEST_F(PieceControlGravityTest, DueStepClearsTheGuardAndSetsItWhenThePieceComesToRest) {
     start(PieceO);
     field.dropGuard = true;
     field.gravityCounter = 2;
@@ -374,7 +375,7 @@ TEST_F(GravityTest, DueStepClearsTheGuardAndSetsItWhenThePieceComesToRest) {
     EXPECT_TRUE(field.dropGuard);
 }
 
-TEST_F(GravityTest, LocksARestingPieceAndShowsTheNext) {
+TEST_F(PieceControlGravityTest, LocksARestingPieceAndShowsTheNext) {
     start(PieceO, PieceT);
     field.command(FieldCommand::HardDrop); // O locks in rows 20..21; T spawns, not yet shown
     field.y = 18;                          // T in rows 18..19, resting on the O
@@ -388,7 +389,7 @@ TEST_F(GravityTest, LocksARestingPieceAndShowsTheNext) {
     EXPECT_EQ(listener.log, (Log{"onRowsCleared(0)", "random(7)", "drawNextPiece(1)"}));
 }
 
-TEST_F(GravityTest, LockCarriesOutAPendingMoveFirst) {
+TEST_F(PieceControlGravityTest, LockCarriesOutAPendingMoveFirst) {
     resetWith(PieceO);
     field.y = 20; // resting on the floor
     field.applyPending();
@@ -399,7 +400,7 @@ TEST_F(GravityTest, LockCarriesOutAPendingMoveFirst) {
 }
 
 // T rests in rows 1..2 on a stack in row 3; once it locks, an O cannot enter at columns 5..6.
-class GameOverTest : public FieldTest {
+class PieceControlGameOverTest : public FieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceT, PieceO);
@@ -417,18 +418,18 @@ protected:
     }
 };
 
-TEST_F(GameOverTest, HardDropReportsTheEndOnce) {
+TEST_F(PieceControlGameOverTest, HardDropReportsTheEndOnce) {
     EXPECT_TRUE(field.command(FieldCommand::HardDrop));
     EXPECT_EQ(listener.log, (Log{"onRowsCleared(0)", "random(7)", "drawNextPiece(1)", "onGameOver"}));
     expectEndedWithoutNewPiece();
 }
 
-TEST_F(GameOverTest, SoftDropOnTheRestingPieceReportsTheEnd) {
+TEST_F(PieceControlGameOverTest, SoftDropOnTheRestingPieceReportsTheEnd) {
     EXPECT_TRUE(field.command(FieldCommand::SoftDrop));
     expectEndedWithoutNewPiece();
 }
 
-TEST_F(GameOverTest, GravityReportsTheEnd) {
+TEST_F(PieceControlGameOverTest, GravityReportsTheEnd) {
     EXPECT_FALSE(field.gravityTick());
     EXPECT_FALSE(field.gravityTick());
     EXPECT_TRUE(field.gravityTick());

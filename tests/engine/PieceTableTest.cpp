@@ -49,10 +49,10 @@ const RotationCase rotationCases[] = {
     {PieceI, 3, {".#.", ".#.", ".#.", ".#."}},
 };
 
-class RotationTest : public FieldTest, public ::testing::WithParamInterface<RotationCase> {};
+class PieceTableRotationTest : public FieldTest, public ::testing::WithParamInterface<RotationCase> {};
 
 // Stamping the piece with its box at grid (5, 3) writes exactly the pictured cells.
-TEST_P(RotationTest, StampsTheShapeOfTheState) {
+TEST_P(PieceTableRotationTest, StampsTheShapeOfTheState) {
     const RotationCase& c = GetParam();
     resetWith(PieceO);
     field.piece = c.piece;
@@ -75,7 +75,7 @@ TEST_P(RotationTest, StampsTheShapeOfTheState) {
     EXPECT_EQ(countCells(mark), 4) << "a cell was written outside the box";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPiecesAllStates, RotationTest, ::testing::ValuesIn(rotationCases),
+INSTANTIATE_TEST_SUITE_P(AllPiecesAllStates, PieceTableRotationTest, ::testing::ValuesIn(rotationCases),
                          [](const ::testing::TestParamInfo<RotationCase>& info) {
                              return std::string(1, "OZSLJTI"[info.param.piece]) + "State" +
                                     std::to_string(info.param.rotation);

@@ -10,7 +10,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-TEST(PlayFieldConstruction, StartsZeroedWithIntervalOneAndNoWalls) {
+TEST(PlayFieldModelConstruction, StartsZeroedWithIntervalOneAndNoWalls) {
     const CPlayField field;
     EXPECT_EQ(field.x, 0);
     EXPECT_EQ(field.y, 0);
@@ -33,9 +33,9 @@ TEST(PlayFieldConstruction, StartsZeroedWithIntervalOneAndNoWalls) {
     }
 }
 
-using ResetTest = FieldTest;
+using PlayFieldModelResetTest = FieldTest;
 
-TEST_F(ResetTest, BuildsWallsAndFloorAroundAnEmptyWell) {
+TEST_F(PlayFieldModelResetTest, BuildsWallsAndFloorAroundAnEmptyWell) {
     field.grid[5][5] = CellSolid | 3;
     field.grid[0][4] = 7;
     field.reset();
@@ -47,7 +47,7 @@ TEST_F(ResetTest, BuildsWallsAndFloorAroundAnEmptyWell) {
     }
 }
 
-TEST_F(ResetTest, ReportsZeroCountersThenDrawsTwoPiecesInOrder) {
+TEST_F(PlayFieldModelResetTest, ReportsZeroCountersThenDrawsTwoPiecesInOrder) {
     listener.randomValues = {12, 3}; // 12 % 7 = 5: T falls, L is next
     field.reset();
     EXPECT_EQ(listener.log, (Log{"onCounters(0,0)", "random(256)", "random(7)", "drawNextPiece(4)"}));
@@ -56,7 +56,7 @@ TEST_F(ResetTest, ReportsZeroCountersThenDrawsTwoPiecesInOrder) {
     EXPECT_EQ(field.nextPiece, PieceL);
 }
 
-TEST_F(ResetTest, ClearsGameStateButKeepsGravityCounter) {
+TEST_F(PlayFieldModelResetTest, ClearsGameStateButKeepsGravityCounter) {
     field.dropGuard = true;
     field.lines = 12;
     field.quads = 2;
@@ -76,13 +76,13 @@ TEST_F(ResetTest, ClearsGameStateButKeepsGravityCounter) {
     EXPECT_EQ(field.y, 1);
 }
 
-TEST_F(ResetTest, LeavesTheNewPieceOutOfTheGrid) {
+TEST_F(PlayFieldModelResetTest, LeavesTheNewPieceOutOfTheGrid) {
     resetWith(PieceT);
     EXPECT_EQ(rows(0, 21), std::vector<std::string>(22, ".........."));
 }
 
 // The box is centred: (12 - cols) / 2.
-TEST_F(ResetTest, SpawnColumnDependsOnBoxWidth) {
+TEST_F(PlayFieldModelResetTest, SpawnColumnDependsOnBoxWidth) {
     const std::int32_t expectedX[] = {5, 4, 4, 4, 4, 4, 4};
     for (std::int32_t p = 0; p < PieceCount; ++p) {
         resetWith(p);
@@ -90,9 +90,9 @@ TEST_F(ResetTest, SpawnColumnDependsOnBoxWidth) {
     }
 }
 
-using SpawnTest = FieldTest;
+using PlayFieldModelSpawnTest = FieldTest;
 
-TEST_F(SpawnTest, PromotesNextPieceAndDrawsTheNewNext) {
+TEST_F(PlayFieldModelSpawnTest, PromotesNextPieceAndDrawsTheNewNext) {
     resetWith(PieceZ, PieceJ);
     field.rotation = 2;
     field.pendingRotation = 2;
@@ -111,7 +111,7 @@ TEST_F(SpawnTest, PromotesNextPieceAndDrawsTheNewNext) {
     EXPECT_EQ(listener.lastShape, &pieceTable[PieceI]);
 }
 
-TEST_F(SpawnTest, DrawNextReportsTheNextPiece) {
+TEST_F(PlayFieldModelSpawnTest, DrawNextReportsTheNextPiece) {
     resetWith(PieceZ, PieceS);
     field.drawNext();
     EXPECT_EQ(listener.log, (Log{"drawNextPiece(3)"}));
@@ -142,9 +142,9 @@ void PrintTo(const ProbeCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class ProbeTest : public FieldTest, public ::testing::WithParamInterface<ProbeCase> {};
+class PlayFieldModelProbeTest : public FieldTest, public ::testing::WithParamInterface<ProbeCase> {};
 
-TEST_P(ProbeTest, TestSeesWallsAndFloorOnly) {
+TEST_P(PlayFieldModelProbeTest, TestSeesWallsAndFloorOnly) {
     const ProbeCase& c = GetParam();
     resetWith(PieceI);
     field.x = 0;
@@ -152,9 +152,9 @@ TEST_P(ProbeTest, TestSeesWallsAndFloorOnly) {
     EXPECT_EQ(field.testOrStamp(c.dx, c.dy, 1, ProbeMode::Test, 0), c.collides) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, ProbeTest, ::testing::ValuesIn(probeCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(Bounds, PlayFieldModelProbeTest, ::testing::ValuesIn(probeCases), CaseWhatName());
 
-TEST_F(ProbeTest, TestIgnoresRowZeroButSeesRowOne) {
+TEST_F(PlayFieldModelProbeTest, TestIgnoresRowZeroButSeesRowOne) {
     resetWith(PieceI);
     field.x = 0;
     field.y = 0;
@@ -164,7 +164,7 @@ TEST_F(ProbeTest, TestIgnoresRowZeroButSeesRowOne) {
     EXPECT_TRUE(field.testOrStamp(4, -2, 1, ProbeMode::Test, 0)); // rows -2..1
 }
 
-TEST_F(ProbeTest, OnlySolidCellsBlock) {
+TEST_F(PlayFieldModelProbeTest, OnlySolidCellsBlock) {
     resetWith(PieceO);
     field.grid[1][5] = 1 | CellShadow;
     field.grid[2][6] = 1;
@@ -173,7 +173,7 @@ TEST_F(ProbeTest, OnlySolidCellsBlock) {
     EXPECT_TRUE(field.testOrStamp(0, 0, 0, ProbeMode::Test, 0));
 }
 
-TEST_F(ProbeTest, StampWritesOnlyTheInterior) {
+TEST_F(PlayFieldModelProbeTest, StampWritesOnlyTheInterior) {
     resetWith(PieceI);
     field.x = 0;
     field.y = 5;
@@ -192,7 +192,7 @@ TEST_F(ProbeTest, StampWritesOnlyTheInterior) {
     EXPECT_EQ(countCells(4), 3 + 3 + 2);
 }
 
-TEST_F(ProbeTest, UnknownModeDoesNothing) {
+TEST_F(PlayFieldModelProbeTest, UnknownModeDoesNothing) {
     resetWith(PieceO);
     field.x = 0; // overlapping the left wall: a test would collide
     const auto before = rows(0, 22);
@@ -201,9 +201,9 @@ TEST_F(ProbeTest, UnknownModeDoesNothing) {
     EXPECT_EQ(rows(0, 22), before);
 }
 
-using DrawCellsTest = FieldTest;
+using PlayFieldModelDrawCellsTest = FieldTest;
 
-TEST_F(DrawCellsTest, ReportsTwoHundredVisibleCellsWithColourAndKind) {
+TEST_F(PlayFieldModelDrawCellsTest, ReportsTwoHundredVisibleCellsWithColourAndKind) {
     start(PieceT); // colour 6: rows 1..2 (row 2 visible), shadow in rows 20..21
     field.grid[15][1] = CellSolid | 3;
     field.grid[14][10] = CellSolid | CellGreyColour;
@@ -243,9 +243,9 @@ void PrintTo(const GreyCase& c, std::ostream* out) {
     *out << "step " << c.k << ", grid row " << c.gridRow;
 }
 
-class GreyRowTest : public FieldTest, public ::testing::WithParamInterface<GreyCase> {};
+class PlayFieldModelGreyRowTest : public FieldTest, public ::testing::WithParamInterface<GreyCase> {};
 
-TEST_P(GreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
+TEST_P(PlayFieldModelGreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
     const GreyCase& c = GetParam();
     resetWith(PieceO);
     for (std::int32_t r = 2; r <= 21; ++r) {
@@ -265,7 +265,7 @@ TEST_P(GreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
     EXPECT_EQ(field.grid[22][5], CellSolid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GreyRowTest,
+INSTANTIATE_TEST_SUITE_P(Rows, PlayFieldModelGreyRowTest,
                          ::testing::Values(GreyCase{0, 21}, GreyCase{7, 14}, GreyCase{19, 2},
                                            GreyCase{20, -1}, GreyCase{-1, -1}),
                          [](const ::testing::TestParamInfo<GreyCase>& info) {
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GreyRowTest,
 
 // Without a listener the field still works: every random number is 0, so only O pieces come,
 // stacking up in the middle until one does not fit.
-TEST(PlayFieldWithoutListener, PlaysAGameToItsEnd) {
+TEST(PlayFieldModelWithoutListener, PlaysAGameToItsEnd) {
     CPlayField field;
     field.reset();
     field.applyPending();
@@ -297,7 +297,7 @@ TEST(PlayFieldWithoutListener, PlaysAGameToItsEnd) {
 
 // Before the first reset there are no walls and no floor: every search for an obstacle must still
 // end, and nothing may be written outside the grid's interior.
-TEST(PlayFieldBeforeReset, CommandsAndGravityAreSafe) {
+TEST(PlayFieldModelBeforeReset, CommandsAndGravityAreSafe) {
     CPlayField field;
     CRecordingFieldListener listener;
     field.setListener(&listener);

@@ -22,7 +22,7 @@
 #include "FaultSupport.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -252,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadParamFile, ::testing::ValuesIn(badFileCases)
 
 // The valid file of a player, played on normally: nothing of it is lost, and what the session
 // changed is in the file and comes back at the next start.
-TEST_F(CGameTest, ValidFileKeepsEveryRecordAndTakesTheSessionsValues) {
+using BadParamFileValid = CGameTest;
+
+TEST_F(BadParamFileValid, ValidFileKeepsEveryRecordAndTakesTheSessionsValues) {
     writeFile(ParamFile, validFile);
     {
         platform::CDebugSinkScope quiet([](std::string_view) {});

@@ -2,12 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,135 +96,62 @@ CPermissionsEnforced::~CPermissionsEnforced() {
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& arguments, const std::string& directory,
-            const std::map<std::string, std::string>& environment, int outFd, int errFd) {
-    const pid_t child = ::fork();
-    if (child != 0) {
-        return child;
-    }
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::chdir(directory.c_str()) != 0) {
-        ::_exit(126);
-    }
-    for (const auto& [name, value] : environment) {
-        if (value.empty()) {
-            ::unsetenv(name.c_str());
-        } else {
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    const int devNull = ::open("/dev/null", O_RDWR);
-    ::dup2(devNull, STDIN_FILENO);
-    ::dup2(outFd, STDOUT_FILENO);
-    ::dup2(errFd >= 0 ? errFd : devNull, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+// The program in directory with the environment changed; killed should the test end first.
+CChildCommand faultCommand(const std::vector<std::string>& arguments, const std::string& directory,
+                           const std::map<std::string, std::string>& environment) {
+    CChildCommand command;
+    command.arguments = arguments;
+    command.directory = directory;
+    command.environment = environment;
+    command.deathSignal = SIGKILL;
+    return command;
 }
 
-int decoded(int status) {
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
+// An end as CChildResult gives it.
+int decoded(const std::optional<CChildExit>& end) {
+    if (!end) {
+        return -1000;
     }
-    return WIFSIGNALED(status) ? -1000 + WTERMSIG(status) : -1000;
-}
-
-void readAvailable(int fd, std::string& into) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            return;
-        }
-        into.append(buffer, static_cast<std::size_t>(n));
-    }
+    return end->exited() ? end->code : -1000 + end->signal;
 }
 
 } // namespace
 
 CChildResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
                       const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+    const CChildRun run = runToEnd(faultCommand(arguments, directory, environment), timeoutSeconds * 1000);
     CChildResult result;
-    int out[2];
-    int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-        return result;
-    }
-    const pid_t child = spawn(arguments, directory, environment, out[1], err[1]);
-    ::close(out[1]);
-    ::close(err[1]);
-    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
-    ::fcntl(err[0], F_SETFL, O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    for (;;) {
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        ::poll(fds, 2, 50);
-        readAvailable(out[0], result.out);
-        readAvailable(err[0], result.err);
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            readAvailable(out[0], result.out);
-            readAvailable(err[0], result.err);
-            result.exitCode = decoded(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            result.timedOut = true;
-            result.exitCode = decoded(status);
-            break;
-        }
-    }
-    ::close(out[0]);
-    ::close(err[0]);
+    result.exitCode = decoded(run.exit);
+    result.out = run.output;
+    result.err = run.error;
+    result.timedOut = run.timedOut;
     return result;
 }
 
 CRunningChild::CRunningChild(const std::vector<std::string>& arguments, const std::string& directory,
                              const std::map<std::string, std::string>& environment,
                              const std::string& errorFile) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    if (!out.ok()) {
         return;
     }
-    const int err =
-        errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    child = spawn(arguments, directory, environment, out[1], err);
-    ::close(out[1]);
-    if (err >= 0) {
-        ::close(err);
+    CChildCommand command = faultCommand(arguments, directory, environment);
+    command.output = CChildStream::descriptor(out.writeEnd());
+    if (!errorFile.empty()) {
+        command.error = CChildStream::file(errorFile);
     }
-    outFd = out[0];
-    ::fcntl(outFd, F_SETFL, O_NONBLOCK);
-}
-
-CRunningChild::~CRunningChild() {
-    kill();
-    if (outFd >= 0) {
-        ::close(outFd);
-    }
-}
-
-void CRunningChild::drain(int timeoutMs) {
-    pollfd fd{outFd, POLLIN, 0};
-    ::poll(&fd, 1, timeoutMs);
-    readAvailable(outFd, collected);
+    child.start(command);
+    out.closeWriteEnd();
 }
 
 bool CRunningChild::waitForLine(const std::string& line, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        drain(20);
+        out.read(collected, 20);
         if (collected.find(line + "\n") != std::string::npos) {
             return true;
         }
         if (!running()) {
-            drain(0);
+            out.read(collected, 0);
             return collected.find(line + "\n") != std::string::npos;
         }
     }
@@ -236,25 +159,12 @@ bool CRunningChild::waitForLine(const std::string& line, int timeoutMs) {
 }
 
 bool CRunningChild::running() {
-    if (child <= 0 || status) {
-        return false;
-    }
-    int raw = 0;
-    if (::waitpid(child, &raw, WNOHANG) == child) {
-        status = decoded(raw);
-        return false;
-    }
-    return true;
+    return child.running();
 }
 
 int CRunningChild::kill() {
-    if (child > 0 && !status) {
-        ::kill(child, SIGKILL);
-        int raw = 0;
-        ::waitpid(child, &raw, 0);
-        status = decoded(raw);
-    }
-    return status.value_or(-1000);
+    child.kill();
+    return decoded(child.end());
 }
 
 std::optional<int> CRunningChild::waitExit(int timeoutMs) {
@@ -263,10 +173,13 @@ std::optional<int> CRunningChild::waitExit(int timeoutMs) {
         if (std::chrono::steady_clock::now() > deadline) {
             return std::nullopt;
         }
-        drain(20);
+        out.read(collected, 20);
     }
-    drain(0);
-    return status;
+    out.read(collected, 0);
+    if (!child.end()) {
+        return std::nullopt;
+    }
+    return decoded(child.end());
 }
 
 long residentKilobytes(pid_t pid) {

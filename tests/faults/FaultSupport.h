@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include "tests/support/ChildProcess.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -60,11 +62,10 @@ class CRunningChild {
 public:
     CRunningChild(const std::vector<std::string>& arguments, const std::string& directory,
                   const std::map<std::string, std::string>& environment, const std::string& errorFile = "");
-    ~CRunningChild();
     CRunningChild(const CRunningChild&) = delete;
     CRunningChild& operator=(const CRunningChild&) = delete;
 
-    pid_t pid() const { return child; }
+    pid_t pid() const { return child.pid(); }
     // Waits until a line equal to line has been written to standard output.
     bool waitForLine(const std::string& line, int timeoutMs);
     // Kills with SIGKILL and reaps; the child's exit status as in CChildResult.
@@ -75,11 +76,9 @@ public:
     const std::string& output() const { return collected; }
 
 private:
-    void drain(int timeoutMs);
-    pid_t child = -1;
-    int outFd = -1;
+    CChildPipe out;
+    CChildProcess child;
     std::string collected;
-    std::optional<int> status;
 };
 
 // Resident set of a process in kilobytes, from /proc; -1 if it cannot be read.

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "FaultSupport.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 

@@ -127,9 +127,9 @@ const ServiceCase serviceCases[] = {
      "none"},
 };
 
-class MissingService : public ::testing::TestWithParam<ServiceCase> {};
+class MissingServices : public ::testing::TestWithParam<ServiceCase> {};
 
-TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
+TEST_P(MissingServices, GameStartsAndPlaysGameAfterGame) {
     const ServiceCase& service = GetParam();
     CFaultDirectory directory;
     switch (service.music) {
@@ -183,12 +183,12 @@ TEST_P(MissingService, GameStartsAndPlaysGameAfterGame) {
     EXPECT_THAT(run.out, ::testing::HasSubstr("font " + service.face + "\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MissingService, ::testing::ValuesIn(serviceCases),
+INSTANTIATE_TEST_SUITE_P(Faults, MissingServices, ::testing::ValuesIn(serviceCases),
                          [](const ::testing::TestParamInfo<ServiceCase>& info) { return info.param.name; });
 
 // The real program without any display: exit code 255 at once, and one line on standard error
 // that says why.
-TEST(NoDisplay, ProgramEndsWithCode255AndOneLineSayingWhy) {
+TEST(MissingServicesNoDisplay, ProgramEndsWithCode255AndOneLineSayingWhy) {
     CFaultDirectory directory;
     const CChildResult run = runChild(
         {VK_GAME_BINARY}, directory.path(),

@@ -7,12 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +20,8 @@
 #include <thread>
 
 #include "FaultSupport.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 
@@ -58,7 +54,7 @@ std::map<std::string, std::string> gameEnvironment(const CFaultDirectory& direct
 
 // --- without a display -------------------------------------------------------------------
 
-TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
+TEST(ProgramStreamsCommandLine, HelpAndVersionGoToStandardOutputAndEndWithZero) {
     CFaultDirectory directory;
     const auto env = gameEnvironment(directory, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     const CChildResult help = runChild({VK_GAME_BINARY, "--help"}, directory.path(), env, 30);
@@ -94,7 +90,7 @@ std::string unusedDisplay() {
 
 // A display that is named but not there: exit code 255 and one line that names it, as without
 // any display (no line of the Wayland library, which is never asked).
-TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
+TEST(ProgramStreamsUnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
     CFaultDirectory directory;
     const std::string display = unusedDisplay();
     const CChildResult run = runChild({VK_GAME_BINARY}, directory.path(),
@@ -111,112 +107,37 @@ TEST(UnreachableDisplay, EndsWithCode255AndOneLineNamingTheDisplay) {
 
 // --- on a private X server ---------------------------------------------------------------
 
-// The standard error a child writes into a pipe, read once it has ended.
-class CErrorPipe {
-public:
-    CErrorPipe() { ok = ::pipe(ends) == 0; }
-    ~CErrorPipe() {
-        for (const int end : ends) {
-            if (end >= 0) {
-                ::close(end);
-            }
-        }
-    }
-    CErrorPipe(const CErrorPipe&) = delete;
-    CErrorPipe& operator=(const CErrorPipe&) = delete;
-    // In the child: standard input and output on /dev/null, standard error into the pipe.
-    void arrangeInChild() const {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
-    }
-    // In the parent once the child has ended: everything it wrote.
-    std::string text() {
-        ::close(ends[1]);
-        ends[1] = -1;
-        std::string all;
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) {
-            all.append(chunk, static_cast<std::size_t>(got));
-        }
-        return all;
-    }
-    bool ok = false;
-
-private:
-    int ends[2] = {-1, -1};
-};
-
-// The real program on the test's X server, in its own directory. In the child, arrange sets up
-// descriptors 0 to 2 before the program starts (every other one is closed); by default they
-// are /dev/null and standard error goes to "stderr.txt" there.
+// The real program on the test's X server, in its own directory. By default its standard input
+// and output are /dev/null and its standard error goes to "stderr.txt" there; arrange changes
+// that (or more) before it starts.
 class CProgram {
 public:
-    CProgram(const CFaultDirectory& directory, std::map<std::string, std::string> environment,
-             std::vector<std::string> arguments = {}, std::function<void()> arrange = {})
+    CProgram(const CFaultDirectory& directory, const std::map<std::string, std::string>& environment,
+             const std::vector<std::string>& arguments = {},
+             const std::function<void(CChildCommand&)>& arrange = {})
         : errorPath(directory.file("stderr.txt")) {
-        environment = gameEnvironment(directory, environment);
-        if (!arrange) {
-            arrange = [this] {
-                const int devNull = ::open("/dev/null", O_RDWR);
-                const int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                ::dup2(devNull, STDIN_FILENO);
-                ::dup2(devNull, STDOUT_FILENO);
-                ::dup2(err, STDERR_FILENO);
-            };
+        CChildCommand command;
+        command.arguments = {VK_GAME_BINARY};
+        command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+        command.directory = directory.path();
+        command.environment = gameEnvironment(directory, environment);
+        command.error = CChildStream::file(errorPath);
+        command.deathSignal = SIGKILL;
+        if (arrange) {
+            arrange(command);
         }
-        arguments.insert(arguments.begin(), VK_GAME_BINARY);
-        child = ::fork();
-        if (child != 0) {
-            return;
-        }
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::chdir(directory.path().c_str()) != 0) {
-            ::_exit(126);
-        }
-        for (const auto& [name, value] : environment) {
-            if (value.empty()) {
-                ::unsetenv(name.c_str());
-            } else {
-                ::setenv(name.c_str(), value.c_str(), 1);
-            }
-        }
-        arrange();
-        for (int fd = 3; fd < 1024; ++fd) {
-            ::close(fd);
-        }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        child.start(command);
     }
-    ~CProgram() {
-        if (child > 0 && !status) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
-    CProgram(const CProgram&) = delete;
-    CProgram& operator=(const CProgram&) = delete;
 
-    pid_t pid() const { return child; }
+    pid_t pid() const { return child.pid(); }
     // The exit code once the program has ended within the time; -1000 - signal when a signal
     // ended it.
     std::optional<int> waitExit(int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!status && std::chrono::steady_clock::now() < deadline) {
-            int raw = 0;
-            if (::waitpid(child, &raw, WNOHANG) == child) {
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000 - WTERMSIG(raw);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+        const std::optional<CChildExit> end = child.waitExit(timeoutMs);
+        if (!end) {
+            return std::nullopt;
         }
-        return status;
+        return end->exited() ? end->code : -1000 - end->signal;
     }
     // The game's window once it is shown and has settled; 0 if it does not come (or the program
     // ended first).
@@ -235,8 +156,7 @@ public:
 
 private:
     std::string errorPath;
-    pid_t child = -1;
-    std::optional<int> status;
+    CChildProcess child;
 };
 
 void keys(unsigned long window, const std::string& sequence) {
@@ -257,7 +177,7 @@ void resize(unsigned long window, int width, int height) {
 }
 
 // Our music is there, so that nothing is said about it.
-class OnXServer : public ::testing::Test {
+class ProgramStreamsOnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(VK_SOURCE_DIR) + "/bgm.mid", directory.file("bgm.mid"));
@@ -278,12 +198,13 @@ void PrintTo(const DebugCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class DebugChannel : public OnXServer, public ::testing::WithParamInterface<DebugCase> {};
+class ProgramStreamsDebugChannel : public ProgramStreamsOnXServer,
+                                   public ::testing::WithParamInterface<DebugCase> {};
 
 // A first start and quit: the debug output (the load failure of the missing file, the traces of
 // every record set and saved) only with the variable at 1 or --debug, byte for byte as the
 // messages are; otherwise standard error stays empty.
-TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
+TEST_P(ProgramStreamsDebugChannel, SpeaksOnlyWhenAskedFor) {
     const DebugCase& test = GetParam();
     CProgram game(directory, test.environment, test.arguments);
     const unsigned long window = game.waitForWindow();
@@ -301,7 +222,7 @@ TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsDebugChannel,
                          ::testing::Values(DebugCase{"Quiet", {}, {}, false},
                                            DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
                                            DebugCase{
@@ -311,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
 
 // Every save fails alike (a folder stands where the file should be): the player is told once,
 // in plain words, whatever the number of saves.
-TEST_F(OnXServer, SaveThatCannotBeWrittenIsToldOnce) {
+TEST_F(ProgramStreamsOnXServer, SaveThatCannotBeWrittenIsToldOnce) {
     std::filesystem::create_directory(directory.file("hi-score.dat"));
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
@@ -331,19 +252,20 @@ void PrintTo(const ClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class ClosedStandardStreams : public OnXServer, public ::testing::WithParamInterface<ClosedCase> {};
+class ProgramStreamsClosed : public ProgramStreamsOnXServer,
+                             public ::testing::WithParamInterface<ClosedCase> {};
 
 // Started with some of descriptors 0, 1 and 2 closed (the others on /dev/null) and the debug
 // output on, so that it has plenty to write: the game shows its window, plays, saves and quits.
-TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
+TEST_P(ProgramStreamsClosed, NeitherHangNorLoseASave) {
     const std::vector<int> closed = GetParam().closed;
-    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed] {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
-            ::dup2(devNull, descriptor);
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&closed](CChildCommand& command) {
+        CChildStream* const streams[] = {&command.input, &command.output, &command.error};
+        for (CChildStream* const stream : streams) {
+            *stream = CChildStream::nullDevice();
         }
         for (const int descriptor : closed) {
-            ::close(descriptor);
+            *streams[descriptor] = CChildStream::closed();
         }
     });
     const unsigned long window = game.waitForWindow();
@@ -354,28 +276,25 @@ TEST_P(ClosedStandardStreams, NeitherHangNorLoseASave) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat"))["st-df"], "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ClosedStandardStreams,
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsClosed,
                          ::testing::Values(ClosedCase{"Error", {STDERR_FILENO}},
                                            ClosedCase{"OutputAndError", {STDOUT_FILENO, STDERR_FILENO}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Standard error on a pipe whose reader takes one line and goes (as "| head -n 1" does): the
 // game goes on, the setting changed afterwards is saved, and the quit ends it normally.
-TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&ends] {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(devNull, STDOUT_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
+TEST_F(ProgramStreamsOnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
+    CChildPipe errors;
+    ASSERT_TRUE(errors.ok());
+    CProgram game(directory, {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, [&errors](CChildCommand& command) {
+        command.error = CChildStream::descriptor(errors.writeEnd());
     });
-    ::close(ends[1]);
+    errors.closeWriteEnd();
     std::string first;
-    for (char c = 0; c != '\n' && ::read(ends[0], &c, 1) == 1;) {
-        first += c;
+    if (errors.readLine(first, -1)) {
+        first += '\n';
     }
-    ::close(ends[0]);
+    errors.closeReadEnd();
     EXPECT_EQ(first, firstStartLoadFailure);
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0);
@@ -387,7 +306,7 @@ TEST_F(OnXServer, StandardErrorWhoseReaderHasGoneEndsNothing) {
 
 // A hang-up closes the game in order, as SIGTERM does: the new size, kept only in memory so far,
 // is saved and the exit code is 0.
-TEST_F(OnXServer, HangUpClosesInOrderAndSaves) {
+TEST_F(ProgramStreamsOnXServer, HangUpClosesInOrderAndSaves) {
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << game.errors();
@@ -401,7 +320,7 @@ TEST_F(OnXServer, HangUpClosesInOrderAndSaves) {
 
 // The X server goes away: the size so far and the best values are saved, and the program ends
 // with exit code 1 and one line naming the display.
-TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
+TEST_F(ProgramStreamsOnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
     CProgram game(directory, {});
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << game.errors();
@@ -417,7 +336,7 @@ TEST_F(OnXServer, LostConnectionSavesAndEndsWithOneLineNamingTheDisplay) {
 
 // Too few file descriptors for the display's connection (as under "ulimit -n 6"): the line
 // names that reason, not only the display.
-TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
+TEST_F(ProgramStreamsOnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizers' check of an object's dynamic type takes a pipe of its own, which cannot be
     // had here: it would stop the program at its first virtual call. The release build runs this.
@@ -425,16 +344,19 @@ TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 #endif
     for (const rlim_t descriptors : {rlim_t{5}, rlim_t{6}}) {
         SCOPED_TRACE(descriptors);
-        CErrorPipe errors;
-        ASSERT_TRUE(errors.ok);
-        CProgram game(directory, {}, {}, [&errors, descriptors] {
-            errors.arrangeInChild();
-            const rlimit limit{descriptors, descriptors};
-            ::setrlimit(RLIMIT_NOFILE, &limit);
+        CChildPipe errors;
+        ASSERT_TRUE(errors.ok());
+        CProgram game(directory, {}, {}, [&errors, descriptors](CChildCommand& command) {
+            command.error = CChildStream::descriptor(errors.writeEnd());
+            command.beforeExec = [descriptors] {
+                const rlimit limit{descriptors, descriptors};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            };
         });
+        errors.closeWriteEnd();
         EXPECT_EQ(game.waitExit(ExitTimeoutMs), 255);
-        EXPECT_EQ(errors.text(), "varnel-kodrax: cannot open the display \"" + server.display() +
-                                     "\": Too many open files\n");
+        EXPECT_EQ(errors.readAll(), "varnel-kodrax: cannot open the display \"" + server.display() +
+                                        "\": Too many open files\n");
     }
     EXPECT_FALSE(std::filesystem::exists(directory.file("hi-score.dat")));
 }
@@ -442,23 +364,26 @@ TEST_F(OnXServer, TooFewDescriptorsAreNamedAsTheReasonTheDisplayDoesNotOpen) {
 // A file size limit of 0 (as "ulimit -f 0" sets): every save fails with the error of the write
 // instead of ending the game with SIGXFSZ; the player is told once, no temporary file stays, the
 // old file is whole, and the quit ends the program normally.
-TEST_F(OnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
+TEST_F(ProgramStreamsOnXServer, FileSizeLimitFailsTheSaveAndEndsNothing) {
     const std::string saved =
         "hi-lines=5/hi-quads=1/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=20/st-wy=30/st-fs=0/";
     std::ofstream(directory.file("hi-score.dat")) << saved;
-    CErrorPipe errors;
-    ASSERT_TRUE(errors.ok);
-    CProgram game(directory, {}, {}, [&errors] {
-        errors.arrangeInChild();
-        const rlimit limit{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    CChildPipe errors;
+    ASSERT_TRUE(errors.ok());
+    CProgram game(directory, {}, {}, [&errors](CChildCommand& command) {
+        command.error = CChildStream::descriptor(errors.writeEnd());
+        command.beforeExec = [] {
+            const rlimit limit{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        };
     });
+    errors.closeWriteEnd();
     const unsigned long window = game.waitForWindow();
-    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0) << " " << errors.text();
+    ASSERT_NE(window, 0UL) << "the game ended: " << game.waitExit(0).value_or(0) << " " << errors.readAll();
     keys(window, "a e");
     keys(window, "ctrl+q");
     EXPECT_EQ(game.waitExit(ExitTimeoutMs), 0);
-    EXPECT_EQ(errors.text(), "varnel-kodrax: cannot save hi-score.dat: File too large\n");
+    EXPECT_EQ(errors.readAll(), "varnel-kodrax: cannot save hi-score.dat: File too large\n");
     EXPECT_EQ(fileText(directory.file("hi-score.dat")), saved);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "FaultSupport.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ long peakKilobytes(pid_t pid) {
     return -1;
 }
 
-class RealProgram : public ::testing::Test {
+class SharedFileRealProgram : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start(false)) << server.reason(); }
 
@@ -88,7 +88,7 @@ protected:
 };
 
 // 256 MB after a valid start, most of it a hole: costless on disk, seconds and gigabytes to load.
-TEST_F(RealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
+TEST_F(SharedFileRealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
     const std::string file = directory.file("hi-score.dat");
     const std::string gameFile =
         "hi-lines=41/hi-quads=6/st-df=2/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=-8888/st-wy=-8888/st-fs=0/";
@@ -135,7 +135,7 @@ TEST_F(RealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
 
 // Copy B starts and never plays; copy A (the whole game on the headless window system, in a
 // process of its own) plays in the same folder, scores and quits; then B is closed.
-TEST_F(RealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
+TEST_F(SharedFileRealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
     auto copyB = launch("");
 
     // This seed's random play clears a row; its settings keys cycle once, frame style included.
@@ -162,7 +162,7 @@ TEST_F(RealProgram, TwoCopiesInOneFolderNeverLowerTheBestValues) {
 // Copy A is held inside its save, after it has read and merged the stored best values and
 // before its new file takes the old one's place; copy B saves meanwhile. B's save waits for A's
 // and merges what A wrote: each copy's better value is kept.
-TEST(TwoCopiesSaving, AtTheSameMomentKeepEachCopysBestValue) {
+TEST(SharedFileTwoCopiesSaving, AtTheSameMomentKeepEachCopysBestValue) {
     CFaultDirectory directory;
     const std::string file = directory.file("hi-score.dat");
     writeBytes(file, "hi-lines=37/hi-quads=4/st-df=0/st-ds=0/st-dn=0/st-cw=250/st-ch=500/st-wx=-8888/"
@@ -183,7 +183,7 @@ TEST(TwoCopiesSaving, AtTheSameMomentKeepEachCopysBestValue) {
 
 // The player keeps the file elsewhere and links it into the data folder: the saves of a whole
 // session go to the linked file, replaced in its own folder, and the link stays.
-TEST_F(RealProgram, ALinkedFileStaysLinkedAndTheFileItNamesIsSaved) {
+TEST_F(SharedFileRealProgram, ALinkedFileStaysLinkedAndTheFileItNamesIsSaved) {
     std::filesystem::create_directory(directory.file("kept"));
     const std::string kept = directory.file("kept/hi-score.dat");
     writeBytes(kept, "hi-lines=12/hi-quads=3/st-df=2/");

@@ -1,9 +1,9 @@
 // The command line, the version texts, and what the usage says.
 #include <gmock/gmock.h>
 
-#include "GameFixture.h"
 #include "diag/ProgramVersion.h"
 #include "game/CommandLine.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST(CommandLine, UsageNamesOptionsFilesAndTheLaunchersFolder) {
     EXPECT_EQ(usage.back(), '\n');
 }
 
-class ProgramVersionTest : public CGameTest {};
+class CommandLineVersionTest : public CGameTest {};
 
 // The debug overlay's version line shows the same version as --version.
-TEST_F(ProgramVersionTest, OverlayShowsTheProjectVersion) {
+TEST_F(CommandLineVersionTest, OverlayShowsTheProjectVersion) {
     start();
     EXPECT_EQ(programVersion(), "Varnel Kodrax Win32(Native) " VK_PROJECT_VERSION);
 }

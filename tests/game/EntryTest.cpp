@@ -1,7 +1,7 @@
 // The entry function and the message loop, and the game's random numbers.
 #include <gmock/gmock.h>
 
-#include "GameFixture.h"
+#include "tests/support/HeadlessGame.h"
 #include <thread>
 
 #include "game/Entry.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "GameFixture.h"
 #include "diag/DebugOverlay.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 // auto-repeat of the stick.
 #include <vector>
 
-#include "GameFixture.h"
 #include "PieceEffect.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 

@@ -1,9 +1,9 @@
 // Cell size from the client size, snapping, the dragged edge, the HUD font and overlay made at
 // every layout, the narrowest window, maximising and minimising.
-#include "GameFixture.h"
 #include "diag/DebugOverlay.h"
 #include "platform/draw/MulDiv.h"
 #include "platform/window/WindowStyles.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 
@@ -192,9 +192,9 @@ TEST_F(LayoutTest, MaximisingGivesTheHighestWindowTheWorkAreaHoldsAndAgainGivesT
 
 // Two monitors: the primary 1024 x 768 with a 30-pixel bar at the bottom, and right of it a
 // 1280 x 1024 one with a 24-pixel bar at the top.
-class TwoMonitorLayoutTest : public CGameTest {
+class LayoutTwoMonitorTest : public CGameTest {
 protected:
-    TwoMonitorLayoutTest() : CGameTest(twoMonitors()) {}
+    LayoutTwoMonitorTest() : CGameTest(twoMonitors()) {}
     void SetUp() override { start(); }
     static headless::CHeadlessConfig twoMonitors() {
         headless::CHeadlessConfig config;
@@ -208,7 +208,7 @@ protected:
 // 973 of them for the client inside the 23-pixel top and 4-pixel bottom of the frame, so the
 // client is 480 x 960 (cells of 48); the 488 x 987 frame is centred in the work area, at
 // 1024 + (1280 - 488) / 2 = 1420 and 24 + (1000 - 987) / 2 = 30.
-TEST_F(TwoMonitorLayoutTest, MaximisingUsesTheWorkAreaOfTheMonitorHoldingTheWindow) {
+TEST_F(LayoutTwoMonitorTest, MaximisingUsesTheWorkAreaOfTheMonitorHoldingTheWindow) {
     app()->setWindowPosition(1500, 200);
     ASSERT_EQ(ws.getWindowRect(handle()).left, 1500);
     ws.userSysCommand(handle(), SC_MAXIMIZE);
@@ -253,7 +253,7 @@ private:
 // The cells grow a pixel at a time until ten of them fill the narrowest client area the
 // window system allows (117 pixels with 4-pixel frames): 12-pixel cells, 120 pixels.
 TEST(LayoutMinimumTest, TheNarrowestWindowIsFoundAndKept) {
-    CScratchDirectory scratch;
+    CScratchWorkingDirectory scratch;
     CNarrowLimitWindowSystem ws(125);
     CWindowSystemScope scope(ws);
     std::vector<std::string> music;
@@ -274,9 +274,9 @@ TEST(LayoutMinimumTest, TheNarrowestWindowIsFoundAndKept) {
 }
 
 // On a desktop of 192 pixels per inch the HUD's point sizes come out twice as many pixels high.
-class HighResolutionLayoutTest : public CGameTest {
+class LayoutHighResolutionTest : public CGameTest {
 protected:
-    HighResolutionLayoutTest() : CGameTest(highResolution()) {}
+    LayoutHighResolutionTest() : CGameTest(highResolution()) {}
     void SetUp() override { start(); }
     static headless::CHeadlessConfig highResolution() {
         headless::CHeadlessConfig config;
@@ -285,7 +285,7 @@ protected:
     }
 };
 
-TEST_F(HighResolutionLayoutTest, TheHudFontFollowsTheDesktopsResolution) {
+TEST_F(LayoutHighResolutionTest, TheHudFontFollowsTheDesktopsResolution) {
     EXPECT_EQ(game->overlay->pointSize, 9);
     EXPECT_EQ(game->hudLogFont.height, -24);
     Point position{0, 0};
@@ -319,7 +319,7 @@ public:
 // cells it holds; what is beyond the well is painted as an empty cell's fill; it is not asked
 // for again and again.
 TEST(LayoutTilingTest, ASizeTheWindowSystemKeepsIsTheClientSize) {
-    CScratchDirectory scratch;
+    CScratchWorkingDirectory scratch;
     CTilingWindowSystem ws({508, 728});
     CWindowSystemScope scope(ws);
     std::vector<std::string> music;

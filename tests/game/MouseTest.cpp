@@ -2,8 +2,8 @@
 // (flicks of 25 sideways, 12 down and 5 up; steps of 8 across and 12 down; cells of 25 x 25).
 #include <vector>
 
-#include "GameFixture.h"
 #include "PieceEffect.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 

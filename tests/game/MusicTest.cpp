@@ -1,7 +1,7 @@
 // When the game talks to its music device: open at start-up, from the start at each new game
 // and at each end of the song, stop when a game is lost, stop and close at shut-down.
-#include "GameFixture.h"
 #include "platform/os/PlayerNotice.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 
@@ -85,8 +85,8 @@ TEST_F(MusicTest, ShutdownStopsAndClosesIt) {
 
 // The real device with a file it cannot play stays silent; the player is told which file and
 // why once, at the first play, not at start-up and not at every game.
-TEST(MidiMusic, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
-    CScratchDirectory scratch;
+TEST(MusicMidi, FileThatCannotBePlayedIsToldOnceAtTheFirstPlay) {
+    CScratchWorkingDirectory scratch;
     CPlayerNoticeCapture notices;
     CMidiMusic music;
     music.open("bgm.mid");

@@ -137,7 +137,7 @@ struct PlacementCase {
     CPreviewPlacement expected;
 };
 
-TEST(RenderPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
+TEST(RenderCellPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
     const PlacementCase cases[] = {
         {6, 25, {227, 5, 5, 5}}, // I: 3 x 4, x0 = 225 + (25 - 20) / 2, y0 = (25 - 15) / 2
         {0, 25, {232, 7, 5, 5}}, // O: 2 x 2
@@ -153,7 +153,7 @@ TEST(RenderPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
     }
 }
 
-TEST(RenderPreviewTest, IPieceAt25PixelCellsCoversX227To246AndY10To14) {
+TEST(RenderCellPreviewTest, IPieceAt25PixelCellsCoversX227To246AndY10To14) {
     CCanvas canvas(250, 25);
     paintNextPiece(canvas.dc, pieceTable[6], 7, 0, 25, 25);
     const ColourRef outline = rgb(167, 167, 67); // (240, 240, 96) x 0.7
@@ -171,7 +171,7 @@ TEST(RenderPreviewTest, IPieceAt25PixelCellsCoversX227To246AndY10To14) {
     }
 }
 
-TEST(RenderPreviewTest, GreyModeIgnoresThePieceColourAndHiddenModeDrawsNothing) {
+TEST(RenderCellPreviewTest, GreyModeIgnoresThePieceColourAndHiddenModeDrawsNothing) {
     CCanvas grey(250, 25);
     paintNextPiece(grey.dc, pieceTable[1], 2, 1, 25, 25);
     EXPECT_EQ(grey.at(230, 7), rgb(112, 112, 112));

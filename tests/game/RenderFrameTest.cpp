@@ -4,8 +4,8 @@
 #include <string>
 
 #include "diag/DebugOverlay.h"
-#include "tests/game/GameFixture.h"
 #include "tests/game/RenderTestSupport.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 

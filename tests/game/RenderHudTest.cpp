@@ -38,7 +38,7 @@ TEST(RenderHudTest, BoldRuleNeedsACharacterHeightAboveEight) {
     EXPECT_TRUE(isHudBold(-12));
 }
 
-class RenderCentredTextTest : public ::testing::Test {
+class RenderHudCentredTextTest : public ::testing::Test {
 protected:
     std::unique_ptr<CFont> font = render_test::hudFont(-12);
 };
@@ -46,7 +46,7 @@ protected:
 // At 250 x 500 the title, 108 x 14 pixels in the serif face at 12 pixels (advances
 // 9 9 8 9 7 7 3 3 9 9 9 8 9 9; ascent 11, descent 3), stands at x = (250 - 108) / 2 = 71 and
 // y = (25 - 14) / 2 + 6 x 25 = 155.
-TEST_F(RenderCentredTextTest, TitleIsCentredAcrossTheClientAndInRowSix) {
+TEST_F(RenderHudCentredTextTest, TitleIsCentredAcrossTheClientAndInRowSix) {
     ASSERT_NE(font, nullptr);
     ASSERT_EQ(font->extent(TitleText), (platform::TextExtent{108, 14})) << "the serif face's metrics";
     const int x = 71;
@@ -65,7 +65,7 @@ TEST_F(RenderCentredTextTest, TitleIsCentredAcrossTheClientAndInRowSix) {
     EXPECT_TRUE(samePixels(twice.surface, expectedTwice.surface));
 }
 
-TEST_F(RenderCentredTextTest, TextWiderThanTheClientStartsLeftOfItHalvedTowardsZero) {
+TEST_F(RenderHudCentredTextTest, TextWiderThanTheClientStartsLeftOfItHalvedTowardsZero) {
     const auto big = render_test::hudFont(-30);
     ASSERT_NE(big, nullptr);
     const platform::TextExtent size = big->extent(TitleText);
@@ -80,7 +80,7 @@ TEST_F(RenderCentredTextTest, TextWiderThanTheClientStartsLeftOfItHalvedTowardsZ
     EXPECT_TRUE(samePixels(canvas.surface, expected.surface));
 }
 
-TEST_F(RenderCentredTextTest, EmptyTextDrawsNothingAndTheFontIsPutBack) {
+TEST_F(RenderHudCentredTextTest, EmptyTextDrawsNothingAndTheFontIsPutBack) {
     ASSERT_NE(font, nullptr);
     const auto other = render_test::hudFont(-20);
     ASSERT_NE(other, nullptr);
@@ -93,7 +93,7 @@ TEST_F(RenderCentredTextTest, EmptyTextDrawsNothingAndTheFontIsPutBack) {
     EXPECT_EQ(canvas.dc.textExtent("QUADS"), other->extent("QUADS"));
 }
 
-TEST_F(RenderCentredTextTest, CountersStandAtTheLeftWithValuesAfterTheOffset) {
+TEST_F(RenderHudCentredTextTest, CountersStandAtTheLeftWithValuesAfterTheOffset) {
     ASSERT_NE(font, nullptr);
     const CCounters counters{12, 345, 3, 27};
     CCanvas once(250, 100);
@@ -118,7 +118,7 @@ TEST_F(RenderCentredTextTest, CountersStandAtTheLeftWithValuesAfterTheOffset) {
     EXPECT_TRUE(samePixels(twice.surface, expectedTwice.surface));
 }
 
-TEST_F(RenderCentredTextTest, CounterValuesArePlainDecimalWithTheirSign) {
+TEST_F(RenderHudCentredTextTest, CounterValuesArePlainDecimalWithTheirSign) {
     ASSERT_NE(font, nullptr);
     const CCounters counters{-7, 0, INT_MIN, INT_MAX};
     CCanvas canvas(400, 60);

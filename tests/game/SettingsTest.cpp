@@ -2,8 +2,8 @@
 // bytes, old and unknown keys, and clearing the best values.
 #include <filesystem>
 
-#include "GameFixture.h"
 #include "platform/os/PlayerNotice.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace platform;
 
@@ -282,10 +282,10 @@ void PrintTo(const CDamagedWindowCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class DamagedWindowSettingsTest : public SettingsTest,
+class SettingsDamagedWindowTest : public SettingsTest,
                                   public ::testing::WithParamInterface<CDamagedWindowCase> {};
 
-TEST_P(DamagedWindowSettingsTest, StartsAndSavesWithTheDefaults) {
+TEST_P(SettingsDamagedWindowTest, StartsAndSavesWithTheDefaults) {
     const CDamagedWindowCase& c = GetParam();
     writeFile("hi-score.dat", c.file);
     start();
@@ -301,7 +301,7 @@ TEST_P(DamagedWindowSettingsTest, StartsAndSavesWithTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , DamagedWindowSettingsTest,
+    , SettingsDamagedWindowTest,
     ::testing::Values(CDamagedWindowCase{"ZeroSize", "st-cw=0/st-ch=0/st-fs=0/", {250, 500}, 0},
                       CDamagedWindowCase{"NegativeSize", "st-cw=-5/st-ch=-500/st-fs=0/", {250, 500}, 0},
                       CDamagedWindowCase{"OnePixel", "st-cw=1/st-ch=1/st-fs=0/", {250, 500}, 0},

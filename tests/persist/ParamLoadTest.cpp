@@ -36,9 +36,9 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class LoadRules : public ParamFileTest, public testing::WithParamInterface<LoadCase> {};
+class ParamLoadRules : public ParamFileTest, public testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadRules, TakesTheRecordsOfTheFile) {
+TEST_P(ParamLoadRules, TakesTheRecordsOfTheFile) {
     const LoadCase& c = GetParam();
     writeBytes(file, c.fileBytes);
     CParamIO io;
@@ -57,7 +57,7 @@ TEST_P(LoadRules, TakesTheRecordsOfTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FileFormat, LoadRules,
+    FileFormat, ParamLoadRules,
     testing::Values(LoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
                     LoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
                     LoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-class LoadTrace : public ParamFileTest {};
+class ParamLoadTrace : public ParamFileTest {};
 
-TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList) {
+TEST_F(ParamLoadTrace, ReportsEveryStepAndThenTheWholeList) {
     CParamIO io;
     writeBytes(file, "z=9/");
     {
@@ -121,7 +121,7 @@ TEST_F(LoadTrace, ReportsEveryStepAndThenTheWholeList) {
                             "load no:  2\nload  name:  b\nload  param: \"x\"\n"));
 }
 
-TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken) {
+TEST_F(ParamLoadTrace, NameWithoutTerminatorIsReportedButNotTaken) {
     writeBytes(file, "a=1");
     CParamIO io;
     CDebugCapture capture;
@@ -130,7 +130,7 @@ TEST_F(LoadTrace, NameWithoutTerminatorIsReportedButNotTaken) {
     EXPECT_THAT(io.params(), IsEmpty());
 }
 
-TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld) {
+TEST_F(ParamLoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld) {
     writeBytes(file, "");
     CParamIO io;
     CDebugCapture capture;
@@ -141,7 +141,7 @@ TEST_F(LoadTrace, EmptyFileSendsAnEmptyTextThenTheListAlreadyHeld) {
                 ElementsAre("---str_file_data = \n", "load no:  0\nload  name:  a\nload  param: -3\n"));
 }
 
-TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed) {
+TEST_F(ParamLoadTrace, CarriageReturnGoesOnlyBeforeALineFeed) {
     CParamIO io;
     writeBytes(file, "a=1/\r\n");
     {
@@ -157,7 +157,7 @@ TEST_F(LoadTrace, CarriageReturnGoesOnlyBeforeALineFeed) {
     }
 }
 
-TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList) {
+TEST_F(ParamLoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList) {
     CParamIO io;
     {
         CDebugCapture swallow;
@@ -176,9 +176,9 @@ TEST_F(LoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList) {
 
 // Large and hostile files. A load that is quadratic in the file's size would
 // not end within the test's time limit at these sizes.
-class LoadLargeFile : public ParamFileTest {};
+class ParamLoadLargeFile : public ParamFileTest {};
 
-TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead) {
+TEST_F(ParamLoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead) {
     // One record whose text value fills the file to the byte.
     const std::size_t limit = 64 * 1024;
     auto fileOf = [](std::size_t size) { return "a=" + std::string(size - 3, 'v') + "/"; };
@@ -202,7 +202,7 @@ TEST_F(LoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead) {
     EXPECT_TRUE(CParamIO::fileTooLarge(file));
 }
 
-TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead) {
+TEST_F(ParamLoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead) {
     // A sparse file: its size costs no disk, and reading it would take seconds and gigabytes.
     writeBytes(file, "a=1/");
     ASSERT_EQ(::truncate(file.c_str(), off_t{512} << 20), 0);
@@ -212,7 +212,7 @@ TEST_F(LoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead) {
     EXPECT_THAT(io.params(), IsEmpty());
 }
 
-TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
+TEST_F(ParamLoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
     // A file at the size limit of the smallest records. Without a cut, the
     // rest-of-file trace after each of them would repeat up to the whole file.
     constexpr std::size_t records = CParamIO::MaxFileBytes / 4;
@@ -235,7 +235,7 @@ TEST_F(LoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
     EXPECT_LT(traceBytes, records * 5000);
 }
 
-TEST_F(LoadLargeFile, ShortFilesAreTracedWhole) {
+TEST_F(ParamLoadLargeFile, ShortFilesAreTracedWhole) {
     std::string value(4096 - 4, 'v'); // "a=" + value + "/" leaves exactly 4096 - 1 bytes
     writeBytes(file, "a=" + value + "/");
     CParamIO io;
@@ -244,7 +244,7 @@ TEST_F(LoadLargeFile, ShortFilesAreTracedWhole) {
     EXPECT_EQ(capture.messages().at(0), "---str_file_data = a=" + value + "/\n");
 }
 
-TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead) {
+TEST(ParamLoadTextReader, MillionsOfTinyRecordsAreAllRead) {
     constexpr std::size_t records = 2'000'000;
     std::string data;
     for (std::size_t i = 0; i < records; ++i) {
@@ -261,7 +261,7 @@ TEST(ParamTextReader, MillionsOfTinyRecordsAreAllRead) {
     EXPECT_TRUE(reader.atEnd());
 }
 
-TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
+TEST_F(ParamLoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
     // Bytes drawn mostly from the ones the format gives meaning to.
     const std::string alphabet = std::string("=/=/\n\r\0-09ax", 12) + "\xff\x83";
     std::mt19937 generator(20240611);

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -14,6 +10,7 @@
 #include "persist/ParamIO.h"
 #include "platform/os/DebugOutput.h"
 #include "tests/persist/ParamTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -67,19 +64,17 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled) {
     int seenShort = 0;
     int seenLong = 0;
     for (int i = 0; i < iterations; ++i) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        CChildProcess child;
+        ASSERT_TRUE(child.fork([&]() -> int {
             CDebugSinkScope discard([](std::string_view) {});
             for (;;) {
                 longStore.saveStateToFile(target);
                 shortStore.saveStateToFile(target);
             }
-        }
+        }));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(generator)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        child.kill();
+        ASSERT_TRUE(child.end().has_value());
 
         std::optional<std::string> bytes = readBytes(target);
         ASSERT_TRUE(bytes.has_value()) << "no file after kill " << i;

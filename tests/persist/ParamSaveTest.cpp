@@ -4,8 +4,8 @@
 #if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/ChildProcess.h"
 #endif
 
 #include <algorithm>
@@ -27,7 +27,7 @@ using platform::CDebugCapture;
 using platform::CPlayerNoticeCapture;
 using testing::ElementsAre;
 
-class Save : public ParamFileTest {
+class ParamSave : public ParamFileTest {
 protected:
     // A store holding what the file bytes give, loaded quietly.
     CParamIO loaded(const std::string& bytes) {
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(Save, WritesNameSeparatorValueTerminatorAndNothingElse) {
+TEST_F(ParamSave, WritesNameSeparatorValueTerminatorAndNothingElse) {
     CParamIO io;
     {
         CDebugCapture swallow;
@@ -52,14 +52,14 @@ TEST_F(Save, WritesNameSeparatorValueTerminatorAndNothingElse) {
     EXPECT_EQ(readBytes(file), "a=12/b=-3/");
 }
 
-TEST_F(Save, TextValueIsWrittenAsItsText) {
+TEST_F(ParamSave, TextValueIsWrittenAsItsText) {
     CParamIO io = loaded("t=hello/n=0/");
     CDebugCapture swallow;
     io.saveStateToFile(file);
     EXPECT_EQ(readBytes(file), "t=hello/n=0/");
 }
 
-TEST_F(Save, TracesEachRecordThenTheFiveMessagesOfTheWrite) {
+TEST_F(ParamSave, TracesEachRecordThenTheFiveMessagesOfTheWrite) {
     CParamIO io = loaded("a=12/t=hi/");
     CDebugCapture capture;
     io.saveStateToFile(file);
@@ -68,7 +68,7 @@ TEST_F(Save, TracesEachRecordThenTheFiveMessagesOfTheWrite) {
                             "\n", "\n", "a=12/t=hi/", "\n", "\n"));
 }
 
-TEST_F(Save, EmptyListReplacesTheFileWithAnEmptyOne) {
+TEST_F(ParamSave, EmptyListReplacesTheFileWithAnEmptyOne) {
     writeBytes(file, "old=1/");
     CParamIO io;
     CDebugCapture capture;
@@ -77,7 +77,7 @@ TEST_F(Save, EmptyListReplacesTheFileWithAnEmptyOne) {
     EXPECT_EQ(readBytes(file), "");
 }
 
-TEST_F(Save, FileThatCannotBeCreatedIsReportedAfterTheRecordTraces) {
+TEST_F(ParamSave, FileThatCannotBeCreatedIsReportedAfterTheRecordTraces) {
     std::string inMissing = scratch.path("missing/hi-score.dat");
     CParamIO io = loaded("a=1/");
     CDebugCapture capture;
@@ -88,7 +88,7 @@ TEST_F(Save, FileThatCannotBeCreatedIsReportedAfterTheRecordTraces) {
     EXPECT_EQ(recordsOf(io), std::vector<CParam>{number("a", 1)});
 }
 
-TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone) {
+TEST_F(ParamSave, TargetThatCannotBeReplacedIsReportedAndLeftAlone) {
     std::filesystem::create_directory(file);
     CParamIO io = loaded("a=1/");
     CDebugCapture capture;
@@ -101,7 +101,7 @@ TEST_F(Save, TargetThatCannotBeReplacedIsReportedAndLeftAlone) {
 
 // The player hears of a failed save, naming the file and the reason, once per file and reason:
 // the same failure at every later save stays quiet, another one is told again.
-TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason) {
+TEST_F(ParamSave, FailureIsToldToThePlayerOncePerFileAndReason) {
     const std::string inMissing = scratch.path("missing/hi-score.dat");
     const std::string good = scratch.path("good.dat");
     std::filesystem::create_directory(file);
@@ -127,14 +127,13 @@ TEST_F(Save, FailureIsToldToThePlayerOncePerFileAndReason) {
 // A full disk, made with a file size limit that holds for root too. The save
 // runs in a child so that the limit stays there; the child reports through its
 // exit code whether the messages were the expected ones.
-TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile) {
+TEST_F(ParamSave, FailedWriteIsReportedAndKeepsTheOldFile) {
     writeBytes(file, "old=1/");
     CParamIO io = loaded("t=" + std::string(4096, 'x') + "/");
     std::vector<std::string> expectedTail = {"\n", "\n", "t=" + std::string(4096, 'x') + "/",
                                              "\n", "\n", expected::saveWriteFailure(file)};
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    CChildProcess child;
+    ASSERT_TRUE(child.fork([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -146,18 +145,18 @@ TEST_F(Save, FailedWriteIsReportedAndKeepsTheOldFile) {
             messages.size() == 7 &&
             std::equal(expectedTail.begin(), expectedTail.end(), messages.begin() + 1) &&
             notices.notices() == std::vector<std::string>{"cannot save " + file + ": File too large"};
-        ::_exit(asExpected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the messages of the failed save were not the expected ones";
+        return asExpected ? 0 : 1;
+    }));
+    const std::optional<CChildExit> end = child.wait();
+    ASSERT_TRUE(end.has_value());
+    ASSERT_TRUE(end->exited());
+    EXPECT_EQ(end->code, 0) << "the messages of the failed save were not the expected ones";
     EXPECT_EQ(readBytes(file), "old=1/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 #endif
 
-TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes) {
+TEST_F(ParamSave, SettingsOfTheGameGiveTheirNinetyFourBytes) {
     CParamIO io;
     CDebugCapture swallow;
     const std::pair<const char*, std::int32_t> settings[] = {
@@ -173,7 +172,7 @@ TEST_F(Save, SettingsOfTheGameGiveTheirNinetyFourBytes) {
 
 // A file with every kind of record the reader can give: saving what it
 // loaded writes the same bytes, and loading them again gives the same records.
-TEST_F(Save, LoadedRecordsSurviveASaveAndALoad) {
+TEST_F(ParamSave, LoadedRecordsSurviveASaveAndALoad) {
     using namespace std::string_literals;
     const std::string bytes = "neg=-8888/min=-2147483648/max=2147483647/zero=0/=5/dup=1/dup=2/"
                               "slash/in/name=3/t=plain text/eq=a=b=c/"

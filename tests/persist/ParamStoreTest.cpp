@@ -17,7 +17,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 // A store loaded from a file that names a twice, with a text record between.
-class Store : public ParamFileTest {
+class ParamStore : public ParamFileTest {
 protected:
     void SetUp() override {
         writeBytes(file, "a=1/t=text/a=2/");
@@ -28,7 +28,7 @@ protected:
     CParamIO io;
 };
 
-TEST_F(Store, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs) {
+TEST_F(ParamStore, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs) {
     CDebugCapture capture;
     io.setParam("a", 10);
     io.setParam("t", -1);
@@ -38,7 +38,7 @@ TEST_F(Store, SetParamUpdatesTheFirstMatchOrAppendsAndAlwaysLogs) {
               (std::vector<CParam>{number("a", 10), number("t", -1), number("a", 2), number("new", 7)}));
 }
 
-TEST_F(Store, GetParamCopiesTheFirstMatchOrGivesTheDefault) {
+TEST_F(ParamStore, GetParamCopiesTheFirstMatchOrGivesTheDefault) {
     CDebugCapture capture;
     EXPECT_EQ(io.getParam(CParam("a", 99)), number("a", 1));
     EXPECT_EQ(io.getParam(CParam("t", 99)), text("t", "text"));
@@ -48,7 +48,7 @@ TEST_F(Store, GetParamCopiesTheFirstMatchOrGivesTheDefault) {
     EXPECT_EQ(io.params().size(), 3u);
 }
 
-TEST_F(Store, RenameParamRenamesOnlyTheFirstMatch) {
+TEST_F(ParamStore, RenameParamRenamesOnlyTheFirstMatch) {
     CDebugCapture capture;
     EXPECT_FALSE(io.renameParam("missing", "b"));
     EXPECT_TRUE(io.renameParam("a", "b"));
@@ -57,7 +57,7 @@ TEST_F(Store, RenameParamRenamesOnlyTheFirstMatch) {
     EXPECT_EQ(io.getParam(CParam("a", 0)), number("a", 2));
 }
 
-TEST_F(Store, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord) {
+TEST_F(ParamStore, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord) {
     writeBytes(file, "a=5/");
     CDebugCapture swallow;
     EXPECT_EQ(io.loadStateFromFile(file), 1);
@@ -66,9 +66,9 @@ TEST_F(Store, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord) {
     EXPECT_EQ(io.getParam(CParam("a", 0)), number("a", 1));
 }
 
-class FileHelpers : public ParamFileTest {};
+class ParamStoreFileHelpers : public ParamFileTest {};
 
-TEST_F(FileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing) {
+TEST_F(ParamStoreFileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing) {
     CDebugCapture capture;
     EXPECT_FALSE(CParamIO::fileExists(file));
     writeBytes(file, "");
@@ -76,7 +76,7 @@ TEST_F(FileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing) {
     EXPECT_THAT(capture.messages(), IsEmpty());
 }
 
-TEST_F(FileHelpers, DeleateFileRemovesQuietlyAndReportsAFailure) {
+TEST_F(ParamStoreFileHelpers, DeleateFileRemovesQuietlyAndReportsAFailure) {
     writeBytes(file, "a=1/");
     CDebugCapture capture;
     CParamIO::deleateFile(file);

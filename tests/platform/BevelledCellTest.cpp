@@ -100,7 +100,7 @@ TEST(BevelledCellTest, TwentyFiveByTwentyFiveWhiteCellCorners) {
     EXPECT_EQ(surface.pixel(12, 24), WhitePlain.dark);
 }
 
-TEST(FlatCellTest, EmptyCellShowsItsOutlineAroundItsFill) {
+TEST(BevelledCellFlatTest, EmptyCellShowsItsOutlineAroundItsFill) {
     CSurface surface(50, 50);
     surface.fill(Background);
     CDrawContext dc;

@@ -10,7 +10,7 @@ namespace {
 
 using platform::tickCount;
 
-TEST(TickCount, NeverGoesBackBetweenReadings) {
+TEST(ClockTickCount, NeverGoesBackBetweenReadings) {
     std::uint32_t previous = tickCount();
     for (int i = 0; i < 100000; ++i) {
         const std::uint32_t now = tickCount();
@@ -21,7 +21,7 @@ TEST(TickCount, NeverGoesBackBetweenReadings) {
     }
 }
 
-TEST(TickCount, AdvancesInMilliseconds) {
+TEST(ClockTickCount, AdvancesInMilliseconds) {
     const std::uint32_t before = tickCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     const std::uint32_t elapsed = tickCount() - before;

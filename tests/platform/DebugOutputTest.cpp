@@ -31,7 +31,7 @@ const std::string deleteFailureSjis = "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\
                                       "/ "
                                       "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
-TEST(DebugCapture, ReceivesEachCallAsOneMessageWithRawBytes) {
+TEST(DebugOutputCapture, ReceivesEachCallAsOneMessageWithRawBytes) {
     CDebugCapture capture;
     outputDebugString("first\n");
     outputDebugString(std::string("a\0b", 3));
@@ -40,7 +40,7 @@ TEST(DebugCapture, ReceivesEachCallAsOneMessageWithRawBytes) {
     EXPECT_THAT(capture.messages(), ElementsAre("first\n", std::string("a\0b", 3), openFailureSjis, ""));
 }
 
-TEST(DebugCapture, NestedCapturesRestoreThePreviousSink) {
+TEST(DebugOutputCapture, NestedCapturesRestoreThePreviousSink) {
     CDebugCapture outer;
     outputDebugString("one");
     {
@@ -52,7 +52,7 @@ TEST(DebugCapture, NestedCapturesRestoreThePreviousSink) {
     EXPECT_THAT(outer.messages(), ElementsAre("one", "three"));
 }
 
-TEST(DebugCapture, MessagesFromManyThreadsStayWhole) {
+TEST(DebugOutputCapture, MessagesFromManyThreadsStayWhole) {
     constexpr int threads = 8;
     constexpr int perThread = 500;
     CDebugCapture capture;
@@ -84,14 +84,14 @@ struct DecodeCase {
     std::string utf8;
 };
 
-class Cp932Decode : public testing::TestWithParam<DecodeCase> {};
+class DebugOutputCp932Decode : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Cp932Decode, GivesUtf8) {
+TEST_P(DebugOutputCp932Decode, GivesUtf8) {
     EXPECT_EQ(decodeCp932(GetParam().bytes), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, Cp932Decode,
+    Texts, DebugOutputCp932Decode,
     testing::Values(DecodeCase{"OpenFailure", openFailureSjis, "ファイルのopenの失敗/ 復帰可能"},
                     DecodeCase{"DeleteFailure", deleteFailureSjis, "ファイルへの削除失敗/ 復帰可能"},
                     DecodeCase{"AsciiUnchanged", "a\\b~c [ info -] \"x\"\n\t", "a\\b~c [ info -] \"x\"\n\t"},

@@ -6,16 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace {
@@ -41,13 +42,13 @@ private:
     mode_t saved;
 };
 
-class AtomicReplace : public testing::Test {
+class FileSystemAtomicReplace : public testing::Test {
 protected:
     CScratchDirectory scratch;
     std::string target = scratch.path("hi-score.dat");
 };
 
-TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate) {
+TEST_F(FileSystemAtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate) {
     {
         CUmask mask(022);
         ASSERT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::Ok);
@@ -64,7 +65,7 @@ TEST_F(AtomicReplace, CreatesTheFileWithThePermissionsOfAPlainCreate) {
     EXPECT_EQ(permissionsOf(other), 0600u);
 }
 
-TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile) {
+TEST_F(FileSystemAtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile) {
     writeBytes(target, "old contents that are longer/");
     ::chmod(target.c_str(), 0640);
     ASSERT_EQ(replaceFileAtomically(target, "new/"), ReplaceResult::Ok);
@@ -73,13 +74,13 @@ TEST_F(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporary
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, MissingDirectoryFailsAtCreate) {
+TEST_F(FileSystemAtomicReplace, MissingDirectoryFailsAtCreate) {
     std::string inMissing = scratch.path("missing/hi-score.dat");
     EXPECT_EQ(replaceFileAtomically(inMissing, "a=1/"), ReplaceResult::CreateFailed);
     EXPECT_TRUE(scratch.entries().empty());
 }
 
-TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone) {
+TEST_F(FileSystemAtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone) {
     std::filesystem::create_directory(target);
     writeBytes(scratch.path("hi-score.dat/inside"), "kept");
     EXPECT_EQ(replaceFileAtomically(target, "a=1/"), ReplaceResult::RenameFailed);
@@ -90,26 +91,25 @@ TEST_F(AtomicReplace, DirectoryAtTheTargetFailsAtRenameAndIsLeftAlone) {
 
 // A file size limit makes the write fail even for root. The limit is set in a
 // child process so that the test runner keeps its own.
-TEST_F(AtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
+TEST_F(FileSystemAtomicReplace, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
     writeBytes(target, "old/");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    CChildProcess child;
+    ASSERT_TRUE(child.fork([this] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ReplaceResult result = replaceFileAtomically(target, std::string(4096, 'x'));
-        ::_exit(result == ReplaceResult::WriteFailed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report WriteFailed";
+        return result == ReplaceResult::WriteFailed ? 0 : 1;
+    }));
+    const std::optional<CChildExit> end = child.wait();
+    ASSERT_TRUE(end.has_value());
+    ASSERT_TRUE(end->exited());
+    EXPECT_EQ(end->code, 0) << "the write did not report WriteFailed";
     EXPECT_EQ(readBytes(target), "old/");
     EXPECT_THAT(scratch.entries(), ElementsAre("hi-score.dat"));
 }
 
-TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile) {
+TEST_F(FileSystemAtomicReplace, AbandonedReplaceLeavesTheOldFile) {
     writeBytes(target, "old/");
     {
         CAtomicReplace replace(target);
@@ -122,7 +122,7 @@ TEST_F(AtomicReplace, AbandonedReplaceLeavesTheOldFile) {
 
 // A linked file stays linked: the file the links lead to (a relative link from its own folder,
 // a chain of links to the end) is replaced in its own folder, and nothing is left in either.
-TEST_F(AtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnFolder) {
+TEST_F(FileSystemAtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnFolder) {
     std::filesystem::create_directories(scratch.path("kept/deeper"));
     const std::string pointee = scratch.path("kept/deeper/scores");
     writeBytes(pointee, "pointee/");
@@ -144,7 +144,7 @@ TEST_F(AtomicReplace, ALinkedFileStaysLinkedAndTheFileItNamesIsReplacedInItsOwnF
 // A link to anything but a regular file is replaced by the file, as a plain file would be, and
 // what it pointed to is never touched: nothing is made where a link to nothing points, and a
 // named pipe (standing in for a device, which root could replace) stays.
-TEST_F(AtomicReplace, ALinkToNothingOrToAPipeIsItselfReplaced) {
+TEST_F(FileSystemAtomicReplace, ALinkToNothingOrToAPipeIsItselfReplaced) {
     const std::string pipe = scratch.path("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     for (const std::string& pointee : {std::string("later"), pipe}) {
@@ -201,7 +201,7 @@ private:
 
 // The new bytes are on the disk before the rename makes them the file, and the rename itself
 // is on the disk before the save counts as done: otherwise a power cut can leave an empty file.
-TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolder) {
+TEST_F(FileSystemAtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolder) {
     writeBytes(target, "old/");
     CRecordedCalls recorded(target);
     {
@@ -214,7 +214,7 @@ TEST_F(AtomicReplace, FlushesTheTemporaryFileClosesItRenamesItAndFlushesTheFolde
     EXPECT_EQ(readBytes(target), "new/");
 }
 
-TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit) {
+TEST(FileSystemHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit) {
     CScratchDirectory scratch;
     std::string contents = "untouched";
     writeBytes(scratch.path("ten"), "0123456789");
@@ -232,7 +232,7 @@ TEST(FileHelpers, ReadSmallFileReadsOnlyRegularFilesUpToTheLimit) {
     EXPECT_EQ(contents, "0123456789");
 }
 
-TEST(FileHelpers, FileReadableOnlyForFilesThatOpen) {
+TEST(FileSystemHelpers, FileReadableOnlyForFilesThatOpen) {
     CScratchDirectory scratch;
     writeBytes(scratch.path("file"), "x");
     std::filesystem::create_directory(scratch.path("folder"));
@@ -241,7 +241,7 @@ TEST(FileHelpers, FileReadableOnlyForFilesThatOpen) {
     EXPECT_FALSE(platform::fileReadable(scratch.path("folder")));
 }
 
-TEST(FileHelpers, DeleteFileRemovesAFileAndFailsWhenMissing) {
+TEST(FileSystemHelpers, DeleteFileRemovesAFileAndFailsWhenMissing) {
     CScratchDirectory scratch;
     std::string file = scratch.path("file");
     writeBytes(file, "x");

@@ -70,11 +70,11 @@ std::ostream& operator<<(std::ostream& out, const Direction& d) {
     return out << d.name;
 }
 
-class StraightLineTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class LineStraightTest : public LineTest, public testing::WithParamInterface<Direction> {};
 
 // Horizontal, vertical and 45-degree lines: n = max(|dx|, |dy|) pixels stepping one unit
 // per pixel from the start, the end pixel left out.
-TEST_P(StraightLineTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
+TEST_P(LineStraightTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
     const Direction& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
 
@@ -87,7 +87,7 @@ TEST_P(StraightLineTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
     EXPECT_EQ(drawnPixels(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDirection, StraightLineTest,
+INSTANTIATE_TEST_SUITE_P(EveryDirection, LineStraightTest,
                          testing::Values(Direction{"Right", 7, 0}, Direction{"Left", -7, 0},
                                          Direction{"Down", 0, 7}, Direction{"Up", 0, -7},
                                          Direction{"DownRight", 6, 6}, Direction{"UpLeft", -6, -6},
@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(EveryDirection, StraightLineTest,
                                          Direction{"OneStep", 1, 0}, Direction{"NoLength", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SlopedLineTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class LineSlopedTest : public LineTest, public testing::WithParamInterface<Direction> {};
 
 // Any other slope: one pixel per step along the major axis, each within half a pixel of the
 // exact line on the minor axis, the end pixel left out.
-TEST_P(SlopedLineTest, StaysWithinHalfAPixelOfTheExactLine) {
+TEST_P(LineSlopedTest, StaysWithinHalfAPixelOfTheExactLine) {
     const Direction& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
     const PixelSet drawn = drawnPixels();
@@ -123,7 +123,7 @@ TEST_P(SlopedLineTest, StaysWithinHalfAPixelOfTheExactLine) {
     EXPECT_FALSE(drawn.contains({Centre + d.dx, Centre + d.dy}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOctant, SlopedLineTest,
+INSTANTIATE_TEST_SUITE_P(EveryOctant, LineSlopedTest,
                          testing::Values(Direction{"ShallowRightDown", 9, 4},
                                          Direction{"SteepRightDown", 3, 8}, Direction{"SteepLeftDown", -2, 9},
                                          Direction{"ShallowLeftDown", -9, 5},

@@ -21,19 +21,19 @@ TEST(LogicalResolutionTest, IsNinetySixUnlessTheDesktopSetsAUsableResolution) {
     EXPECT_EQ(logicalPixelsPerInchY(1e300), 96);
 }
 
-TEST(XftDpiTest, FindsTheEntryAmongOtherResources) {
+TEST(LogicalResolutionXftDpiTest, FindsTheEntryAmongOtherResources) {
     EXPECT_EQ(findXftDpi("Xft.dpi:\t120\n"), 120.0);
     EXPECT_EQ(findXftDpi("Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), 192.0);
     EXPECT_EQ(findXftDpi("Xft.dpi : 144.5"), 144.5);
     EXPECT_EQ(findXftDpi("Xft.dpi:\t108\r\n*background:\t#000000\r\n"), 108.0);
 }
 
-TEST(XftDpiTest, TheLastEntryWins) {
+TEST(LogicalResolutionXftDpiTest, TheLastEntryWins) {
     EXPECT_EQ(findXftDpi("Xft.dpi:\t96\nXft.dpi:\t120\n"), 120.0);
     EXPECT_EQ(findXftDpi("Xft.dpi:\t96\nXft.dpi:\tlarge\n"), std::nullopt);
 }
 
-TEST(XftDpiTest, GivesNothingWithoutAUsableEntry) {
+TEST(LogicalResolutionXftDpiTest, GivesNothingWithoutAUsableEntry) {
     EXPECT_EQ(findXftDpi(""), std::nullopt);
     EXPECT_EQ(findXftDpi("Xft.antialias:\t1\n"), std::nullopt);
     EXPECT_EQ(findXftDpi("Xft.dpix:\t120\n"), std::nullopt);

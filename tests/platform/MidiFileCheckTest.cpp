@@ -33,14 +33,14 @@ void PrintTo(const ProblemCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MidiFileProblem : public testing::TestWithParam<ProblemCase> {};
+class MidiFileCheckProblem : public testing::TestWithParam<ProblemCase> {};
 
-TEST_P(MidiFileProblem, NamesWhatIsWrong) {
+TEST_P(MidiFileCheckProblem, NamesWhatIsWrong) {
     EXPECT_EQ(problemOf(GetParam().bytes), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MidiFileProblem,
+    Files, MidiFileCheckProblem,
     testing::Values(
         ProblemCase{"Empty", "", "is empty"}, ProblemCase{"Text", "hi-lines=3/", "is not a MIDI file"},
         ProblemCase{"RiffWave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "is not a MIDI file"},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MidiFileProblem, OurMusicIsWhole) {
+TEST(MidiFileCheckProblem, OurMusicIsWhole) {
     std::ifstream in(std::string(VK_SOURCE_DIR) + "/bgm.mid", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(bytes.size(), 100U);
@@ -73,7 +73,7 @@ TEST(MidiFileProblem, OurMusicIsWhole) {
 
 // The bound is on the whole file: a whole MIDI file of exactly that size is read and checked,
 // one byte more is not read at all.
-TEST(ReadMidiFile, ReadsAWholeFileUpToTheBoundAndNothingLarger) {
+TEST(MidiFileCheckRead, ReadsAWholeFileUpToTheBoundAndNothingLarger) {
     CScratchDirectory scratch;
     const std::string path = scratch.path("bgm.mid");
     const std::string whole = header(1) + track;

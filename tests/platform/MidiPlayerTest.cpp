@@ -270,7 +270,7 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
 // Each test runs in a scratch directory holding "bgm.mid", which the player
 // opens by its relative name, with the disk driver writing "output.raw".
 
-class MusicPlayer : public testing::Test {
+class MidiPlayer : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.directory().empty());
@@ -294,12 +294,12 @@ protected:
     CNoticeLog notices;
 };
 
-TEST(MusicSoundFont, GeneralMidiSetIsInstalled) {
+TEST(MidiPlayerSoundFont, GeneralMidiSetIsInstalled) {
     EXPECT_FALSE(platform::findSoundFont(platform::defaultSoundFontPaths()).empty())
         << "install timgm6mb-soundfont";
 }
 
-TEST(MusicSoundFont, FirstReadableCandidateIsChosen) {
+TEST(MidiPlayerSoundFont, FirstReadableCandidateIsChosen) {
     CScratchDirectory scratch;
     writeBytes(scratch.path("second.sf2"), "x");
     writeBytes(scratch.path("third.sf2"), "x");
@@ -310,7 +310,7 @@ TEST(MusicSoundFont, FirstReadableCandidateIsChosen) {
     EXPECT_EQ(platform::findSoundFont({scratch.path("missing.sf2")}), "");
 }
 
-TEST_F(MusicPlayer, PlaysAudiblyAtANormalLevel) {
+TEST_F(MidiPlayer, PlaysAudiblyAtANormalLevel) {
     {
         CMidiPlayer player(notices.sink());
         ASSERT_TRUE(player.open("bgm.mid"));
@@ -327,7 +327,7 @@ TEST_F(MusicPlayer, PlaysAudiblyAtANormalLevel) {
     EXPECT_LT(output.peak(*start, Rate / 2), 16000);
 }
 
-TEST_F(MusicPlayer, OpeningDoesNotWaitForTheInstruments) {
+TEST_F(MidiPlayer, OpeningDoesNotWaitForTheInstruments) {
     CMidiPlayer player(notices.sink());
     const auto before = Clock::now();
     ASSERT_TRUE(player.open("bgm.mid"));
@@ -336,7 +336,7 @@ TEST_F(MusicPlayer, OpeningDoesNotWaitForTheInstruments) {
     EXPECT_LT(openSeconds, 0.05);
 }
 
-TEST_F(MusicPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
+TEST_F(MidiPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
     {
         CMidiPlayer player(notices.sink());
         ASSERT_TRUE(player.open("bgm.mid"));
@@ -380,9 +380,9 @@ void PrintTo(const EndCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MusicPlayerEnd : public MusicPlayer, public testing::WithParamInterface<EndCase> {};
+class MidiPlayerEnd : public MidiPlayer, public testing::WithParamInterface<EndCase> {};
 
-TEST_P(MusicPlayerEnd, PostsSuccessAtTheMusicalEnd) {
+TEST_P(MidiPlayerEnd, PostsSuccessAtTheMusicalEnd) {
     const EndCase& test = GetParam();
     useAudioDriver(test.driver);
     if (test.unwritableOutput) {
@@ -425,14 +425,14 @@ TEST_P(MusicPlayerEnd, PostsSuccessAtTheMusicalEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, MusicPlayerEnd,
+INSTANTIATE_TEST_SUITE_P(Outputs, MidiPlayerEnd,
                          testing::Values(EndCase{"DiskOutput", "disk", false, true, true},
                                          EndCase{"UnknownDriver", "no-such-driver", false, true, false},
                                          EndCase{"OutputThatCannotOpen", "disk", true, true, false},
                                          EndCase{"NoSoundFont", "disk", false, false, false}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
-TEST_F(MusicPlayer, NewerPlaySupersedesAndStartsOver) {
+TEST_F(MidiPlayer, NewerPlaySupersedesAndStartsOver) {
     CMidiPlayer player(notices.sink());
     ASSERT_TRUE(player.open("bgm.mid"));
     player.playFromStart();
@@ -449,7 +449,7 @@ TEST_F(MusicPlayer, NewerPlaySupersedesAndStartsOver) {
     EXPECT_NEAR(secondsBetween(replayed, all[1].at), SongSeconds, 0.1);
 }
 
-TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
+TEST_F(MidiPlayer, LoopsAtTheMusicalEnd) {
     // Started over at each end as the game does, the song repeats every
     // song length, measured in the output's own samples: the end is
     // reported neither early nor late, and a play after the end works.
@@ -488,7 +488,7 @@ TEST_F(MusicPlayer, LoopsAtTheMusicalEnd) {
 // A song of almost no length (a tempo of one microsecond a quarter note) started over at each
 // end, as the game does: a pass through it lasts a second all the same, so that its restarts
 // cost no more than a normal song's.
-TEST_F(MusicPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
+TEST_F(MidiPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
     std::vector<MidiEvent> events;
     addNote(events, 0, 480, 60, 100);
     writeBytes(scratch.path("bgm.mid"), makeMidiFile(480, 1, events, 960));
@@ -521,9 +521,9 @@ void PrintTo(const RestartCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MusicPlayerRestart : public MusicPlayer, public testing::WithParamInterface<RestartCase> {};
+class MidiPlayerRestart : public MidiPlayer, public testing::WithParamInterface<RestartCase> {};
 
-TEST_P(MusicPlayerRestart, StartsFromTheVeryBeginning) {
+TEST_P(MidiPlayerRestart, StartsFromTheVeryBeginning) {
     {
         CMidiPlayer player(notices.sink());
         ASSERT_TRUE(player.open("bgm.mid"));
@@ -549,7 +549,7 @@ TEST_P(MusicPlayerRestart, StartsFromTheVeryBeginning) {
     EXPECT_NEAR(output.rms(again.at, halfSecond) / output.rms(*first, halfSecond), 1.0, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, MusicPlayerRestart,
+INSTANTIATE_TEST_SUITE_P(Moments, MidiPlayerRestart,
                          testing::Values(RestartCase{"WhilePlaying", false}, RestartCase{"AfterStop", true}),
                          [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
@@ -567,9 +567,9 @@ void PrintTo(const BadFileCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MusicPlayerBadFile : public MusicPlayer, public testing::WithParamInterface<BadFileCase> {};
+class MidiPlayerBadFile : public MidiPlayer, public testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(MusicPlayerBadFile, StaysSilent) {
+TEST_P(MidiPlayerBadFile, StaysSilent) {
     const BadFileCase& test = GetParam();
     std::filesystem::remove(scratch.path("bgm.mid"));
     if (test.folder) {
@@ -597,7 +597,7 @@ TEST_P(MusicPlayerBadFile, StaysSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MusicPlayerBadFile,
+    Files, MidiPlayerBadFile,
     testing::Values(BadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
                     BadFileCase{"Empty", true, "", "bgm.mid is empty"},
                     BadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
@@ -625,7 +625,7 @@ std::size_t audioThreads() {
     return count;
 }
 
-TEST_F(MusicPlayer, HasNoAudioThreadWhileStopped) {
+TEST_F(MidiPlayer, HasNoAudioThreadWhileStopped) {
     useAudioDriver("dummy");
     CMidiPlayer player(notices.sink());
     ASSERT_TRUE(player.open("bgm.mid"));
@@ -649,7 +649,7 @@ TEST_F(MusicPlayer, HasNoAudioThreadWhileStopped) {
     EXPECT_NEAR(secondsBetween(replayed, notices.successes()[0].at), SongSeconds, 0.1);
 }
 
-TEST_F(MusicPlayer, ClosedPlayerDoesNothing) {
+TEST_F(MidiPlayer, ClosedPlayerDoesNothing) {
     CMidiPlayer player(notices.sink());
     ASSERT_TRUE(player.open("bgm.mid"));
     EXPECT_NE(player.deviceId(), 0);

@@ -6,26 +6,27 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 // Runs body in a child process, so that its descriptors and signals are its own; the child's
-// exit code is body's result, or -signal when a signal ended it.
+// exit code is body's result, or -signal when a signal ended it (-1000 without a child).
 int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(body());
+    CChildProcess child;
+    const std::optional<CChildExit> end = child.fork(body) ? child.wait() : std::nullopt;
+    if (!end) {
+        return -1000;
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return end->exited() ? end->code : -end->signal;
 }
 
 bool isNullDevice(int descriptor) {
@@ -49,11 +50,11 @@ void PrintTo(const ClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class ClosedStandardStreams : public testing::TestWithParam<ClosedCase> {};
+class StandardStreamsClosed : public testing::TestWithParam<ClosedCase> {};
 
 // Each closed one of 0, 1 and 2 ends up on /dev/null, an open one (here a pipe) is left as it
 // was, and the next file opened gets a number above 2.
-TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
+TEST_P(StandardStreamsClosed, AreReopenedOnNullDeviceAndOthersKept) {
     const std::vector<int> closed = GetParam().closed;
     const int result = inChild([&closed] {
         int ends[2];
@@ -80,7 +81,7 @@ TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
     EXPECT_EQ(result, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardStreams, ClosedStandardStreams,
+INSTANTIATE_TEST_SUITE_P(StandardStreams, StandardStreamsClosed,
                          testing::Values(ClosedCase{"All", {0, 1, 2}}, ClosedCase{"ErrorOnly", {2}},
                                          ClosedCase{"InputAndError", {0, 2}}, ClosedCase{"OutputOnly", {1}},
                                          ClosedCase{"None", {}}),
@@ -109,20 +110,16 @@ TEST(StandardStreams, ErrorWithoutReaderIsSilencedAndNothingEnds) {
 
 // A notice is one line: the program's name, the text and a line feed, in one write.
 TEST(StandardStreams, NoticeIsOneLineWithTheProgramName) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    const int result = inChild([&ends] {
-        ::dup2(ends[1], STDERR_FILENO);
-        ::close(ends[0]);
+    CChildPipe notice;
+    ASSERT_TRUE(notice.ok());
+    const int result = inChild([&notice] {
+        ::dup2(notice.writeEnd(), STDERR_FILENO);
+        notice.closeReadEnd();
         platform::tellPlayer("cannot save hi-score.dat: Permission denied");
         return 0;
     });
-    ::close(ends[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(ends[0]);
+    notice.closeWriteEnd();
+    const std::string text = notice.readAll();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text, "varnel-kodrax: cannot save hi-score.dat: Permission denied\n");
 }

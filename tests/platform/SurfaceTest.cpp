@@ -28,7 +28,7 @@ constexpr ColourRef Background = rgb(1, 2, 3);
 constexpr ColourRef PenColour = rgb(200, 10, 20);
 constexpr ColourRef BrushColour = rgb(30, 40, 250);
 
-TEST(ColourTest, ColourRefIsRedPlus256GreenPlus65536Blue) {
+TEST(SurfaceColourTest, ColourRefIsRedPlus256GreenPlus65536Blue) {
     EXPECT_EQ(rgb(1, 2, 3), 1u + 256u * 2u + 65536u * 3u);
     EXPECT_EQ(rgb(255, 0, 0), 0x0000FFu);
     EXPECT_EQ(rgb(0, 0, 255), 0xFF0000u);
@@ -56,12 +56,12 @@ TEST(SurfaceTest, NonPositiveSizeMakesAnEmptySurfaceThatIgnoresDrawing) {
 }
 
 // A 16 x 12 surface of a background colour, a context with a red pen and a blue brush.
-class DrawingTest : public testing::Test {
+class SurfaceDrawingTest : public testing::Test {
 protected:
     static constexpr int Width = 16;
     static constexpr int Height = 12;
 
-    DrawingTest() {
+    SurfaceDrawingTest() {
         surface.fill(Background);
         dc.selectSurface(&surface);
         dc.selectPen(&pen);
@@ -83,7 +83,7 @@ std::ostream& operator<<(std::ostream& out, const RectangleCase& c) {
     return out << c.name;
 }
 
-class RectangleTest : public DrawingTest, public testing::WithParamInterface<RectangleCase> {};
+class SurfaceRectangleTest : public SurfaceDrawingTest, public testing::WithParamInterface<RectangleCase> {};
 
 // The colour the rule gives a pixel: outline on the first and last column and row of the
 // covered span, brush inside, untouched outside.
@@ -95,7 +95,7 @@ ColourRef expectedRectanglePixel(int x, int y, int left, int top, int right, int
     return BrushColour;
 }
 
-TEST_P(RectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
+TEST_P(SurfaceRectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
     const RectangleCase& c = GetParam();
     dc.rectangle(c.left, c.top, c.right, c.bottom);
     for (int y = 0; y < Height; ++y) {
@@ -107,7 +107,7 @@ TEST_P(RectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rectangles, RectangleTest,
+    Rectangles, SurfaceRectangleTest,
     testing::Values(RectangleCase{"ZeroWidth", 3, 3, 3, 8}, RectangleCase{"ZeroHeight", 3, 3, 8, 3},
                     RectangleCase{"OnePixel", 4, 5, 5, 6}, RectangleCase{"TwoByTwo", 4, 5, 6, 7},
                     RectangleCase{"OneWide", 4, 2, 5, 9}, RectangleCase{"OneHigh", 2, 4, 10, 5},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DrawingTest, SmallRectanglesAreAllOutline) {
+TEST_F(SurfaceDrawingTest, SmallRectanglesAreAllOutline) {
     dc.rectangle(1, 1, 2, 2);
     EXPECT_EQ(surface.pixel(1, 1), PenColour);
     dc.rectangle(5, 5, 7, 7);
@@ -132,14 +132,14 @@ TEST_F(DrawingTest, SmallRectanglesAreAllOutline) {
     EXPECT_EQ(surface.pixel(12, 6), Background);
 }
 
-TEST_F(DrawingTest, SwappedEdgesCoverTheSameSpan) {
+TEST_F(SurfaceDrawingTest, SwappedEdgesCoverTheSameSpan) {
     dc.rectangle(8, 6, 3, 2);
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
             ASSERT_EQ(surface.pixel(x, y), expectedRectanglePixel(x, y, 3, 2, 8, 6)) << x << ", " << y;
 }
 
-TEST_F(DrawingTest, SelectReturnsThePreviousObjectAndNullChangesNothing) {
+TEST_F(SurfaceDrawingTest, SelectReturnsThePreviousObjectAndNullChangesNothing) {
     const CPen otherPen(rgb(9, 9, 9));
     const CBrush otherBrush(rgb(8, 8, 8));
     EXPECT_EQ(dc.selectPen(&otherPen), &pen);
@@ -154,7 +154,7 @@ TEST_F(DrawingTest, SelectReturnsThePreviousObjectAndNullChangesNothing) {
     EXPECT_EQ(dc.selectSurface(nullptr), &surface);
 }
 
-TEST(DrawContextTest, NewContextDrawsWithABlackPenAndAWhiteBrush) {
+TEST(SurfaceDrawContextTest, NewContextDrawsWithABlackPenAndAWhiteBrush) {
     CSurface surface(4, 4);
     surface.fill(Background);
     CDrawContext dc;
@@ -165,7 +165,7 @@ TEST(DrawContextTest, NewContextDrawsWithABlackPenAndAWhiteBrush) {
     EXPECT_EQ(surface.pixel(3, 3), Background);
 }
 
-TEST(DrawContextTest, WithoutASurfaceNothingIsDrawnAndTheCurrentPointStillMoves) {
+TEST(SurfaceDrawContextTest, WithoutASurfaceNothingIsDrawnAndTheCurrentPointStillMoves) {
     CSurface surface(8, 8);
     surface.fill(Background);
     CDrawContext dc;
@@ -251,9 +251,9 @@ std::ostream& operator<<(std::ostream& out, const RandomSurfaceCase& c) {
     return out << c.name;
 }
 
-class RandomStoresTest : public testing::TestWithParam<RandomSurfaceCase> {};
+class SurfaceRandomStoresTest : public testing::TestWithParam<RandomSurfaceCase> {};
 
-TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
+TEST_P(SurfaceRandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
     const RandomSurfaceCase& c = GetParam();
     std::mt19937 random(20261218u + static_cast<unsigned>(c.width));
     CReferenceSurface reference(c.width, c.height, random);
@@ -310,7 +310,7 @@ TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceRandomStoresTest,
                          testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400},
                                          RandomSurfaceCase{"Narrow", 1, 40, 400},
                                          RandomSurfaceCase{"Small", 37, 23, 2000},
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every source, target and coverage value of one channel: the blend is the rounded quotient.
-TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
+TEST(SurfaceBlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
     constexpr int Values = 256;
     std::vector<std::uint8_t> mask(Values * Values);
     for (int target = 0; target < Values; ++target)
@@ -352,7 +352,7 @@ TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
 
 // A copy to a window clipped to a 100 x 50 source and an 80 x 40 target: what falls outside
 // either is cut off, and source and target move together so each pixel keeps its place.
-TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
+TEST(SurfaceClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
     // x, y, width, height, sourceX, sourceY
     using Area = std::vector<std::int32_t>;
     struct Case {

@@ -10,7 +10,7 @@ namespace {
 using platform::CMemoryStatus;
 using platform::CVersionNumbers;
 
-TEST(MemoryStatus, TotalExceedsAvailableWhichIsAboveZero) {
+TEST(SystemInfoMemoryStatus, TotalExceedsAvailableWhichIsAboveZero) {
     CMemoryStatus status;
     ASSERT_TRUE(platform::memoryStatus(status));
     EXPECT_GT(status.availablePhysical, 0u);
@@ -19,7 +19,7 @@ TEST(MemoryStatus, TotalExceedsAvailableWhichIsAboveZero) {
     EXPECT_GT(status.totalPhysical, 16u * 1024 * 1024);
 }
 
-TEST(MemoryStatus, MemoryTableIsReadInBytesPreferringTheKernelsEstimate) {
+TEST(SystemInfoMemoryStatus, MemoryTableIsReadInBytesPreferringTheKernelsEstimate) {
     constexpr std::string_view table = "MemTotal:       16308200 kB\n"
                                        "MemFree:         1000000 kB\n"
                                        "MemAvailable:   12000000 kB\n"
@@ -31,7 +31,7 @@ TEST(MemoryStatus, MemoryTableIsReadInBytesPreferringTheKernelsEstimate) {
     EXPECT_EQ(status.availablePhysical, 12000000ull * 1024);
 }
 
-TEST(MemoryStatus, WithoutTheEstimateFreeBuffersAndCacheCount) {
+TEST(SystemInfoMemoryStatus, WithoutTheEstimateFreeBuffersAndCacheCount) {
     // Older kernels; "SwapCached" must not be taken for "Cached".
     constexpr std::string_view table = "MemTotal:        2048000 kB\n"
                                        "MemFree:          100000 kB\n"
@@ -44,7 +44,7 @@ TEST(MemoryStatus, WithoutTheEstimateFreeBuffersAndCacheCount) {
     EXPECT_EQ(status.availablePhysical, 420000ull * 1024);
 }
 
-TEST(MemoryStatus, TableWithoutTotalIsRejected) {
+TEST(SystemInfoMemoryStatus, TableWithoutTotalIsRejected) {
     CMemoryStatus status;
     status.totalPhysical = 7;
     EXPECT_FALSE(platform::parseMemInfo("MemFree: 100 kB\nMemAvailable: 200 kB\n", status));
@@ -53,7 +53,7 @@ TEST(MemoryStatus, TableWithoutTotalIsRejected) {
     EXPECT_EQ(status.totalPhysical, 7u);
 }
 
-TEST(ProcessorInfo, ThereIsAtLeastOneProcessorOfAKnownKindHere) {
+TEST(SystemInfoProcessor, ThereIsAtLeastOneProcessorOfAKnownKindHere) {
     const platform::CProcessorInfo info = platform::processorInfo();
     EXPECT_GE(info.numberOfProcessors, 1u);
 #if defined(__x86_64__)
@@ -61,7 +61,7 @@ TEST(ProcessorInfo, ThereIsAtLeastOneProcessorOfAKnownKindHere) {
 #endif
 }
 
-TEST(ProcessorInfo, MachineNamesMapToClassicTypeCodes) {
+TEST(SystemInfoProcessor, MachineNamesMapToClassicTypeCodes) {
     const struct {
         std::string_view machine;
         std::uint32_t type;
@@ -74,7 +74,7 @@ TEST(ProcessorInfo, MachineNamesMapToClassicTypeCodes) {
     }
 }
 
-TEST(OsVersion, RunningSystemIsReportedAsNoneOfTheWindowsFamilies) {
+TEST(SystemInfoOsVersion, RunningSystemIsReportedAsNoneOfTheWindowsFamilies) {
     platform::COsVersion version;
     version.platformId = platform::PlatformNt;
     ASSERT_TRUE(platform::osVersion(version));
@@ -88,7 +88,7 @@ TEST(OsVersion, RunningSystemIsReportedAsNoneOfTheWindowsFamilies) {
 #endif
 }
 
-TEST(OsVersion, ReleaseStringsGiveMajorMinorAndBuild) {
+TEST(SystemInfoOsVersion, ReleaseStringsGiveMajorMinorAndBuild) {
     const struct {
         std::string_view release;
         CVersionNumbers numbers;

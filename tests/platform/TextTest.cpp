@@ -42,7 +42,7 @@ std::unique_ptr<CFont> requireFont(const LogFont& record) {
     return font;
 }
 
-TEST(FontTest, TimesNewRomanIsServedByLiberationSerif) {
+TEST(TextFontTest, TimesNewRomanIsServedByLiberationSerif) {
     const auto font = requireFont(hudFontRecord(-12));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->familyName(), "Liberation Serif");
@@ -51,7 +51,7 @@ TEST(FontTest, TimesNewRomanIsServedByLiberationSerif) {
 
 // A generic family takes the face the font configuration chooses for it; a named face is never
 // served by such a fallback.
-TEST(FontTest, AGenericFamilyIsServedByTheConfiguredFace) {
+TEST(TextFontTest, AGenericFamilyIsServedByTheConfiguredFace) {
     LogFont record = hudFontRecord(-12);
     record.faceName = "sans-serif";
     const auto font = requireFont(record);
@@ -61,7 +61,7 @@ TEST(FontTest, AGenericFamilyIsServedByTheConfiguredFace) {
     EXPECT_NE(font->familyName(), "Liberation Serif");
 }
 
-TEST(FontTest, AMissingFaceGivesNoFont) {
+TEST(TextFontTest, AMissingFaceGivesNoFont) {
     LogFont record = hudFontRecord(-12);
     record.faceName = "No Such Face Anywhere";
     EXPECT_EQ(CFont::create(record), nullptr);
@@ -79,11 +79,11 @@ std::ostream& operator<<(std::ostream& out, const MetricsCase& c) {
     return out << "height " << c.height;
 }
 
-class FontMetricsTest : public testing::TestWithParam<MetricsCase> {};
+class TextFontMetricsTest : public testing::TestWithParam<MetricsCase> {};
 
 // usWinAscent 1825, usWinDescent 443 and xAvgCharWidth 1124 of 2048 units, scaled and
 // rounded. At 16 pixels the face's own rounded ascender would say 15.
-TEST_P(FontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
+TEST_P(TextFontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
     const MetricsCase& c = GetParam();
     const auto font = requireFont(hudFontRecord(c.height));
     ASSERT_NE(font, nullptr);
@@ -93,7 +93,7 @@ TEST_P(FontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
     EXPECT_EQ(font->metrics().aveCharWidth, c.aveCharWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(EmSizes, FontMetricsTest,
+INSTANTIATE_TEST_SUITE_P(EmSizes, TextFontMetricsTest,
                          testing::Values(MetricsCase{-12, 11, 3, 7}, MetricsCase{-16, 14, 3, 9},
                                          MetricsCase{-36, 32, 8, 20}, MetricsCase{-51, 45, 11, 28},
                                          // A positive height asks for the cell: em 12 and em 36.
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtentCase{"PAUSE", -36, {114, 40}}, ExtentCase{"VARNEL  KODRAX", -36, {318, 40}},
                     ExtentCase{"", -12, {0, 14}}));
 
-TEST(FontTest, BoldWeightPicksTheBoldFace) {
+TEST(TextFontTest, BoldWeightPicksTheBoldFace) {
     const auto regular = requireFont(hudFontRecord(-36));
     LogFont boldRecord = hudFontRecord(-36);
     boldRecord.weight = platform::FontWeightBold;

@@ -2,25 +2,22 @@
 // process on a private X server: what it hears of keys, the mouse and the
 // joystick, window dragging, frame cycling, its idle cost, and a clean close.
 
-#include "XServer.h"
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -32,52 +29,37 @@ constexpr int idleSeconds = 3;
 // Processor share allowed while the demo idles (its timers still tick).
 constexpr double idleShareLimit = 0.03;
 
+// The demo as a child process; what it writes to its standard output comes back line by line.
 class CDemoProcess {
 public:
-    ~CDemoProcess() { stop(); }
-
     bool start(bool virtualJoystick) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(VK_SDL_DEMO_PATH, VK_SDL_DEMO_PATH, virtualJoystick ? "--virtual-joystick" : nullptr,
-                  nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        output = fds[0];
-        fcntl(output, F_SETFL, O_NONBLOCK);
-        return pid > 0;
+        std::vector<std::string> arguments = {VK_SDL_DEMO_PATH};
+        if (virtualJoystick)
+            arguments.emplace_back("--virtual-joystick");
+        CChildCommand command;
+        command.arguments = std::move(arguments);
+        command.input = CChildStream::inherited();
+        command.output = CChildStream::descriptor(output.writeEnd());
+        command.error = CChildStream::inherited();
+        const bool started = output.ok() && process.start(command);
+        output.closeWriteEnd();
+        return started;
     }
 
     // Waits until the demo has written that line.
     bool waitFor(const std::string& line, int timeoutMs = 3000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            std::size_t at = 0;
-            while ((at = pending.find('\n')) != std::string::npos) {
-                const std::string got = pending.substr(0, at);
-                pending.erase(0, at + 1);
-                lines.push_back(got);
-                if (got == line)
-                    return true;
-            }
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pollfd p{output, POLLIN, 0};
-            if (poll(&p, 1, 50) > 0) {
-                char buffer[512];
-                const ssize_t n = read(output, buffer, sizeof buffer);
-                if (n > 0)
-                    pending.append(buffer, static_cast<std::size_t>(n));
-            }
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+        const auto left = [&] {
+            return std::max(
+                0, static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+        };
+        for (std::string got; output.readLine(got, left());) {
+            lines.push_back(got);
+            if (got == line)
+                return true;
         }
+        return false;
     }
 
     std::string heard() const {
@@ -89,7 +71,7 @@ public:
 
     // User plus system processor time so far, in seconds.
     double cpuSeconds() const {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::ifstream stat("/proc/" + std::to_string(process.pid()) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         std::istringstream fields(text.substr(text.rfind(')') + 2));
         std::string field;
@@ -103,37 +85,24 @@ public:
         return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
-    void signal(int number) const { kill(pid, number); }
+    void signal(int number) const { process.signal(number); }
 
     // The exit code once the demo has ended by itself, or nothing.
     std::optional<int> waitExit(int timeoutMs) {
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
+        const std::optional<CChildExit> end = process.waitExit(timeoutMs);
+        if (!end)
+            return std::nullopt;
+        return end->exited() ? end->code : -1000;
     }
 
     void stop() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-        if (output >= 0) {
-            close(output);
-            output = -1;
-        }
+        process.kill();
+        output.closeReadEnd();
     }
 
 private:
-    pid_t pid = -1;
-    int output = -1;
-    std::string pending;
+    CChildPipe output;
+    CChildProcess process;
     std::vector<std::string> lines;
 };
 
@@ -387,12 +356,10 @@ protected:
         std::ofstream(directory + "/rc.xml")
             << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
                "<theme><name>Borderless</name></theme>\n</openbox_config>\n";
-        const std::string config = directory + "/rc.xml";
-        setenv("XDG_DATA_HOME", directory.c_str(), 1);
-        const char* const argv[] = {"openbox", "--sm-disable", "--config-file", config.c_str(), nullptr};
-        manager = spawnProcess(argv, -1);
-        unsetenv("XDG_DATA_HOME");
-        ASSERT_GT(manager, 0);
+        CChildCommand openbox =
+            toolCommand({"openbox", "--sm-disable", "--config-file", directory + "/rc.xml"});
+        openbox.environment = {{"XDG_DATA_HOME", directory}};
+        ASSERT_TRUE(manager.start(openbox));
         bool ready = false;
         for (int i = 0; i < 200 && !ready; ++i) {
             ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
@@ -411,14 +378,14 @@ protected:
 
     void TearDown() override {
         demo.stop();
-        stopProcess(manager);
+        manager.finish();
         server.stop();
         if (!directory.empty())
             std::filesystem::remove_all(directory);
     }
 
     CXServer server;
-    pid_t manager = -1;
+    CChildProcess manager;
     std::string directory;
     CDemoProcess demo;
     unsigned long window = 0;

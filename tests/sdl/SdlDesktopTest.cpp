@@ -1,9 +1,9 @@
 // What the SDL window system tells of the desktop: its monitors on a real
 // two-monitor X server, and the font resolution the desktop sets.
 
-#include "XServer.h"
-#include "XTools.h"
-#include "XorgServer.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
+#include "tests/support/XorgServer.h"
 
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowMessages.h"
@@ -49,7 +49,7 @@ void PrintTo(const MonitorInfo& m, std::ostream* out) {
 } // namespace platform
 
 // A 1280 x 1024 primary monitor and a 1024 x 768 one to its right.
-TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow) {
+TEST(SdlDesktopMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow) {
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}})) << server.reason();
     sdl::CSdlWindowSystem system;
@@ -74,7 +74,7 @@ TEST(SdlMonitors, EachMonitorWithItsOffsetAndTheOneHoldingTheWindow) {
     system.destroyWindow(window);
 }
 
-TEST(SdlFontResolution, IsTheDesktopsXftDpiAsItWasAtStart) {
+TEST(SdlDesktopFontResolution, IsTheDesktopsXftDpiAsItWasAtStart) {
     CXServer server;
     ASSERT_TRUE(server.start(false)) << server.reason();
     {

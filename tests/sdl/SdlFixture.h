@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "XServer.h"
-#include "XTools.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 // A message as a test window received it, with the key and button state that
 // the window system answered while the message was handled.

@@ -16,9 +16,9 @@ const char* const IllegalArgumentLine =
     "ERR: illegal argument. [ type -] recoverable [ locale -] createBackBuffer() [ info -] "
     "引数に0以下が含まれている為 / 復帰可能\n";
 
-using CBackBufferTest = CShellTest;
+using BackBufferTest = CShellTest;
 
-TEST_F(CBackBufferTest, ASizeOfNoAreaIsRefusedWithOneDebugLine) {
+TEST_F(BackBufferTest, ASizeOfNoAreaIsRefusedWithOneDebugLine) {
     ASSERT_TRUE(createWindow());
     const CSurface* before = window->backBitmap.get();
     for (const Size size : {Size{0, 480}, Size{640, -1}}) {
@@ -30,7 +30,7 @@ TEST_F(CBackBufferTest, ASizeOfNoAreaIsRefusedWithOneDebugLine) {
     }
 }
 
-TEST_F(CBackBufferTest, RedrawDrawsOnceIntoTheBackBufferAndCopiesTheClientArea) {
+TEST_F(BackBufferTest, RedrawDrawsOnceIntoTheBackBufferAndCopiesTheClientArea) {
     ASSERT_TRUE(createWindow());
     ws.clearCalls();
     listener.drawCount = 0;
@@ -50,7 +50,7 @@ TEST_F(CBackBufferTest, RedrawDrawsOnceIntoTheBackBufferAndCopiesTheClientArea) 
     EXPECT_EQ(window->backDC->surface(), nullptr);
 }
 
-TEST_F(CBackBufferTest, TheDrawingContextStaysTheSameAcrossSizeChanges) {
+TEST_F(BackBufferTest, TheDrawingContextStaysTheSameAcrossSizeChanges) {
     ASSERT_TRUE(createWindow());
     CDrawContext* first = listener.drawContexts.front();
     window->setClientSize(300, 600);
@@ -60,7 +60,7 @@ TEST_F(CBackBufferTest, TheDrawingContextStaysTheSameAcrossSizeChanges) {
     EXPECT_EQ(window->backBitmap->height(), 600);
 }
 
-TEST_F(CBackBufferTest, PaintCopiesTheLastFrameWithoutDrawing) {
+TEST_F(BackBufferTest, PaintCopiesTheLastFrameWithoutDrawing) {
     ASSERT_TRUE(createWindow());
     ws.clearCalls();
     const int draws = listener.drawCount;
@@ -70,7 +70,7 @@ TEST_F(CBackBufferTest, PaintCopiesTheLastFrameWithoutDrawing) {
                 ElementsAre("beginPaint()", "copyToWindow(0, 0, 250, 500, 0, 0)", "endPaint()"));
 }
 
-TEST_F(CBackBufferTest, WithoutABackBufferNothingIsDrawnOrCopied) {
+TEST_F(BackBufferTest, WithoutABackBufferNothingIsDrawnOrCopied) {
     listener.onInit = [](CAppWindow*, CWindowSettings* s) { s->setSize(0, 0); };
     CDebugCapture debug;
     ASSERT_TRUE(createWindow());
@@ -83,7 +83,7 @@ TEST_F(CBackBufferTest, WithoutABackBufferNothingIsDrawnOrCopied) {
 
 // The 0 x 0 of a minimised window reaches neither the stored size, nor the
 // listener, nor the back buffer; the restore reports the size kept.
-TEST_F(CBackBufferTest, AMinimisedWindowKeepsItsSizeAndBuffer) {
+TEST_F(BackBufferTest, AMinimisedWindowKeepsItsSizeAndBuffer) {
     ASSERT_TRUE(createWindow());
     listener.events.clear();
     CDebugCapture debug;
@@ -100,7 +100,7 @@ TEST_F(CBackBufferTest, AMinimisedWindowKeepsItsSizeAndBuffer) {
 
 // A size change from inside draw replaces the buffer; the frame being drawn
 // still reaches the window, and nothing touches freed memory.
-TEST_F(CBackBufferTest, ResizingWhileDrawingIsSafe) {
+TEST_F(BackBufferTest, ResizingWhileDrawingIsSafe) {
     ASSERT_TRUE(createWindow());
     bool resized = false;
     listener.onDraw = [&](CAppWindow* app, CDrawContext* dc) {

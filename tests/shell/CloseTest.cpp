@@ -7,7 +7,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class CCloseTest : public CShellTest {
+class CloseTest : public CShellTest {
 protected:
     void SetUp() override {
         // Frameless at (104, 123): the client area of a normal frame at (100, 100).
@@ -28,7 +28,7 @@ const std::set<std::string> CloseCalls = {"killTimer",      "showWindow",     "s
                                           "setWindowStyle", "setWindowPos",   "destroyWindow",
                                           "removeProp",     "postQuitMessage"};
 
-TEST_F(CCloseTest, ShutsDownInOrder) {
+TEST_F(CloseTest, ShutsDownInOrder) {
     std::vector<std::string> callsAtShutdown;
     Point positionAtShutdown;
     std::int32_t styleAtShutdown = -1;
@@ -65,7 +65,7 @@ TEST_F(CCloseTest, ShutsDownInOrder) {
     EXPECT_EQ(listener.eventsStartingWith("shutdown").size(), 1u);
 }
 
-TEST_F(CCloseTest, TheWindowShowsNothingWhileItCloses) {
+TEST_F(CloseTest, TheWindowShowsNothingWhileItCloses) {
     std::optional<Rect> regionAtShutdown;
     listener.onShutdown = [&](CAppWindow*) { regionAtShutdown = ws.windowRegion(handle()); };
     window->close();
@@ -73,7 +73,7 @@ TEST_F(CCloseTest, TheWindowShowsNothingWhileItCloses) {
     EXPECT_EQ(regionAtShutdown->width() * regionAtShutdown->height(), 0);
 }
 
-TEST_F(CCloseTest, CloseAlwaysDestroysTheWindowAndEndsTheLoop) {
+TEST_F(CloseTest, CloseAlwaysDestroysTheWindowAndEndsTheLoop) {
     ws.sendMessage(handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(ws.isWindow(handle()));
     EXPECT_TRUE(ws.quitPosted());
@@ -83,7 +83,7 @@ TEST_F(CCloseTest, CloseAlwaysDestroysTheWindowAndEndsTheLoop) {
     EXPECT_EQ(m.wParam, 0u);
 }
 
-TEST_F(CCloseTest, AltF4ClosesThroughTheSameSequence) {
+TEST_F(CloseTest, AltF4ClosesThroughTheSameSequence) {
     ws.setKeyDown(VK_MENU, true);
     ws.sendKey(handle(), VK_F4, true);
     EXPECT_FALSE(ws.isWindow(handle()));
@@ -92,7 +92,7 @@ TEST_F(CCloseTest, AltF4ClosesThroughTheSameSequence) {
 
 // The default procedure reads Alt from the key message itself (bit 29), not from the key state
 // asked later, which may already have changed.
-TEST_F(CCloseTest, DefaultProcedureClosesOnlyOnF4WithTheMessagesOwnAlt) {
+TEST_F(CloseTest, DefaultProcedureClosesOnlyOnF4WithTheMessagesOwnAlt) {
     constexpr LParam AltHeld = LParam{1} << 29;
     struct Case {
         std::int32_t key;

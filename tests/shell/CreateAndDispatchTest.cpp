@@ -11,9 +11,9 @@ using ::testing::Not;
 
 namespace {
 
-using CCreateTest = CShellTest;
+using CreateAndDispatchTest = CShellTest;
 
-TEST_F(CCreateTest, InitSeesTheDefaultsAndTheNormalFrameMetrics) {
+TEST_F(CreateAndDispatchTest, InitSeesTheDefaultsAndTheNormalFrameMetrics) {
     CWindowSettings seen;
     std::int32_t frame = 0;
     std::int32_t caption = 0;
@@ -40,7 +40,7 @@ TEST_F(CCreateTest, InitSeesTheDefaultsAndTheNormalFrameMetrics) {
     EXPECT_EQ(ws.windowText(handle()), "Win32 Simple Application");
 }
 
-TEST_F(CCreateTest, CreatesPlacesStartsTimersShowsAndDrawsInThatOrder) {
+TEST_F(CreateAndDispatchTest, CreatesPlacesStartsTimersShowsAndDrawsInThatOrder) {
     ASSERT_TRUE(createWindow());
 
     EXPECT_THAT(
@@ -59,7 +59,7 @@ TEST_F(CCreateTest, CreatesPlacesStartsTimersShowsAndDrawsInThatOrder) {
     EXPECT_EQ(ws.getProp(handle(), "WINDOW_INSTANCE"), window.get());
 }
 
-TEST_F(CCreateTest, TheSavedFrameStyleIsAppliedAroundTheSavedPlace) {
+TEST_F(CreateAndDispatchTest, TheSavedFrameStyleIsAppliedAroundTheSavedPlace) {
     listener.onInit = [](CAppWindow*, CWindowSettings* s) {
         s->setSize(250, 500);
         s->setPosition(-8888, -8888);
@@ -76,7 +76,7 @@ TEST_F(CCreateTest, TheSavedFrameStyleIsAppliedAroundTheSavedPlace) {
     EXPECT_EQ(ws.windowRegion(handle()), std::nullopt);
 }
 
-TEST_F(CCreateTest, NoGameTimerWhenTheIntervalIsNotPositive) {
+TEST_F(CreateAndDispatchTest, NoGameTimerWhenTheIntervalIsNotPositive) {
     listener.onInit = [](CAppWindow*, CWindowSettings* s) { s->setTimerInterval(0); };
     ASSERT_TRUE(createWindow());
     EXPECT_FALSE(window->isTimerRunning());
@@ -84,14 +84,14 @@ TEST_F(CCreateTest, NoGameTimerWhenTheIntervalIsNotPositive) {
     EXPECT_TRUE(ws.timerExists(handle(), CAppWindow::JoystickTimerId));
 }
 
-TEST_F(CCreateTest, MessagesBeforeTheCreationRecordNeverReachTheApplication) {
+TEST_F(CreateAndDispatchTest, MessagesBeforeTheCreationRecordNeverReachTheApplication) {
     ASSERT_TRUE(createWindow());
     // The first WM_GETMINMAXINFO of a new window comes before WM_NCCREATE.
     EXPECT_THAT(listener.events, Not(Contains("onMinMaxInfo")));
     EXPECT_EQ(listener.messages.front(), WM_NCCREATE);
 }
 
-TEST_F(CCreateTest, AWindowWithoutCreationParameterOnlyGetsDefaultHandling) {
+TEST_F(CreateAndDispatchTest, AWindowWithoutCreationParameterOnlyGetsDefaultHandling) {
     ASSERT_TRUE(createWindow());
     listener.messages.clear();
     const WindowHandle other = ws.createWindow(0, CAppWindow::ClassName, "other", WS_OVERLAPPEDWINDOW, 0, 0,
@@ -104,7 +104,7 @@ TEST_F(CCreateTest, AWindowWithoutCreationParameterOnlyGetsDefaultHandling) {
     EXPECT_THAT(listener.events, ElementsAre("init", "onSize 250 500"));
 }
 
-TEST_F(CCreateTest, FailureToRegisterTheClassIsReportedOnTheDebugOutput) {
+TEST_F(CreateAndDispatchTest, FailureToRegisterTheClassIsReportedOnTheDebugOutput) {
     WindowClass taken;
     taken.className = CAppWindow::ClassName;
     taken.procedure = &CAppWindow::windowProc;
@@ -119,9 +119,9 @@ TEST_F(CCreateTest, FailureToRegisterTheClassIsReportedOnTheDebugOutput) {
     EXPECT_EQ(ws.lastWindow(), nullptr);
 }
 
-class CNoDisplayTest : public CShellTest {
+class CreateAndDispatchNoDisplayTest : public CShellTest {
 protected:
-    CNoDisplayTest()
+    CreateAndDispatchNoDisplayTest()
         : CShellTest([] {
               headless::CHeadlessConfig config;
               config.windowFailure = "no display";
@@ -129,7 +129,7 @@ protected:
           }()) {}
 };
 
-TEST_F(CNoDisplayTest, FailureToMakeTheWindowIsReportedOnTheDebugOutput) {
+TEST_F(CreateAndDispatchNoDisplayTest, FailureToMakeTheWindowIsReportedOnTheDebugOutput) {
     CDebugCapture debug;
     EXPECT_FALSE(createWindow());
     ASSERT_EQ(debug.messages().size(), 1u);
@@ -149,9 +149,9 @@ struct DispatchCase {
     LResult result;
 };
 
-class CDispatchTest : public CShellTest, public ::testing::WithParamInterface<DispatchCase> {};
+class CreateAndDispatchMessageTest : public CShellTest, public ::testing::WithParamInterface<DispatchCase> {};
 
-TEST_P(CDispatchTest, MessageReachesItsHandler) {
+TEST_P(CreateAndDispatchMessageTest, MessageReachesItsHandler) {
     const DispatchCase& c = GetParam();
     ASSERT_TRUE(createWindow());
     listener.events.clear();
@@ -173,7 +173,7 @@ TEST_P(CDispatchTest, MessageReachesItsHandler) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CDispatchTest,
+    Table, CreateAndDispatchMessageTest,
     ::testing::Values(DispatchCase{"GameTimer", WM_TIMER, 128, "onTimer", false, 0},
                       DispatchCase{"OtherTimer", WM_TIMER, 7, "", false, 0},
                       DispatchCase{"KeyDown", WM_KEYDOWN, 'A', "onKeyDown 65 0", false, 0},
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"DefaultResult", WM_NCCREATE, 0, "", true, 1}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CCreateTest, MaximiseGoesAheadOnlyWhenTheApplicationAgrees) {
+TEST_F(CreateAndDispatchTest, MaximiseGoesAheadOnlyWhenTheApplicationAgrees) {
     ASSERT_TRUE(createWindow());
     listener.maximizeAnswer = false;
     EXPECT_EQ(ws.userSysCommand(handle(), SC_MAXIMIZE), 0);
@@ -202,7 +202,7 @@ TEST_F(CCreateTest, MaximiseGoesAheadOnlyWhenTheApplicationAgrees) {
 
 // The comparison is with the whole wParam: a maximise command with its low
 // bits set (as a double click on the caption gives) is not put to the application.
-TEST_F(CCreateTest, MaximiseWithLowBitsSetBypassesTheApplication) {
+TEST_F(CreateAndDispatchTest, MaximiseWithLowBitsSetBypassesTheApplication) {
     ASSERT_TRUE(createWindow());
     listener.maximizeAnswer = false;
     listener.messages.clear();
@@ -212,7 +212,7 @@ TEST_F(CCreateTest, MaximiseWithLowBitsSetBypassesTheApplication) {
     EXPECT_TRUE(ws.isMaximized(handle()));
 }
 
-TEST_F(CCreateTest, MinimiseGoesAheadOnlyWhenTheApplicationAgrees) {
+TEST_F(CreateAndDispatchTest, MinimiseGoesAheadOnlyWhenTheApplicationAgrees) {
     ASSERT_TRUE(createWindow());
     listener.minimizeAnswer = false;
     ws.userSysCommand(handle(), SC_MINIMIZE);
@@ -240,7 +240,7 @@ public:
     int starts = 0;
 };
 
-TEST_F(CCreateTest, TheShellCallsItsOwnOperationsThroughTheVirtualTable) {
+TEST_F(CreateAndDispatchTest, TheShellCallsItsOwnOperationsThroughTheVirtualTable) {
     listener.onInit = [](CAppWindow*, CWindowSettings* s) {
         s->setSize(250, 500);
         s->setPosition(-9999, 0);
@@ -256,14 +256,14 @@ TEST_F(CCreateTest, TheShellCallsItsOwnOperationsThroughTheVirtualTable) {
     wide->close();
 }
 
-TEST_F(CCreateTest, TitleGoesToTheSettingsAndTheWindow) {
+TEST_F(CreateAndDispatchTest, TitleGoesToTheSettingsAndTheWindow) {
     ASSERT_TRUE(createWindow());
     window->setTitle("Varnel Kodrax");
     EXPECT_EQ(window->getTitle(), "Varnel Kodrax");
     EXPECT_EQ(ws.windowText(handle()), "Varnel Kodrax");
 }
 
-TEST_F(CCreateTest, MessageBoxKeepsTimersRunningAndReenablesTheMouse) {
+TEST_F(CreateAndDispatchTest, MessageBoxKeepsTimersRunningAndReenablesTheMouse) {
     ASSERT_TRUE(createWindow());
     bool mouseOffWhileOpen = false;
     ws.setMessageBoxScript([&](headless::CHeadlessWindowSystem& system, const headless::CMessageBoxRecord&) {
@@ -283,7 +283,7 @@ TEST_F(CCreateTest, MessageBoxKeepsTimersRunningAndReenablesTheMouse) {
     EXPECT_EQ(window->mouseEnabled, 1);
 }
 
-TEST_F(CCreateTest, TheMessageLoopRunsUntilTheWindowIsClosed) {
+TEST_F(CreateAndDispatchTest, TheMessageLoopRunsUntilTheWindowIsClosed) {
     ASSERT_TRUE(createWindow());
     ws.postMessage(handle(), WM_KEYDOWN, 'Q', 1);
     ws.postMessage(handle(), WM_CLOSE, 0, 0);

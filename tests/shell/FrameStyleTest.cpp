@@ -8,7 +8,7 @@ using ::testing::ElementsAre;
 namespace {
 
 // A normal frame at (100, 100) around a 250 x 500 client area at (104, 123).
-class CFrameStyleTest : public CShellTest {
+class FrameStyleTest : public CShellTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(createWindow());
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(CFrameStyleTest, NoFrameKeepsTheClientAreaInPlace) {
+TEST_F(FrameStyleTest, NoFrameKeepsTheClientAreaInPlace) {
     window->setFrameStyle(CAppWindow::FrameNone);
     EXPECT_EQ(ws.getWindowRect(handle()), (Rect{104, 123, 354, 623}));
     EXPECT_EQ(window->settings.windowX, 104);
@@ -31,7 +31,7 @@ TEST_F(CFrameStyleTest, NoFrameKeepsTheClientAreaInPlace) {
     EXPECT_EQ(ws.windowRegion(handle()), std::nullopt);
 }
 
-TEST_F(CFrameStyleTest, CyclingGoesThroughAllThreeWithTheClientAreaStill) {
+TEST_F(FrameStyleTest, CyclingGoesThroughAllThreeWithTheClientAreaStill) {
     const std::uint32_t styles[] = {0x100C0000u, 0x10080000u, 0x00CF0000u};
     const std::int32_t frames[] = {1, 2, 0};
     for (int round = 0; round < 2; ++round) {
@@ -48,7 +48,7 @@ TEST_F(CFrameStyleTest, CyclingGoesThroughAllThreeWithTheClientAreaStill) {
     EXPECT_EQ(ws.getWindowRect(handle()), (Rect{100, 100, 358, 627}));
 }
 
-TEST_F(CFrameStyleTest, TheNextSizeMessageRefreshesTheFrameMetrics) {
+TEST_F(FrameStyleTest, TheNextSizeMessageRefreshesTheFrameMetrics) {
     window->setFrameStyle(CAppWindow::FrameBorder);
     EXPECT_EQ(window->getFrameWidth(), 4);
     EXPECT_EQ(window->getCaptionHeight(), 0);
@@ -58,7 +58,7 @@ TEST_F(CFrameStyleTest, TheNextSizeMessageRefreshesTheFrameMetrics) {
     EXPECT_EQ(ws.getClientRect(handle()), (Rect{0, 0, 300, 600}));
 }
 
-TEST_F(CFrameStyleTest, AStyleOutsideTheThreeKeepsTheWindowStyleAndCountsAsNoFrame) {
+TEST_F(FrameStyleTest, AStyleOutsideTheThreeKeepsTheWindowStyleAndCountsAsNoFrame) {
     window->setFrameStyle(7);
     EXPECT_EQ(window->getFrameStyle(), 7);
     EXPECT_EQ(ws.getWindowStyle(handle()) & ~WS_VISIBLE, WS_OVERLAPPEDWINDOW);
@@ -73,7 +73,7 @@ TEST_F(CFrameStyleTest, AStyleOutsideTheThreeKeepsTheWindowStyleAndCountsAsNoFra
 }
 
 // Translucency while the window has no keyboard focus.
-TEST_F(CFrameStyleTest, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque) {
+TEST_F(FrameStyleTest, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque) {
     ASSERT_EQ(ws.focus(), handle());
     ws.setFocus(nullptr);
     EXPECT_EQ(ws.opacity(handle()), 180);
@@ -88,7 +88,7 @@ TEST_F(CFrameStyleTest, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpa
     EXPECT_EQ(window->exStyle, 0u);
 }
 
-TEST_F(CFrameStyleTest, WithoutInactiveTranslucencyFocusOnlyDisablesTheMouse) {
+TEST_F(FrameStyleTest, WithoutInactiveTranslucencyFocusOnlyDisablesTheMouse) {
     window->setInactiveTranslucency(0);
     ws.setFocus(nullptr);
     ws.setFocus(handle());
@@ -96,9 +96,9 @@ TEST_F(CFrameStyleTest, WithoutInactiveTranslucencyFocusOnlyDisablesTheMouse) {
     EXPECT_EQ(window->mouseEnabled, 0);
 }
 
-class COpaqueOnlyTest : public CShellTest {
+class FrameStyleOpaqueOnlyTest : public CShellTest {
 protected:
-    COpaqueOnlyTest()
+    FrameStyleOpaqueOnlyTest()
         : CShellTest([] {
               headless::CHeadlessConfig config;
               config.layeredSupported = false;
@@ -106,7 +106,7 @@ protected:
           }()) {}
 };
 
-TEST_F(COpaqueOnlyTest, WithoutOpacitySupportTheWindowStaysOpaque) {
+TEST_F(FrameStyleOpaqueOnlyTest, WithoutOpacitySupportTheWindowStaysOpaque) {
     ASSERT_TRUE(createWindow());
     ws.clearCalls();
     ws.setFocus(nullptr);

@@ -17,12 +17,13 @@ struct PositionCase {
     Point expected;
 };
 
-class CPositionTest : public CShellTest, public ::testing::WithParamInterface<PositionCase> {
+class GeometryPositionTest : public CShellTest, public ::testing::WithParamInterface<PositionCase> {
 protected:
-    CPositionTest() : CShellTest(headless::CHeadlessConfig::withTaskbar(30, GetParam().taskbarAtTop)) {}
+    GeometryPositionTest()
+        : CShellTest(headless::CHeadlessConfig::withTaskbar(30, GetParam().taskbarAtTop)) {}
 };
 
-TEST_P(CPositionTest, SpecialCoordinatesAreResolved) {
+TEST_P(GeometryPositionTest, SpecialCoordinatesAreResolved) {
     const PositionCase& c = GetParam();
     ASSERT_TRUE(createWindow());
     window->setWindowPosition(c.x, c.y);
@@ -33,7 +34,7 @@ TEST_P(CPositionTest, SpecialCoordinatesAreResolved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screen, CPositionTest,
+    Screen, GeometryPositionTest,
     ::testing::Values(PositionCase{"CentreTaskbarBottom", false, -8888, -8888, {383, 105}},
                       PositionCase{"CentreTaskbarTop", true, -8888, -8888, {383, 135}},
                       PositionCase{"FarTaskbarBottom", false, -9999, -9999, {766, 211}},
@@ -45,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"Plain", true, -20, 700, {-20, 700}}),
     [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
-using CGeometryTest = CShellTest;
+using GeometryTest = CShellTest;
 
-TEST_F(CGeometryTest, FarCornerPutsTheBottomEdgeOnTheTaskbar) {
+TEST_F(GeometryTest, FarCornerPutsTheBottomEdgeOnTheTaskbar) {
     ASSERT_TRUE(createWindow());
     window->setWindowPosition(-9999, -9999);
     const Rect outer = ws.getWindowRect(handle());
@@ -55,14 +56,14 @@ TEST_F(CGeometryTest, FarCornerPutsTheBottomEdgeOnTheTaskbar) {
     EXPECT_EQ(outer.bottom, 738);
 }
 
-TEST_F(CGeometryTest, CentringTruncatesTowardsZero) {
+TEST_F(GeometryTest, CentringTruncatesTowardsZero) {
     ASSERT_TRUE(createWindow());
     window->setClientSize(1101, 500);
     window->setWindowPosition(-8888, 0);
     EXPECT_EQ(window->settings.windowX, -42);
 }
 
-TEST_F(CGeometryTest, LeftOfAWorkAreaWithTheTaskbarAtTheLeft) {
+TEST_F(GeometryTest, LeftOfAWorkAreaWithTheTaskbarAtTheLeft) {
     // Same screen, a task bar 60 wide on the left: y of -7777 stays 0, x goes past the bar.
     headless::CHeadlessConfig config;
     config.workArea = {60, 0, 1024, 768};
@@ -78,7 +79,7 @@ TEST_F(CGeometryTest, LeftOfAWorkAreaWithTheTaskbarAtTheLeft) {
     w.close();
 }
 
-TEST_F(CGeometryTest, MetricsOfTheScreenAndTaskbar) {
+TEST_F(GeometryTest, MetricsOfTheScreenAndTaskbar) {
     ASSERT_TRUE(createWindow());
     EXPECT_EQ(window->getScreenWidth(), 1024);
     EXPECT_EQ(window->getScreenHeight(), 768);
@@ -86,7 +87,7 @@ TEST_F(CGeometryTest, MetricsOfTheScreenAndTaskbar) {
     EXPECT_FALSE(window->isTaskbarAtTop());
 }
 
-TEST_F(CGeometryTest, ClientSizeGrowsTheWindowAroundIt) {
+TEST_F(GeometryTest, ClientSizeGrowsTheWindowAroundIt) {
     ASSERT_TRUE(createWindow());
     ws.clearCalls();
     listener.events.clear();
@@ -99,7 +100,7 @@ TEST_F(CGeometryTest, ClientSizeGrowsTheWindowAroundIt) {
     EXPECT_EQ(ws.getClientRect(handle()), (Rect{0, 0, 300, 600}));
 }
 
-TEST_F(CGeometryTest, ReadingThePositionStoresTheWindowsCorner) {
+TEST_F(GeometryTest, ReadingThePositionStoresTheWindowsCorner) {
     ASSERT_TRUE(createWindow());
     ws.userMove(handle(), {321, 77});
     EXPECT_EQ(window->getWindowPosition(), (Point{321, 77}));
@@ -107,7 +108,7 @@ TEST_F(CGeometryTest, ReadingThePositionStoresTheWindowsCorner) {
     EXPECT_EQ(window->settings.windowY, 77);
 }
 
-TEST_F(CGeometryTest, TheStoredPositionFollowsMovesByTheWindowManager) {
+TEST_F(GeometryTest, TheStoredPositionFollowsMovesByTheWindowManager) {
     ASSERT_TRUE(createWindow());
     ws.userMove(handle(), {321, 77});
     EXPECT_EQ(window->settings.windowX, 321);
@@ -120,7 +121,7 @@ TEST_F(CGeometryTest, TheStoredPositionFollowsMovesByTheWindowManager) {
     EXPECT_EQ(ws.getWindowRect(handle()).top, 80);
 }
 
-TEST_F(CGeometryTest, MinimisingDoesNotMoveTheStoredPosition) {
+TEST_F(GeometryTest, MinimisingDoesNotMoveTheStoredPosition) {
     ASSERT_TRUE(createWindow());
     CDebugCapture debug;
     ws.userSysCommand(handle(), SC_MINIMIZE);
@@ -129,7 +130,7 @@ TEST_F(CGeometryTest, MinimisingDoesNotMoveTheStoredPosition) {
     EXPECT_EQ(window->settings.windowY, 100);
 }
 
-TEST_F(CGeometryTest, SizeMessageTakesBothHalvesUnsigned) {
+TEST_F(GeometryTest, SizeMessageTakesBothHalvesUnsigned) {
     ASSERT_TRUE(createWindow());
     listener.events.clear();
     const int draws = listener.drawCount;
@@ -140,7 +141,7 @@ TEST_F(CGeometryTest, SizeMessageTakesBothHalvesUnsigned) {
     EXPECT_EQ(listener.drawCount, draws + 2);
 }
 
-TEST_F(CGeometryTest, SizingLeavesAFittingRectangleAlone) {
+TEST_F(GeometryTest, SizingLeavesAFittingRectangleAlone) {
     ASSERT_TRUE(createWindow());
     listener.events.clear();
     const Rect proposed{100, 100, 100 + 308, 100 + 627};
@@ -149,7 +150,7 @@ TEST_F(CGeometryTest, SizingLeavesAFittingRectangleAlone) {
     EXPECT_EQ(window->getClientSize(), (Size{300, 600}));
 }
 
-TEST_F(CGeometryTest, SizingTakesTheApplicationsSnappedRectangle) {
+TEST_F(GeometryTest, SizingTakesTheApplicationsSnappedRectangle) {
     ASSERT_TRUE(createWindow());
     listener.onLayout = [](CAppWindow*, Point* topLeft, Size* client) {
         client->width = client->width / 25 * 25;
@@ -165,7 +166,7 @@ TEST_F(CGeometryTest, SizingTakesTheApplicationsSnappedRectangle) {
     EXPECT_GT(listener.drawCount, draws);
 }
 
-TEST_F(CGeometryTest, MinMaxLimitsGoThroughTheApplication) {
+TEST_F(GeometryTest, MinMaxLimitsGoThroughTheApplication) {
     ASSERT_TRUE(createWindow());
     listener.onLimits = [](Point* maxSize, Point*, Point* minTrack, Point*) {
         *minTrack = {120, 200};
@@ -184,7 +185,7 @@ TEST_F(CGeometryTest, MinMaxLimitsGoThroughTheApplication) {
     EXPECT_EQ(info.maxTrackSize, (Point{1100, 800}));
 }
 
-TEST_F(CGeometryTest, AWindowThatIsNotResizableHasNoSizingBorder) {
+TEST_F(GeometryTest, AWindowThatIsNotResizableHasNoSizingBorder) {
     listener.onInit = [](CAppWindow*, CWindowSettings* s) {
         s->setSize(250, 500);
         s->setPosition(100, 100);

@@ -30,7 +30,7 @@ void timerCallback(WindowHandle, std::uint32_t, std::uintptr_t id, std::uint32_t
     callbackTicks.push_back(id);
 }
 
-class CHeadlessTest : public ::testing::Test {
+class HeadlessWindowSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seen.clear();
@@ -58,20 +58,20 @@ protected:
     WindowHandle window = nullptr;
 };
 
-TEST_F(CHeadlessTest, TimersArePeriodic) {
+TEST_F(HeadlessWindowSystemTest, TimersArePeriodic) {
     ws.setTimer(window, 5, 40, nullptr);
     ws.runFor(200);
     EXPECT_EQ(messages(WM_TIMER).size(), 5u);
 }
 
-TEST_F(CHeadlessTest, ATimerHasAtMostOnePendingTick) {
+TEST_F(HeadlessWindowSystemTest, ATimerHasAtMostOnePendingTick) {
     ws.setTimer(window, 5, 40, nullptr);
     ws.advanceClock(1000);
     EXPECT_EQ(ws.pumpMessages(), 1);
     EXPECT_THAT(messages(WM_TIMER), ElementsAre(5u));
 }
 
-TEST_F(CHeadlessTest, AKilledTimerDeliversNothingMore) {
+TEST_F(HeadlessWindowSystemTest, AKilledTimerDeliversNothingMore) {
     ws.setTimer(window, 5, 40, nullptr);
     ws.advanceClock(100); // a tick is pending
     EXPECT_TRUE(ws.killTimer(window, 5));
@@ -80,7 +80,7 @@ TEST_F(CHeadlessTest, AKilledTimerDeliversNothingMore) {
     EXPECT_FALSE(ws.killTimer(window, 5));
 }
 
-TEST_F(CHeadlessTest, ACallbackTimerIsCalledFromDispatch) {
+TEST_F(HeadlessWindowSystemTest, ACallbackTimerIsCalledFromDispatch) {
     ws.setTimer(window, 1, 40, &timerCallback);
     ws.advanceClock(40);
     Message m;
@@ -92,7 +92,7 @@ TEST_F(CHeadlessTest, ACallbackTimerIsCalledFromDispatch) {
     EXPECT_TRUE(messages(WM_TIMER).empty()); // not the window procedure
 }
 
-TEST_F(CHeadlessTest, PostedMessagesComeBeforeTimerTicksAndQuitAfterThem) {
+TEST_F(HeadlessWindowSystemTest, PostedMessagesComeBeforeTimerTicksAndQuitAfterThem) {
     ws.setTimer(window, 5, 40, nullptr);
     ws.advanceClock(40);
     ws.postQuitMessage(3);
@@ -107,7 +107,7 @@ TEST_F(CHeadlessTest, PostedMessagesComeBeforeTimerTicksAndQuitAfterThem) {
     EXPECT_EQ(m.message, WM_TIMER);
 }
 
-TEST_F(CHeadlessTest, GetMessageWaitsForTheNextTimerOnTheVirtualClock) {
+TEST_F(HeadlessWindowSystemTest, GetMessageWaitsForTheNextTimerOnTheVirtualClock) {
     ws.setTimer(window, 5, 750, nullptr);
     Message m;
     ASSERT_TRUE(ws.getMessage(m));
@@ -115,13 +115,13 @@ TEST_F(CHeadlessTest, GetMessageWaitsForTheNextTimerOnTheVirtualClock) {
     EXPECT_EQ(ws.now(), 750u);
 }
 
-TEST_F(CHeadlessTest, AnIdleQueueEndsTheLoopInsteadOfHanging) {
+TEST_F(HeadlessWindowSystemTest, AnIdleQueueEndsTheLoopInsteadOfHanging) {
     ws.pumpMessages();
     Message m;
     EXPECT_FALSE(ws.getMessage(m));
 }
 
-TEST_F(CHeadlessTest, OtherThreadsCanPost) {
+TEST_F(HeadlessWindowSystemTest, OtherThreadsCanPost) {
     std::thread poster([this] {
         for (int i = 0; i < 100; ++i) {
             ws.postMessage(window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, i);
@@ -132,7 +132,7 @@ TEST_F(CHeadlessTest, OtherThreadsCanPost) {
     EXPECT_EQ(messages(MM_MCINOTIFY).size(), 100u);
 }
 
-TEST_F(CHeadlessTest, PlacementReportsMovesAndSizeChanges) {
+TEST_F(HeadlessWindowSystemTest, PlacementReportsMovesAndSizeChanges) {
     ws.setWindowPos(window, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].message, WM_MOVE);
@@ -156,7 +156,7 @@ TEST_F(CHeadlessTest, PlacementReportsMovesAndSizeChanges) {
     EXPECT_EQ(ws.getClientRect(window), (Rect{0, 0, 308, 627}));
 }
 
-TEST_F(CHeadlessTest, FrameInsetsFollowTheStyle) {
+TEST_F(HeadlessWindowSystemTest, FrameInsetsFollowTheStyle) {
     const Rect client{0, 0, 300, 1};
     EXPECT_EQ(ws.adjustWindowRect(client, WS_OVERLAPPEDWINDOW, false, 0), (Rect{-4, -23, 304, 5}));
     EXPECT_EQ(ws.adjustWindowRect(client, WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME, false, 0),
@@ -164,7 +164,7 @@ TEST_F(CHeadlessTest, FrameInsetsFollowTheStyle) {
     EXPECT_EQ(ws.adjustWindowRect(client, WS_VISIBLE | WS_SYSMENU, false, 0), client);
 }
 
-TEST_F(CHeadlessTest, CopiesAreClippedToTheWindow) {
+TEST_F(HeadlessWindowSystemTest, CopiesAreClippedToTheWindow) {
     CSurface picture(400, 400);
     picture.fill(rgb(1, 2, 3));
     ws.copyToWindow(window, -10, 490, 400, 400, picture, 0, 0);

@@ -9,7 +9,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class CInputTest : public CShellTest {
+class InputTest : public CShellTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(createWindow()); // normal frame at (100, 100)
@@ -30,9 +30,9 @@ void PrintTo(const ModifierCase& c, std::ostream* out) {
     *out << (c.shift ? "Shift " : "") << (c.control ? "Control " : "") << "code " << c.code;
 }
 
-class CModifierTest : public CInputTest, public ::testing::WithParamInterface<ModifierCase> {};
+class InputModifierTest : public InputTest, public ::testing::WithParamInterface<ModifierCase> {};
 
-TEST_P(CModifierTest, KeysCarryTheModifierCode) {
+TEST_P(InputModifierTest, KeysCarryTheModifierCode) {
     const ModifierCase& c = GetParam();
     ws.setKeyDown(VK_SHIFT, c.shift);
     ws.setKeyDown(VK_CONTROL, c.control);
@@ -42,7 +42,7 @@ TEST_P(CModifierTest, KeysCarryTheModifierCode) {
     EXPECT_THAT(listener.events, ElementsAre("onKeyDown 37 " + code, "onKeyUp 37 " + code));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CModifierTest,
+INSTANTIATE_TEST_SUITE_P(Keys, InputModifierTest,
                          ::testing::Values(ModifierCase{true, true, 16}, ModifierCase{true, false, 16},
                                            ModifierCase{false, true, 17}, ModifierCase{false, false, 0}),
                          [](const ::testing::TestParamInfo<ModifierCase>& info) {
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CModifierTest,
                              return name.empty() ? std::string("NoModifier") : name;
                          });
 
-TEST_F(CInputTest, TheModifierIsTheOneThatCameWithTheKey) {
+TEST_F(InputTest, TheModifierIsTheOneThatCameWithTheKey) {
     ws.setKeyDown(VK_SHIFT, true);
     ws.postMessage(handle(), WM_KEYDOWN, VK_SPACE, 1);
     ws.setKeyDown(VK_SHIFT, false);
@@ -60,7 +60,7 @@ TEST_F(CInputTest, TheModifierIsTheOneThatCameWithTheKey) {
     EXPECT_THAT(listener.eventsStartingWith("onKeyDown"), ElementsAre("onKeyDown 32 16", "onKeyDown 32 0"));
 }
 
-TEST_F(CInputTest, AltKeysAreNotKeyEvents) {
+TEST_F(InputTest, AltKeysAreNotKeyEvents) {
     ws.setKeyDown(VK_MENU, true);
     ws.sendKey(handle(), 'X', true);
     ws.sendKey(handle(), 'X', false);
@@ -68,7 +68,7 @@ TEST_F(CInputTest, AltKeysAreNotKeyEvents) {
     EXPECT_THAT(listener.messages, ElementsAre(WM_SYSKEYDOWN, WM_SYSKEYUP));
 }
 
-TEST_F(CInputTest, AutoRepeatIsReportedAgain) {
+TEST_F(InputTest, AutoRepeatIsReportedAgain) {
     ws.sendKey(handle(), VK_DOWN, true);
     ws.sendKey(handle(), VK_DOWN, true);
     EXPECT_THAT(listener.events, ElementsAre("onKeyDown 40 0", "onKeyDown 40 0"));
@@ -76,10 +76,10 @@ TEST_F(CInputTest, AutoRepeatIsReportedAgain) {
 
 // Joystick 1.
 
-class CJoystickTest : public CInputTest {
+class InputJoystickTest : public InputTest {
 protected:
     void SetUp() override {
-        CInputTest::SetUp();
+        InputTest::SetUp();
         ws.attachJoystick(true);
     }
     void poll(std::uint32_t x, std::uint32_t y, std::uint32_t buttons = 0) {
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(CJoystickTest, TheCentreBandIncludesBothEnds) {
+TEST_F(InputJoystickTest, TheCentreBandIncludesBothEnds) {
     struct Case {
         std::uint32_t x, y, buttons;
         bool reported;
@@ -113,14 +113,14 @@ TEST_F(CJoystickTest, TheCentreBandIncludesBothEnds) {
     }
 }
 
-TEST_F(CJoystickTest, AHeldButtonIsReportedOnEveryPoll) {
+TEST_F(InputJoystickTest, AHeldButtonIsReportedOnEveryPoll) {
     for (int i = 0; i < 4; ++i) {
         poll(32767, 32767, 1);
     }
     EXPECT_EQ(listener.eventsStartingWith("onJoystick 1 32767 32767 1").size(), 4u);
 }
 
-TEST_F(CJoystickTest, ReleaseIsReportedOnceThenNothing) {
+TEST_F(InputJoystickTest, ReleaseIsReportedOnceThenNothing) {
     poll(0, 32767);
     poll(0, 32767);
     poll(0, 32767);
@@ -131,7 +131,7 @@ TEST_F(CJoystickTest, ReleaseIsReportedOnceThenNothing) {
                                              "onJoystick 1 0 32767 0", "onJoystick 0 32767 32767 0"));
 }
 
-TEST_F(CJoystickTest, AFailedReadReportsNothingAndKeepsTheActiveFlag) {
+TEST_F(InputJoystickTest, AFailedReadReportsNothingAndKeepsTheActiveFlag) {
     poll(65535, 32767);
     ws.setJoystickError(JoystickResult::Unplugged);
     poll(32767, 32767);
@@ -142,7 +142,7 @@ TEST_F(CJoystickTest, AFailedReadReportsNothingAndKeepsTheActiveFlag) {
     EXPECT_THAT(listener.events, ElementsAre("onJoystick 1 65535 32767 0", "onJoystick 0 32767 32767 0"));
 }
 
-TEST_F(CJoystickTest, NoJoystickMeansNoReports) {
+TEST_F(InputJoystickTest, NoJoystickMeansNoReports) {
     ws.attachJoystick(false);
     poll(0, 0, 1);
     ws.runFor(400);
@@ -152,7 +152,7 @@ TEST_F(CJoystickTest, NoJoystickMeansNoReports) {
 
 // Mouse buttons and dragging.
 
-TEST_F(CInputTest, ButtonsAreReportedWithClientPointsAndCaptureTheMouse) {
+TEST_F(InputTest, ButtonsAreReportedWithClientPointsAndCaptureTheMouse) {
     ws.sendMouse(handle(), WM_LBUTTONDOWN, {10, 20});
     EXPECT_EQ(ws.getCapture(), handle());
     ws.sendMouse(handle(), WM_MOUSEMOVE, {-3, 25});
@@ -164,7 +164,7 @@ TEST_F(CInputTest, ButtonsAreReportedWithClientPointsAndCaptureTheMouse) {
                                              "onMouseUp -3 25 1", "onMouseDown 5 6 2", "onMouseUp 5 6 2"));
 }
 
-TEST_F(CInputTest, ControlLeftDragMovesTheWindowAndReportsNothing) {
+TEST_F(InputTest, ControlLeftDragMovesTheWindowAndReportsNothing) {
     ws.setKeyDown(VK_CONTROL, true);
     ws.sendMouse(handle(), WM_LBUTTONDOWN, {10, 20});
     EXPECT_EQ(window->dragAnchor, (Point{10, 20}));
@@ -178,7 +178,7 @@ TEST_F(CInputTest, ControlLeftDragMovesTheWindowAndReportsNothing) {
     EXPECT_EQ(window->mouseEnabled, 1);
 }
 
-TEST_F(CInputTest, ControlPressedDuringAPlainLeftDragDoesNotMoveTheWindow) {
+TEST_F(InputTest, ControlPressedDuringAPlainLeftDragDoesNotMoveTheWindow) {
     ws.sendMouse(handle(), WM_LBUTTONDOWN, {10, 20});
     ws.sendMouse(handle(), WM_MOUSEMOVE, {14, 20});
     ws.setKeyDown(VK_CONTROL, true);
@@ -190,7 +190,7 @@ TEST_F(CInputTest, ControlPressedDuringAPlainLeftDragDoesNotMoveTheWindow) {
     EXPECT_EQ(window->settings.windowY, 100);
 }
 
-TEST_F(CInputTest, MiddleDragFollowsThePointerOnTheScreen) {
+TEST_F(InputTest, MiddleDragFollowsThePointerOnTheScreen) {
     ws.sendMouse(handle(), WM_MBUTTONDOWN, {50, 60});
     // The pointer moves 10 right and 5 up on the screen per step, the window with it,
     // so the point under it stays (60, 55) of the moved window.
@@ -204,7 +204,7 @@ TEST_F(CInputTest, MiddleDragFollowsThePointerOnTheScreen) {
     EXPECT_EQ(ws.getCapture(), nullptr);
 }
 
-TEST_F(CInputTest, ALateMoveReportDoesNotDisturbTheDrag) {
+TEST_F(InputTest, ALateMoveReportDoesNotDisturbTheDrag) {
     ws.sendMouse(handle(), WM_MBUTTONDOWN, {50, 60});
     const Point pressed = ws.getCursorPos();
     ws.sendMouse(handle(), WM_MOUSEMOVE, {60, 60});
@@ -219,7 +219,7 @@ TEST_F(CInputTest, ALateMoveReportDoesNotDisturbTheDrag) {
 
 // Whichever button gives the focus back, its click is swallowed and its release turns the
 // reporting on again.
-TEST_F(CInputTest, TheClickThatBringsTheFocusBackIsSwallowed) {
+TEST_F(InputTest, TheClickThatBringsTheFocusBackIsSwallowed) {
     const std::pair<std::uint32_t, std::uint32_t> clicks[] = {
         {WM_LBUTTONDOWN, WM_LBUTTONUP}, {WM_RBUTTONDOWN, WM_RBUTTONUP}, {WM_MBUTTONDOWN, WM_MBUTTONUP}};
     for (const auto& [down, up] : clicks) {
@@ -237,7 +237,7 @@ TEST_F(CInputTest, TheClickThatBringsTheFocusBackIsSwallowed) {
     }
 }
 
-TEST_F(CInputTest, TheRightButtonIgnoresControlAndDoesNotDrag) {
+TEST_F(InputTest, TheRightButtonIgnoresControlAndDoesNotDrag) {
     ws.setKeyDown(VK_CONTROL, true);
     ws.sendMouse(handle(), WM_RBUTTONDOWN, {30, 40});
     ws.sendMouse(handle(), WM_MOUSEMOVE, {35, 45});
@@ -248,7 +248,7 @@ TEST_F(CInputTest, TheRightButtonIgnoresControlAndDoesNotDrag) {
     EXPECT_EQ(ws.getWindowRect(handle()).left, 100);
 }
 
-TEST_F(CInputTest, ReleasingOneButtonEndsTheCaptureWhileAnotherIsHeld) {
+TEST_F(InputTest, ReleasingOneButtonEndsTheCaptureWhileAnotherIsHeld) {
     ws.sendMouse(handle(), WM_LBUTTONDOWN, {1, 1});
     ws.sendMouse(handle(), WM_RBUTTONDOWN, {1, 1});
     ws.sendMouse(handle(), WM_RBUTTONUP, {1, 1});

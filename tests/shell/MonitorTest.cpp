@@ -21,12 +21,12 @@ headless::CHeadlessConfig twoMonitors() {
     return config;
 }
 
-class CMonitorTest : public CShellTest {
+class MonitorTest : public CShellTest {
 protected:
-    CMonitorTest() : CShellTest(twoMonitors()) {}
+    MonitorTest() : CShellTest(twoMonitors()) {}
 };
 
-TEST_F(CMonitorTest, FiguresAndSpecialPlacesAreThoseOfTheWindowsMonitor) {
+TEST_F(MonitorTest, FiguresAndSpecialPlacesAreThoseOfTheWindowsMonitor) {
     ASSERT_TRUE(createWindow());
     EXPECT_EQ(window->getScreenWidth(), 1024);
     EXPECT_EQ(window->getTaskbarHeight(), 30);
@@ -58,12 +58,12 @@ struct SavedPlaceCase {
     Point expected;
 };
 
-class CSavedPlaceTest : public CShellTest, public ::testing::WithParamInterface<SavedPlaceCase> {
+class MonitorSavedPlaceTest : public CShellTest, public ::testing::WithParamInterface<SavedPlaceCase> {
 protected:
-    CSavedPlaceTest() : CShellTest(twoMonitors()) {}
+    MonitorSavedPlaceTest() : CShellTest(twoMonitors()) {}
 };
 
-TEST_P(CSavedPlaceTest, ASavedPlaceNoMonitorShowsBecomesThePrimaryMonitorsCentre) {
+TEST_P(MonitorSavedPlaceTest, ASavedPlaceNoMonitorShowsBecomesThePrimaryMonitorsCentre) {
     const SavedPlaceCase& c = GetParam();
     listener.onInit = [&](CAppWindow*, CWindowSettings* s) {
         s->setSize(250, 500);
@@ -77,7 +77,7 @@ TEST_P(CSavedPlaceTest, ASavedPlaceNoMonitorShowsBecomesThePrimaryMonitorsCentre
 constexpr Point PrimaryCentre{383, 105};
 
 INSTANTIATE_TEST_SUITE_P(
-    TwoMonitors, CSavedPlaceTest,
+    TwoMonitors, MonitorSavedPlaceTest,
     ::testing::Values(SavedPlaceCase{"OnTheSecondMonitor", {1500, 100}, {1500, 100}},
                       SavedPlaceCase{"RightOfBoth", {3000, 100}, PrimaryCentre},
                       SavedPlaceCase{"TwentyFourOf258Across", {2280, 100}, PrimaryCentre},

@@ -19,7 +19,7 @@ using testing::ElementsAreArray;
 
 constexpr int Velocity = 80;
 
-TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
+TEST(NotationNoteText, ReadsPitchesLengthsRestsAndAccents) {
     struct Case {
         std::string_view text;
         std::vector<CNote> notes;
@@ -39,13 +39,13 @@ TEST(NoteText, ReadsPitchesLengthsRestsAndAccents) {
     }
 }
 
-TEST(NoteText, RejectsMiscountedBarsAndMalformedWords) {
+TEST(NotationNoteText, RejectsMiscountedBarsAndMalformedWords) {
     for (std::string_view text : {"C4q D4q | E4q", "H4q", "C4x", "Cq", "C4q+", "C4", "rq.."}) {
         EXPECT_THROW(bgm::parseNoteText(text, Velocity), std::invalid_argument) << text;
     }
 }
 
-TEST(ChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression) {
+TEST(NotationChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression) {
     EXPECT_EQ(bgm::parseChordSymbol("Bbmaj7"), (bgm::CChord{10, {0, 4, 7, 11}}));
     EXPECT_EQ(bgm::parseChordSymbol("C#m"), (bgm::CChord{1, {0, 3, 7}}));
     EXPECT_EQ(bgm::parseChordSymbol("Csus4"), (bgm::CChord{0, {0, 5, 7}}));
@@ -65,7 +65,7 @@ TEST(ChordSymbol, ReadsRootsQualitiesAndBarsOfAProgression) {
                  std::invalid_argument); // 1920 ticks do not split in 7
 }
 
-TEST(ChordPattern, TakesEachToneFromTheChordSoundingAtItsStep) {
+TEST(NotationChordPattern, TakesEachToneFromTheChordSoundingAtItsStep) {
     // F major with the root placed from A1 (33) up: F2 = 41.
     const auto notes =
         bgm::renderChordPattern("1e 3e 5e 7e 8e 9e _1e re", bgm::parseProgression("F"), 33, 90);
@@ -77,7 +77,7 @@ TEST(ChordPattern, TakesEachToneFromTheChordSoundingAtItsStep) {
     EXPECT_EQ(notes.back().startTick, 6 * 240);
 }
 
-TEST(ChordPattern, StrikesAHeldChordAgainWhenTheHarmonyChanges) {
+TEST(NotationChordPattern, StrikesAHeldChordAgainWhenTheHarmonyChanges) {
     // Close voicings from C3 (48): Gm7 as D3 F3 G3 Bb3, C7 as C3 E3 G3 Bb3.
     const auto notes = bgm::renderChordPattern("cw", bgm::parseProgression("Gm7 C7 | F"), 48, 70);
     EXPECT_THAT(notes, ElementsAreArray(std::vector<CNote>{
@@ -95,14 +95,14 @@ TEST(ChordPattern, StrikesAHeldChordAgainWhenTheHarmonyChanges) {
                        }));
 }
 
-TEST(ChordPattern, RejectsRhythmsThatDoNotFitTheProgression) {
+TEST(NotationChordPattern, RejectsRhythmsThatDoNotFitTheProgression) {
     const auto fourBars = bgm::parseProgression("F | C | Dm | Bb");
     for (std::string_view pattern : {"1q 5q", "2w", "1w | 1w | 1w", "1w +q"}) {
         EXPECT_THROW(bgm::renderChordPattern(pattern, fourBars, 40, 90), std::invalid_argument) << pattern;
     }
 }
 
-TEST(DrumGrid, PlaysNamedBarsInSequence) {
+TEST(NotationDrumGrid, PlaysNamedBarsInSequence) {
     const std::vector<bgm::CDrumBar> bars = {
         {"a", {{36, "X.......o......."}}},
         {"b", {{38, "....x..........."}}},
@@ -120,7 +120,7 @@ TEST(DrumGrid, PlaysNamedBarsInSequence) {
     EXPECT_THROW(bgm::renderDrumBars("a*0", bars), std::invalid_argument);
 }
 
-TEST(Arranger, PlacesSectionsOneAfterAnotherAndRejectsPartsThatDoNotFill) {
+TEST(NotationArranger, PlacesSectionsOneAfterAnotherAndRejectsPartsThatDoNotFill) {
     bgm::CScore score;
     score.title = "t";
     score.lead = {.name = "Lead", .channel = 0, .program = 80, .gatePercent = 50, .velocity = 90};

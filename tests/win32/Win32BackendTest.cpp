@@ -100,7 +100,7 @@ TEST_F(Win32Backend, CreationMessagesCarryOurRecordAndTheDefaultProcedureTheSyst
 
 // The class icons are made at the system's sizes from the picture the program gave, and are
 // gone once the window system is.
-TEST(Win32Icons, ClassIconsHaveTheSystemSizesAndAreFreedAtExit) {
+TEST(Win32BackendIcons, ClassIconsHaveTheSystemSizesAndAreFreedAtExit) {
     HICON large = nullptr;
     HICON small = nullptr;
     {
@@ -310,7 +310,7 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 // The replace leaves the whole new file and nothing else; a read-only file is left alone.
-TEST(Win32Files, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
+TEST(Win32BackendFiles, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
     const std::filesystem::path dir = makeUniqueDirectory("vk-win32-files");
     ASSERT_FALSE(dir.empty());
     const std::string target = (dir / "hi-score.dat").string();
@@ -335,7 +335,7 @@ TEST(Win32Files, ReplaceKeepsOneWholeFileAndRefusesAReadOnlyTarget) {
 
 // A target another program holds open without sharing (a virus scanner, an indexer) is waited
 // for a moment; one held for good fails the save, leaves the old file whole and no temporary.
-TEST(Win32Files, ReplaceWaitsBrieflyForATargetHeldWithoutSharing) {
+TEST(Win32BackendFiles, ReplaceWaitsBrieflyForATargetHeldWithoutSharing) {
     const std::filesystem::path dir = makeUniqueDirectory("vk-win32-held");
     ASSERT_FALSE(dir.empty());
     const std::string target = (dir / "hi-score.dat").string();
@@ -371,7 +371,7 @@ TEST(Win32Files, ReplaceWaitsBrieflyForATargetHeldWithoutSharing) {
 
 // GDI makes the face asked for (Wine serves "Times New Roman" with Liberation Serif under the
 // requested name); a face that is not installed gives no font, as on the other systems.
-TEST(Win32Fonts, TheRequestedFaceIsMadeAndAnUnknownOneIsNot) {
+TEST(Win32BackendFonts, TheRequestedFaceIsMadeAndAnUnknownOneIsNot) {
     LogFont request;
     request.height = -12;
     request.faceName = "Times New Roman";

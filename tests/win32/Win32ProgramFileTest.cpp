@@ -7,7 +7,7 @@
 
 namespace {
 
-class ProgramFile : public ::testing::Test {
+class Win32ProgramFile : public ::testing::Test {
 protected:
     void SetUp() override {
         module = LoadLibraryExA(VK_PROGRAM_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -31,7 +31,7 @@ protected:
 };
 
 // The manifest is the one the loader reads (resource 1), with every setting the program needs.
-TEST_F(ProgramFile, TheManifestAsksForWhatTheProgramNeeds) {
+TEST_F(Win32ProgramFile, TheManifestAsksForWhatTheProgramNeeds) {
     const std::string manifest = resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
     ASSERT_FALSE(manifest.empty()) << "no manifest";
     for (const char* wanted : {
@@ -47,7 +47,7 @@ TEST_F(ProgramFile, TheManifestAsksForWhatTheProgramNeeds) {
 }
 
 // The version record carries the project's version, in numbers and in words, and the licence.
-TEST_F(ProgramFile, TheVersionRecordIsTheProjectsVersion) {
+TEST_F(Win32ProgramFile, TheVersionRecordIsTheProjectsVersion) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(VK_PROGRAM_EXE, &ignored);
     ASSERT_GT(size, 0u) << "no version record";

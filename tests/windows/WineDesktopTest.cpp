@@ -12,10 +12,10 @@
 #include <string>
 
 #include "WineHarness.h"
-#include "XServer.h"
-#include "XTools.h"
-#include "XorgServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
+#include "tests/support/XorgServer.h"
 
 namespace {
 
@@ -118,13 +118,12 @@ TEST_F(WineDesktop, TheTextFollowsTheDesktopsResolution) {
 
 // Two monitors side by side: a place saved on the second one is where the window comes back, and
 // a maximise there uses that monitor.
-TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
+TEST(WineDesktopMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     ASSERT_TRUE(std::filesystem::exists(VK_WINDOWS_EXE));
     CXorgServer server;
     ASSERT_TRUE(server.start({{0, 0, 1024, 768}, {1024, 0, 1024, 768}})) << server.reason();
-    const char* const manager[] = {"openbox", "--sm-disable", nullptr};
-    pid_t managerPid = spawnProcess(manager, -1);
-    ASSERT_GT(managerPid, 0);
+    CChildProcess manager(toolCommand({"openbox", "--sm-disable"}));
+    ASSERT_TRUE(manager.started());
     ASSERT_TRUE(waitUntil(
         [] {
             return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
@@ -161,7 +160,7 @@ TEST(WineMonitors, APlaceOnTheSecondMonitorIsKeptAndAMaximiseUsesIt) {
     activate(window);
     pressKeys("shift+q");
     EXPECT_EQ(game.waitExit(20000), std::optional<int>(0));
-    stopProcess(managerPid);
+    manager.finish();
 }
 
 } // namespace

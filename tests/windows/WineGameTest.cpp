@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "WineHarness.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
 
 // A program started from the desktop has no standard error: a save that fails is shown in a
 // message box owned by the game window, which says which file and why.
-TEST(WineNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
+TEST(WineGameNotices, AFailedSaveIsShownInABoxOwnedByTheGameWindow) {
     CXServer server;
     ASSERT_TRUE(server.start(true)) << server.reason();
     CWinePrefix prefix;
@@ -257,7 +257,7 @@ TEST_F(WineGame, AMaximiseByTheCaptionGetsTheGamesHandlingAndIsPaintedWhole) {
 
 // Started maximised (a shortcut set to "Maximized"), the window is not maximised by the system
 // but gets the game's handling, as a maximise of any other kind does.
-TEST(WineMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
+TEST(WineGameMaximise, AProgramStartedMaximisedGetsTheGamesHandling) {
     CXServer server;
     ASSERT_TRUE(server.start(true)) << server.reason();
     CWinePrefix prefix;

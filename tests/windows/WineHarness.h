@@ -3,8 +3,7 @@
 // What the end-to-end tests of the Windows program share: a program run in a folder of its
 // own, a Wine prefix of the test's own, and waiting for windows on the private X server.
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,8 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "XTools.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/UniqueDirectory.h"
+#include "tests/support/XTools.h"
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -53,10 +53,7 @@ public:
         }
     }
     ~CRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        process.kill();
         std::error_code ignored;
         if (scratch)
             std::filesystem::remove_all(dir, ignored);
@@ -69,38 +66,29 @@ public:
     bool start() {
         if (dir.empty())
             return false;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (chdir(dir.c_str()) != 0)
-                _exit(126);
-            if (!freopen("/dev/null", "r", stdin) || !freopen("output.txt", "w", stdout) ||
-                dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(126);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::vector<char*> args;
-            for (std::string& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        return pid > 0;
+        // Standard output and error share one opening of the file, so that neither overwrites
+        // the other.
+        const int output =
+            ::open((dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0)
+            return false;
+        CChildCommand command;
+        command.arguments = argv;
+        command.directory = dir.string();
+        command.environment = {{"SDL_AUDIODRIVER", "dummy"}};
+        command.output = CChildStream::descriptor(output);
+        command.error = CChildStream::descriptor(output);
+        command.deathSignal = SIGKILL;
+        const bool started = process.start(command);
+        ::close(output);
+        return started;
     }
 
     std::optional<int> waitExit(int timeoutMs) {
-        std::optional<int> code;
-        waitUntil(
-            [&] {
-                int status = 0;
-                if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = -1;
-                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-                }
-                return code.has_value();
-            },
-            timeoutMs, 50);
-        return code;
+        const std::optional<CChildExit> end = process.waitExit(timeoutMs);
+        if (!end)
+            return std::nullopt;
+        return end->exited() ? end->code : 1000 + end->signal;
     }
 
     std::string file(const std::string& name) const { return fileText(dir / name); }
@@ -110,7 +98,7 @@ private:
     std::vector<std::string> argv;
     std::filesystem::path dir;
     bool scratch;
-    pid_t pid = -1;
+    CChildProcess process;
 };
 
 // A Wine prefix of the test's own, made by the project's Wine runner on first use, and its

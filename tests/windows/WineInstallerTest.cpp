@@ -11,8 +11,8 @@
 #include <string>
 
 #include "WineHarness.h"
-#include "XServer.h"
-#include "XTools.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 namespace {
 

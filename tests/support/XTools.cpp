@@ -1,8 +1,8 @@
-#include "XTools.h"
+#include "tests/support/XTools.h"
 
-#include <array>
+#include "tests/support/ChildProcess.h"
+
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -10,17 +10,10 @@
 #include <X11/Xutil.h>
 
 std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    pclose(pipe);
-    return output;
+    CChildCommand shell;
+    shell.arguments = {"/bin/sh", "-c", command + " 2>/dev/null"};
+    shell.input = CChildStream::inherited();
+    return runToEnd(shell, -1).output;
 }
 
 unsigned long findWindowByTitle(const std::string& title) {

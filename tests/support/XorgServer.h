@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // One monitor of a test's screen: its place and size, in screen pixels.
@@ -38,7 +39,7 @@ private:
     bool writeConfiguration(const std::vector<CMonitorPlace>& monitors);
     bool placeMonitors(const std::vector<CMonitorPlace>& monitors);
 
-    pid_t serverPid = -1;
+    CChildProcess server;
     std::string directory;
     std::string displayName;
     std::string failure;

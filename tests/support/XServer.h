@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 // The window managers the tests run the programs under.
 enum class EManager { None, Openbox, I3, Mutter, Kwin, Xfwm4, Awesome, Fluxbox, Icewm };
@@ -49,8 +50,8 @@ private:
     bool startServer(const CScreenMode& screen);
     bool startManager(EManager manager);
 
-    pid_t serverPid = -1;
-    pid_t managerPid = -1;
+    CChildProcess server;
+    CChildProcess managerProcess;
     std::string displayName;
     std::string failure;
     std::string managerHome;

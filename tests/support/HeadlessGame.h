@@ -1,5 +1,8 @@
 #pragma once
 
+// The game on the headless window system, as the game and fault suites play it: a scripted game
+// with recorded music in a scratch working directory.
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,12 +42,12 @@ public:
 
 // Moves into a fresh empty directory for its lifetime (the game reads and writes its files in
 // the current directory) and removes it afterwards.
-class CScratchDirectory {
+class CScratchWorkingDirectory {
 public:
-    CScratchDirectory();
-    ~CScratchDirectory();
-    CScratchDirectory(const CScratchDirectory&) = delete;
-    CScratchDirectory& operator=(const CScratchDirectory&) = delete;
+    CScratchWorkingDirectory();
+    ~CScratchWorkingDirectory();
+    CScratchWorkingDirectory(const CScratchWorkingDirectory&) = delete;
+    CScratchWorkingDirectory& operator=(const CScratchWorkingDirectory&) = delete;
 
 private:
     std::filesystem::path previous;
@@ -81,7 +84,7 @@ protected:
     static std::string readFile(const std::string& path);
     static void writeFile(const std::string& path, const std::string& bytes);
 
-    CScratchDirectory scratch;
+    CScratchWorkingDirectory scratch;
     platform::headless::CHeadlessWindowSystem ws;
     platform::CWindowSystemScope scope{ws};
     std::vector<std::string> musicCalls;

@@ -17,8 +17,8 @@ namespace {
 
 using GameWindow = CGameTest;
 using GameWindowManaged = CGameTest;
-using GameFrameCycle = CGameTest;
-using GameSmallestWindow = CGameTest;
+using GameWindowFrameCycle = CGameTest;
+using GameWindowSmallest = CGameTest;
 
 bool framed(unsigned long window) {
     const auto extents = frameExtents(window);
@@ -56,7 +56,7 @@ EFrameSeen frameSeen(unsigned long window) {
     return top > side ? EFrameSeen::Caption : side > 0 ? EFrameSeen::Border : EFrameSeen::Nothing;
 }
 
-TEST_P(GameFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
+TEST_P(GameWindowFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
     const CXGeometry before = settledGeometry();
     for (int style : {1, 2, 0}) {
         key("Tab");
@@ -232,7 +232,7 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell) {
 }
 
 // However small the window is made from outside, its client keeps one pixel per cell.
-TEST_P(GameSmallestWindow, TheClientNeverGetsSmallerThanOnePixelPerCell) {
+TEST_P(GameWindowSmallest, TheClientNeverGetsSmallerThanOnePixelPerCell) {
     // The window manager is told the smallest size.
     EXPECT_NE(
         runCommand("xprop -id " + std::to_string(window) + " WM_NORMAL_HINTS").find("minimum size: 10 by 20"),
@@ -321,7 +321,7 @@ TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
 namespace {
 
 // The game under the tiling manager i3, which gives the window its tile whatever size it asks.
-using GameTiled = CGameTest;
+using GameWindowTiled = CGameTest;
 
 // The processor time the process has used so far, in clock ticks.
 long processorTicks(pid_t pid) {
@@ -340,7 +340,7 @@ long processorTicks(pid_t pid) {
 
 // The tile is the client: the well takes the largest whole cells it holds, every pixel beyond
 // the well is the empty cell's fill, the size is saved, and the game does not ask again and again.
-TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
+TEST_P(GameWindowTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
     const CXGeometry tile = settledGeometry();
     ASSERT_GT(tile.width, 250);
     ASSERT_NE(tile.height % 20, 0) << "a tile of whole cells shows nothing";
@@ -388,14 +388,14 @@ INSTANTIATE_TEST_SUITE_P(, GameWindow,
                                            EManager::Kwin, EManager::Xfwm4, EManager::Awesome),
                          managerName);
 // awesome keeps its title bar on windows that ask for none.
-INSTANTIATE_TEST_SUITE_P(, GameFrameCycle,
+INSTANTIATE_TEST_SUITE_P(, GameWindowFrameCycle,
                          ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
                                            EManager::Kwin, EManager::Xfwm4),
                          managerName);
 // KWin keeps a client of at least its own smallest size.
-INSTANTIATE_TEST_SUITE_P(, GameSmallestWindow,
+INSTANTIATE_TEST_SUITE_P(, GameWindowSmallest,
                          ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
                                            EManager::Xfwm4, EManager::Awesome),
                          managerName);
-INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(EManager::I3), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowTiled, ::testing::Values(EManager::I3), managerName);
 INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(EManager::Openbox), managerName);

@@ -7,7 +7,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class CGameTimerTest : public CShellTest {
+class GameTimerTest : public CShellTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(createWindow()); // 500 ms
@@ -17,19 +17,19 @@ protected:
     std::size_t ticks() const { return listener.eventsStartingWith("onTimer").size(); }
 };
 
-TEST_F(CGameTimerTest, TicksAtTheSetInterval) {
+TEST_F(GameTimerTest, TicksAtTheSetInterval) {
     ws.runFor(1600);
     EXPECT_EQ(ticks(), 3u);
 }
 
-TEST_F(CGameTimerTest, ZeroIntervalStopsARunningTimer) {
+TEST_F(GameTimerTest, ZeroIntervalStopsARunningTimer) {
     window->setTimerInterval(0);
     EXPECT_FALSE(window->isTimerRunning());
     ws.runFor(2000);
     EXPECT_EQ(ticks(), 0u);
 }
 
-TEST_F(CGameTimerTest, AStoppedTimerOnlyStoresANewInterval) {
+TEST_F(GameTimerTest, AStoppedTimerOnlyStoresANewInterval) {
     window->stopTimer();
     ws.clearCalls();
     window->setTimerInterval(150);
@@ -40,7 +40,7 @@ TEST_F(CGameTimerTest, AStoppedTimerOnlyStoresANewInterval) {
     EXPECT_EQ(ticks(), 0u);
 }
 
-TEST_F(CGameTimerTest, ANewIntervalRestartsARunningTimer) {
+TEST_F(GameTimerTest, ANewIntervalRestartsARunningTimer) {
     window->setTimerInterval(150);
     EXPECT_THAT(ws.callTexts({"setTimer", "killTimer"}),
                 ElementsAre("killTimer(128)", "setTimer(128, 150, 0)"));
@@ -48,7 +48,7 @@ TEST_F(CGameTimerTest, ANewIntervalRestartsARunningTimer) {
     EXPECT_EQ(ticks(), 3u);
 }
 
-TEST_F(CGameTimerTest, StartWhileRunningReplacesTheTimer) {
+TEST_F(GameTimerTest, StartWhileRunningReplacesTheTimer) {
     ws.runFor(400);
     window->startTimer(); // restarts the 500 ms period from now
     ws.runFor(400);
@@ -59,13 +59,13 @@ TEST_F(CGameTimerTest, StartWhileRunningReplacesTheTimer) {
                 ElementsAre("killTimer(128)", "setTimer(128, 500, 0)"));
 }
 
-TEST_F(CGameTimerTest, TickCallsTheListenerDirectly) {
+TEST_F(GameTimerTest, TickCallsTheListenerDirectly) {
     window->stopTimer();
     window->tick();
     EXPECT_EQ(ticks(), 1u);
 }
 
-TEST_F(CGameTimerTest, JoystickIsPolledEveryFortyMilliseconds) {
+TEST_F(GameTimerTest, JoystickIsPolledEveryFortyMilliseconds) {
     CJoystickState pushed;
     pushed.xPos = 0;
     ws.attachJoystick(true);

@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "tests/support/HeadlessGame.h"
 #include "tests/support/UniqueDirectory.h"
 
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 using namespace platform;
 
-CScratchDirectory::CScratchDirectory() : previous(std::filesystem::current_path()) {
+CScratchWorkingDirectory::CScratchWorkingDirectory() : previous(std::filesystem::current_path()) {
     directory = makeUniqueDirectory("vk-game");
     if (directory.empty()) {
         ADD_FAILURE() << "no scratch directory";
@@ -17,7 +17,7 @@ CScratchDirectory::CScratchDirectory() : previous(std::filesystem::current_path(
     std::filesystem::current_path(directory);
 }
 
-CScratchDirectory::~CScratchDirectory() {
+CScratchWorkingDirectory::~CScratchWorkingDirectory() {
     std::filesystem::current_path(previous);
     if (!directory.empty()) {
         std::error_code ignored;

@@ -1,23 +1,22 @@
-#include "XServer.h"
+#include "tests/support/XServer.h"
 
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XTools.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int startTimeoutMs = 15000;
+// How long the manager's group and the server are given to end once asked.
+constexpr int ManagerGraceMs = 2000;
+constexpr int ServerGraceMs = 2000;
 
 // The command that starts a manager. Those of the desktops get a session bus of
 // their own, so that the helpers the bus starts for them belong to the test too.
@@ -45,54 +44,18 @@ std::vector<std::string> managerCommand(EManager manager, const std::string& hom
     return {};
 }
 
-// Starts the manager as the leader of a process group of its own (its session
-// bus and helpers belong to it), with its home folder; its output is dropped.
-pid_t spawnManager(const std::vector<std::string>& command, const std::string& home) {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-    }
-    for (int fd = 3; fd < 256; ++fd)
-        close(fd);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    std::vector<const char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(word.c_str());
-    argv.push_back(nullptr);
-    execvp(argv[0], const_cast<char* const*>(argv.data()));
-    _exit(127);
-}
-
-// Ends the manager's process group: asks, then kills what is left.
-void stopManagerGroup(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    kill(-pid, SIGTERM);
-    bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
-        ended = waitpid(pid, nullptr, WNOHANG) == pid;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(-pid, SIGKILL);
-    if (!ended)
-        waitpid(pid, nullptr, 0);
-    // The rest of the group (the bus and its helpers) is gone before its files are removed.
-    for (int i = 0; i < 200 && kill(-pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    pid = -1;
+// The manager as the leader of a process group of its own (its session bus and helpers belong
+// to it), with its home folder; its output is dropped.
+CChildCommand managerStart(const std::vector<std::string>& command, const std::string& home) {
+    CChildCommand start = toolCommand(command);
+    start.ownGroup = true;
+    start.environment = {{"HOME", home},
+                         {"XDG_CONFIG_HOME", home + "/.config"},
+                         {"XDG_CACHE_HOME", home + "/.cache"},
+                         {"XDG_DATA_HOME", home + "/.local/share"},
+                         {"XDG_RUNTIME_DIR", home},
+                         {"DBUS_SESSION_BUS_ADDRESS", ""}};
+    return start;
 }
 
 } // namespace
@@ -139,8 +102,8 @@ bool CXServer::start(EManager manager, CScreenMode screen) {
 bool CXServer::startServer(const CScreenMode& screen) {
     const std::string mode = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
                              std::to_string(screen.depth);
-    displayName = startDisplayServer({"Xvfb", "-screen", "0", mode, "-nolisten", "tcp", "-noreset"},
-                                     serverPid, startTimeoutMs);
+    displayName = startDisplayServer({"Xvfb", "-screen", "0", mode, "-nolisten", "tcp", "-noreset"}, server,
+                                     startTimeoutMs);
     if (displayName.empty()) {
         failure = "Xvfb did not start (is it installed?)";
         return false;
@@ -166,8 +129,7 @@ bool CXServer::startManager(EManager manager) {
         }
     }
     const std::vector<std::string> command = managerCommand(manager, managerHome);
-    managerPid = spawnManager(command, managerHome);
-    if (managerPid < 0) {
+    if (!managerProcess.start(managerStart(command, managerHome))) {
         failure = "cannot fork for " + name;
         return false;
     }
@@ -178,9 +140,8 @@ bool CXServer::startManager(EManager manager) {
             std::this_thread::sleep_for(std::chrono::milliseconds(manager == EManager::Openbox ? 100 : 500));
             return true;
         }
-        if (waitpid(managerPid, nullptr, WNOHANG) == managerPid) {
-            kill(-managerPid, SIGKILL);
-            managerPid = -1;
+        if (!managerProcess.running()) {
+            managerProcess.kill();
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -190,13 +151,12 @@ bool CXServer::startManager(EManager manager) {
 }
 
 void CXServer::pauseManager(bool paused) {
-    if (managerPid > 0)
-        kill(-managerPid, paused ? SIGSTOP : SIGCONT);
+    managerProcess.signal(paused ? SIGSTOP : SIGCONT);
 }
 
 void CXServer::stop() {
-    stopManagerGroup(managerPid);
-    stopProcess(serverPid);
+    managerProcess.stop(ManagerGraceMs);
+    server.stop(ServerGraceMs);
     if (!managerHome.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(managerHome, ignored);

@@ -1,7 +1,7 @@
-#include "XorgServer.h"
+#include "tests/support/XorgServer.h"
 
-#include "XTools.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XTools.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int startTimeoutMs = 15000;
+// How long the server is given to end once asked.
+constexpr int ServerGraceMs = 2000;
 
 // The dummy driver's outputs are named DUMMY0, DUMMY1 and so on.
 std::string outputName(std::size_t index) {
@@ -49,7 +51,7 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
     displayName = startDisplayServer({"Xorg", "-config", directory + "/xorg.conf", "-configdir",
                                       directory + "/conf.d", "-logfile", directory + "/Xorg.log", "-nolisten",
                                       "tcp", "-noreset", "-novtswitch", "-sharevts"},
-                                     serverPid, startTimeoutMs);
+                                     server, startTimeoutMs);
     if (displayName.empty()) {
         std::ifstream log(directory + "/Xorg.log");
         std::string line;
@@ -131,7 +133,7 @@ bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors) {
 }
 
 void CXorgServer::stop() {
-    stopProcess(serverPid);
+    server.stop(ServerGraceMs);
     if (!displayName.empty()) {
         if (hadDisplay) {
             setenv("DISPLAY", previousDisplay.c_str(), 1);
