@@ -2,9 +2,9 @@
 // whose desktop sets its own font resolution.
 #include "WindowSystemContract.h"
 
-#include "XServer.h"
-#include "XTools.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "tests/support/XServer.h"
+#include "tests/support/XTools.h"
 
 #include <unistd.h>
 

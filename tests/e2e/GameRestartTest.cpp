@@ -8,11 +8,11 @@
 
 namespace {
 
-using GameSession = CGameTest;
+using GameRestart = CGameTest;
 
 } // namespace
 
-TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt) {
+TEST_P(GameRestart, QuitSavesTheSessionAndTheNextStartRestoresIt) {
     const CDesk normalFrame = desk();
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
@@ -82,7 +82,7 @@ TEST_P(GameSession, QuitSavesTheSessionAndTheNextStartRestoresIt) {
 
 // The window reports its first size only once it stands at the saved place,
 // so the size handling, which reads the place back, keeps that place.
-TEST_P(GameSession, TheNextStartRestoresThePosition) {
+TEST_P(GameRestart, TheNextStartRestoresThePosition) {
     const CXGeometry g0 = settledGeometry();
     runCommand("xdotool mousemove " + at(60, 60) + " mousedown 2");
     for (int step = 1; step <= 6; ++step) {
@@ -102,4 +102,4 @@ TEST_P(GameSession, TheNextStartRestoresThePosition) {
     EXPECT_EQ(restored.y, session.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameSession, noneAndOpenbox(), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameRestart, noneAndOpenbox(), managerName);
