@@ -17,7 +17,7 @@ public:
     void onCounters(std::int32_t, std::int32_t) override {}
     void onRowsCleared(std::uint32_t) override { ++locks; }
     void drawCell(std::int32_t, std::int32_t, std::uint32_t, CellKind) override {}
-    void drawNextPiece(const PieceShape*, std::int32_t) override {}
+    void drawNextPiece(const CPieceShape*, std::int32_t) override {}
     void onGameOver() override { gameOver = true; }
 
     std::minstd_rand rng;

@@ -59,7 +59,7 @@ public:
         check(col >= 0 && col < 10 && row >= 0 && row < 20 && colour <= CellColourMask);
         ++drawnCells;
     }
-    void drawNextPiece(const PieceShape* shape, std::int32_t colour) override {
+    void drawNextPiece(const CPieceShape* shape, std::int32_t colour) override {
         check(colour >= 1 && colour <= 7 && shape == &pieceTable[static_cast<std::size_t>(colour - 1)]);
     }
     void onGameOver() override { ++gameOvers; }

@@ -59,7 +59,7 @@ void CGameMain::drawCell(std::int32_t col, std::int32_t row, std::uint32_t colou
     paintCell(*drawDC, col * cellWidth, row * cellHeight, cellWidth, cellHeight, look);
 }
 
-void CGameMain::drawNextPiece(const PieceShape* shape, std::int32_t colour) {
+void CGameMain::drawNextPiece(const CPieceShape* shape, std::int32_t colour) {
     if (!drawDC || !shape)
         return;
     paintNextPiece(*drawDC, *shape, colour, nextMode, cellWidth, cellHeight);

@@ -19,14 +19,14 @@ constexpr ColourRef GreyPreviewFill = rgb(64, 64, 64);
 
 } // namespace
 
-CPreviewPlacement previewPlacement(const PieceShape& shape, std::int32_t cellWidth, std::int32_t cellHeight) {
+CPreviewPlacement previewPlacement(const CPieceShape& shape, std::int32_t cellWidth, std::int32_t cellHeight) {
     const std::int32_t sw = cellWidth / SquaresPerCell;
     const std::int32_t sh = cellHeight / SquaresPerCell;
     return CPreviewPlacement{PreviewColumn * cellWidth + (cellWidth - shape.cols * sw) / 2,
                              (cellHeight - shape.rows * sh) / 2, sw, sh};
 }
 
-void paintNextPiece(platform::CDrawContext& dc, const PieceShape& shape, std::int32_t colour,
+void paintNextPiece(platform::CDrawContext& dc, const CPieceShape& shape, std::int32_t colour,
                     std::int32_t nextMode, std::int32_t cellWidth, std::int32_t cellHeight) {
     if (nextMode == NextModeHidden)
         return;
