@@ -33,8 +33,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> recordsIn(const 
     }
     std::vector<std::pair<std::string, std::string>> records;
     for (const CParam& param : io.params()) {
-        records.emplace_back(param.str_param_name,
-                             param.isText() ? param.str_param_data : std::to_string(param.n_param_data));
+        records.emplace_back(param.strParamName,
+                             param.isText() ? param.strParamData : std::to_string(param.nParamData));
     }
     return records;
 }

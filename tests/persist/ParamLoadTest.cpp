@@ -278,9 +278,9 @@ TEST_F(LoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
         std::int32_t count = io.loadStateFromFile(file);
         EXPECT_EQ(static_cast<std::size_t>(count), io.params().size());
         for (const CParam& param : io.params()) {
-            EXPECT_EQ(param.str_param_name.find('='), std::string::npos);
-            EXPECT_EQ(param.str_param_name.find('\n'), std::string::npos);
-            EXPECT_EQ(param.str_param_data.find('/'), std::string::npos);
+            EXPECT_EQ(param.strParamName.find('='), std::string::npos);
+            EXPECT_EQ(param.strParamName.find('\n'), std::string::npos);
+            EXPECT_EQ(param.strParamData.find('/'), std::string::npos);
         }
     }
 }
