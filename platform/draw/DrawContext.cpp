@@ -130,7 +130,7 @@ void CDrawContext::textOut(int x, int y, std::string_view text) {
     const long long baseline = static_cast<long long>(y) + font->metrics().ascent;
     long long penX = x;
     for (const char character : text) {
-        const Glyph& glyph = font->glyph(static_cast<unsigned char>(character));
+        const CGlyph& glyph = font->glyph(static_cast<unsigned char>(character));
         if (!glyph.coverage.empty())
             target->blendMask(penX + glyph.left, baseline - glyph.top, glyph.coverage.data(), glyph.width,
                               glyph.rows, textColour);

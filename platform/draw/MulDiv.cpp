@@ -23,8 +23,8 @@ std::int32_t mulDiv(std::int32_t number, std::int32_t numerator, std::int32_t de
     // cppcheck-suppress zerodivcond
     const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
 
-    constexpr std::uint64_t largestPositive = std::numeric_limits<std::int32_t>::max();
-    if (quotient > largestPositive + (negative ? 1 : 0))
+    constexpr std::uint64_t LargestPositive = std::numeric_limits<std::int32_t>::max();
+    if (quotient > LargestPositive + (negative ? 1 : 0))
         return FailedResult;
     const std::int64_t result = static_cast<std::int64_t>(quotient);
     return static_cast<std::int32_t>(negative ? -result : result);

@@ -29,10 +29,10 @@ constexpr Pixel blendChannel(Pixel source, Pixel target, unsigned coverage) {
 
 // A pixel with no coverage is kept as it is, whatever its unused top byte holds.
 inline Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
-    constexpr Pixel channelMask = 0xFF;
-    const Pixel red = blendChannel((source >> 16) & channelMask, (target >> 16) & channelMask, coverage);
-    const Pixel green = blendChannel((source >> 8) & channelMask, (target >> 8) & channelMask, coverage);
-    const Pixel blue = blendChannel(source & channelMask, target & channelMask, coverage);
+    constexpr Pixel ChannelMask = 0xFF;
+    const Pixel red = blendChannel((source >> 16) & ChannelMask, (target >> 16) & ChannelMask, coverage);
+    const Pixel green = blendChannel((source >> 8) & ChannelMask, (target >> 8) & ChannelMask, coverage);
+    const Pixel blue = blendChannel(source & ChannelMask, target & ChannelMask, coverage);
     return coverage == 0 ? target : (red << 16) | (green << 8) | blue;
 }
 

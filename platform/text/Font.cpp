@@ -4,7 +4,7 @@
 
 namespace platform {
 
-CFont::CFont(FontFace made) : face(std::move(made)) {}
+CFont::CFont(CFontFace made) : face(std::move(made)) {}
 
 TextExtent CFont::extent(std::string_view text) const {
     int width = 0;
@@ -13,7 +13,7 @@ TextExtent CFont::extent(std::string_view text) const {
     return {width, face.metrics.height};
 }
 
-const Glyph& CFont::glyph(unsigned char code) const {
+const CGlyph& CFont::glyph(unsigned char code) const {
     auto& cached = glyphs[code];
     if (!cached)
         cached = face.renderer->render(code);

@@ -26,8 +26,8 @@ public:
     CGdiGlyphs(const CGdiGlyphs&) = delete;
     CGdiGlyphs& operator=(const CGdiGlyphs&) = delete;
 
-    Glyph render(unsigned char code) override {
-        Glyph glyph;
+    CGlyph render(unsigned char code) override {
+        CGlyph glyph;
         const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
         GLYPHMETRICS metrics{};
         const DWORD size = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
@@ -114,7 +114,7 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     if (GetTextMetricsA(dc, &metrics) == 0)
         return nullptr;
 
-    FontFace made;
+    CFontFace made;
     made.description = description;
     made.family = family;
     // A negative height asks for that em; otherwise the em is the cell less its internal leading.

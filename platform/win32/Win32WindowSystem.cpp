@@ -36,7 +36,7 @@ Rect fromRect(const RECT& r) {
 }
 
 // Class names compare without regard to case, as the system's do.
-struct CaselessLess {
+struct CCaselessLess {
     bool operator()(const std::string& a, const std::string& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -121,32 +121,32 @@ CSurface iconCanvas(const CSurface& image, int width, int height) {
 
 } // namespace
 
-struct CWin32WindowSystem::State {
+struct CWin32WindowSystem::CState {
     HINSTANCE module = nullptr;
-    std::map<std::string, WindowProc, CaselessLess> procedures;
+    std::map<std::string, WindowProc, CCaselessLess> procedures;
     // Icons made from pixel art, by resource name, with their pictures.
-    struct MadeIcon {
+    struct CMadeIcon {
         HICON icon;
         CSurface image;
     };
-    std::map<std::string, MadeIcon> icons;
+    std::map<std::string, CMadeIcon> icons;
     std::vector<HICON> loadedIcons; // loaded from the program file
     std::vector<HICON> classIcons;  // made at the system's sizes for the window classes
     std::vector<std::pair<std::string, HINSTANCE>> classes;
     // Windows between beginPaint and endPaint, with the part of the client copied to so far.
-    struct Painting {
+    struct CPainting {
         PAINTSTRUCT record;
         RECT copied;
     };
-    std::map<HWND, Painting> paints;
+    std::map<HWND, CPainting> paints;
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
     // the system's own record it stands for, so that the default procedure gets that one.
-    struct Creation {
+    struct CCreation {
         const CreateRecord* ours;
         LPARAM system;
     };
-    std::vector<Creation> creations;
+    std::vector<CCreation> creations;
     DWORD lastError = 0;
 
     // Layered windows whose caller took the layered style away again: they stay layered, fully
@@ -156,12 +156,12 @@ struct CWin32WindowSystem::State {
     // The window whose maximise the program itself let the system carry out, while it does.
     HWND maximising = nullptr;
     // Posted to a window that the system maximised without asking it first, and to one whose
-    // frame Wine's window manager maximised (see WindowProcThunk).
+    // frame Wine's window manager maximised (see CWindowProcThunk).
     const UINT maximisedMessage = RegisterWindowMessageA("VarnelKodraxMaximized");
     const UINT restoreFrameMessage = RegisterWindowMessageA("VarnelKodraxRestoreFrame");
     // After such a restore, the place the window keeps against the manager's older one, for a
     // moment; and how deep the backend is in moves of its own.
-    struct Pin {
+    struct CPin {
         HWND window = nullptr;
         RECT rect{};
         DWORD since = 0;
@@ -215,16 +215,16 @@ struct CWin32WindowSystem::State {
 
 // What a window of one of our classes carries in its user data: the procedure of its class
 // and the backend's state.
-struct WindowRecord {
-    CWin32WindowSystem::State* state;
+struct CWindowRecord {
+    CWin32WindowSystem::CState* state;
     WindowProc procedure;
 };
 
 namespace {
 
 // The record of the window being created on this thread, until its first message takes it.
-WindowRecord*& pendingRecord() {
-    thread_local WindowRecord* record = nullptr;
+CWindowRecord*& pendingRecord() {
+    thread_local CWindowRecord* record = nullptr;
     return record;
 }
 
@@ -232,14 +232,14 @@ WindowRecord*& pendingRecord() {
 
 // Every message of our classes' windows comes here first: it finds the window's procedure and
 // turns the system's creation record into ours.
-struct WindowProcThunk {
+struct CWindowProcThunk {
     // Under Wine a window manager maximises the frame itself and Wine asks the program after
     // the fact (SC_MAXIMIZE), while Wine's own record still says the frame is not maximised: a
     // program that keeps its window unmaximised is then never given its frame back. Once the
     // program has handled the request, the window is put through a maximise and back, its
     // messages meanwhile going to the system alone, which has Wine ask the manager to restore
     // the frame at the window's place.
-    static void restoreManagersFrame(CWin32WindowSystem::State& state, HWND hwnd) {
+    static void restoreManagersFrame(CWin32WindowSystem::CState& state, HWND hwnd) {
         RECT kept{};
         GetWindowRect(hwnd, &kept);
         resyncing() = hwnd;
@@ -251,7 +251,7 @@ struct WindowProcThunk {
         state.pin = {hwnd, kept, GetTickCount()};
     }
     static constexpr DWORD PinMs = 5000;
-    static void keepPinnedPlace(CWin32WindowSystem::State& state, HWND hwnd, WINDOWPOS& change) {
+    static void keepPinnedPlace(CWin32WindowSystem::CState& state, HWND hwnd, WINDOWPOS& change) {
         auto& pin = state.pin;
         if (pin.window != hwnd || state.ownMoves != 0)
             return;
@@ -283,7 +283,7 @@ struct WindowProcThunk {
     }
 
     // The backend's own messages, which the window's procedure never sees.
-    static bool ownMessage(CWin32WindowSystem::State& state, WindowRecord& record, HWND hwnd, UINT message) {
+    static bool ownMessage(CWin32WindowSystem::CState& state, CWindowRecord& record, HWND hwnd, UINT message) {
         if (message == state.restoreFrameMessage) {
             if (!IsZoomed(hwnd))
                 restoreManagersFrame(state, hwnd);
@@ -302,7 +302,7 @@ struct WindowProcThunk {
     }
 
     static LRESULT CALLBACK call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        auto* record = reinterpret_cast<CWindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (record == nullptr) {
             record = std::exchange(pendingRecord(), nullptr);
             if (record == nullptr)
@@ -311,7 +311,7 @@ struct WindowProcThunk {
         }
         if (hwnd == resyncing())
             return DefWindowProcA(hwnd, message, wParam, lParam);
-        CWin32WindowSystem::State& state = *record->state;
+        CWin32WindowSystem::CState& state = *record->state;
         if (ownMessage(state, *record, hwnd, message))
             return 0;
         if (message == WM_DEVICECHANGE)
@@ -370,7 +370,7 @@ struct WindowProcThunk {
     }
 };
 
-CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_unique<State>()) {
+CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_unique<CState>()) {
     state->module = module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 
@@ -397,7 +397,7 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
     WNDCLASSEXA description{};
     description.cbSize = sizeof description;
     description.style = windowClass.style;
-    description.lpfnWndProc = &WindowProcThunk::call;
+    description.lpfnWndProc = &CWindowProcThunk::call;
     description.hInstance =
         windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance) : state->module;
     description.hIcon = state->classIcon(windowClass.icon, SM_CXICON, SM_CYICON);
@@ -440,7 +440,7 @@ WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::
         state->lastError = ERROR_CANNOT_FIND_WND_CLASS;
         return nullptr;
     }
-    auto* record = new WindowRecord{state.get(), procedure->second};
+    auto* record = new CWindowRecord{state.get(), procedure->second};
     pendingRecord() = record;
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
@@ -767,7 +767,7 @@ void CWin32WindowSystem::beginPaint(WindowHandle window, PaintInfo& paint) {
     paint = PaintInfo{};
     if (BeginPaint(hwndOf(window), &record) == nullptr)
         return;
-    state->paints[hwndOf(window)] = State::Painting{record, RECT{}};
+    state->paints[hwndOf(window)] = CState::CPainting{record, RECT{}};
     paint.paintArea = fromRect(record.rcPaint);
     paint.erase = record.fErase != 0;
 }
@@ -835,7 +835,7 @@ bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurfac
     auto& slot = state->icons[resourceKey(name)];
     if (slot.icon != nullptr)
         DestroyIcon(slot.icon);
-    slot = State::MadeIcon{icon, image};
+    slot = CState::CMadeIcon{icon, image};
     return true;
 }
 

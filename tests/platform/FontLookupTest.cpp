@@ -12,7 +12,7 @@
 
 #include "platform/text/freetype/FontLocator.h"
 
-using platform::FontFile;
+using platform::CFontFile;
 using platform::locateFont;
 using platform::prepareFontLookup;
 
@@ -40,12 +40,12 @@ bool endsWith(const std::string& text, const std::string& end) {
 // The checks of one case; run in its own process, whose exit code is the outcome.
 bool lookUpAsTold(const LookupCase& test) {
     prepareFontLookup(test.prepared, 400, false);
-    const std::optional<FontFile> found = locateFont(test.asked, test.weight, false);
+    const std::optional<CFontFile> found = locateFont(test.asked, test.weight, false);
     const bool right = test.family == nullptr
                            ? !found.has_value()
                            : found && found->family == test.family && endsWith(found->path, test.fileEnd);
     // Asked again, the kept answer is the same.
-    const std::optional<FontFile> again = locateFont(test.asked, test.weight, false);
+    const std::optional<CFontFile> again = locateFont(test.asked, test.weight, false);
     const bool same = again.has_value() == found.has_value() && (!found || again->path == found->path);
     // The child that looked up ahead has been waited for: none is left.
     const bool noChildLeft = waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
@@ -79,7 +79,7 @@ TEST(FontLookupAheadLate, AnAnswerGivenInTimeIsTakenAfterTheLimit) {
         {
             prepareFontLookup("Times New Roman", 400, false);
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            const std::optional<FontFile> found = locateFont("Times New Roman", 400, false);
+            const std::optional<CFontFile> found = locateFont("Times New Roman", 400, false);
             std::exit(found && found->family == "Liberation Serif" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

@@ -380,7 +380,7 @@ TEST(Win32Fonts, TheRequestedFaceIsMadeAndAnUnknownOneIsNot) {
     EXPECT_EQ(font->familyName(), "Times New Roman");
     EXPECT_EQ(font->emPixels(), 12);
     EXPECT_EQ(font->metrics().height, font->metrics().ascent + font->metrics().descent);
-    const Glyph& q = font->glyph('Q');
+    const CGlyph& q = font->glyph('Q');
     EXPECT_GT(q.advance, 0);
     EXPECT_FALSE(q.coverage.empty());
     EXPECT_EQ(q.coverage.size(), static_cast<std::size_t>(q.width * q.rows));

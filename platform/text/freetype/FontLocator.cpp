@@ -22,14 +22,14 @@ namespace platform {
 
 namespace {
 
-struct ConfigCloser {
+struct CConfigCloser {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
-struct PatternCloser {
+struct CPatternCloser {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
-using ConfigHandle = std::unique_ptr<FcConfig, ConfigCloser>;
-using PatternHandle = std::unique_ptr<FcPattern, PatternCloser>;
+using ConfigHandle = std::unique_ptr<FcConfig, CConfigCloser>;
+using PatternHandle = std::unique_ptr<FcPattern, CPatternCloser>;
 
 const FcChar8* fcText(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
@@ -37,8 +37,8 @@ const FcChar8* fcText(const std::string& text) {
 
 // Weights of the logical font record run from 100 to 900 like OpenType's; 0 means normal.
 int fontconfigWeight(int weight) {
-    constexpr int normalWeight = 400;
-    return FcWeightFromOpenType(weight > 0 ? weight : normalWeight);
+    constexpr int NormalWeight = 400;
+    return FcWeightFromOpenType(weight > 0 ? weight : NormalWeight);
 }
 
 // The family names that the request itself stands for: the name asked for and what the
@@ -80,17 +80,17 @@ using AnswerKey = std::tuple<std::string, int, bool>;
 
 // An answer worked out by a child process: the file, the face index and the family, each ended
 // by a zero byte; nothing when no face serves the request.
-std::string encoded(const FontFile& file) {
+std::string encoded(const CFontFile& file) {
     return file.path + '\0' + std::to_string(file.index) + '\0' + file.family + '\0';
 }
 
-std::optional<FontFile> decoded(const std::string& bytes) {
+std::optional<CFontFile> decoded(const std::string& bytes) {
     std::vector<std::string> parts;
     for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
         parts.push_back(bytes.substr(start, end - start));
     if (parts.size() != 3 || parts[0].empty())
         return std::nullopt;
-    return FontFile{parts[0], std::atoi(parts[1].c_str()), parts[2]};
+    return CFontFile{parts[0], std::atoi(parts[1].c_str()), parts[2]};
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -140,7 +140,7 @@ ReadOutcome readAllUntil(int fd, std::string& bytes, std::chrono::steady_clock::
 
 class CFontDirectory {
 public:
-    std::optional<FontFile> find(const std::string& faceName, int weight, bool italic) {
+    std::optional<CFontFile> find(const std::string& faceName, int weight, bool italic) {
         const std::lock_guard guard(lock);
         const AnswerKey key{faceName, weight, italic};
         // The first lookup takes the child's answer, whatever it asks for.
@@ -202,7 +202,7 @@ private:
     // The child's answer, once it has exited (no face, when it found none). A child that fails,
     // or that has not answered by the deadline and is ended, leaves the reason in problem: no
     // lookup is made in this process from then on.
-    std::optional<std::optional<FontFile>> collectPending() {
+    std::optional<std::optional<CFontFile>> collectPending() {
         std::string bytes;
         const ReadOutcome read = readAllUntil(pending->fd, bytes, pending->deadline);
         close(pending->fd);
@@ -224,7 +224,7 @@ private:
         return decoded(bytes);
     }
 
-    std::optional<FontFile> lookUp(const std::string& faceName, int weight, bool italic) {
+    std::optional<CFontFile> lookUp(const std::string& faceName, int weight, bool italic) {
         if (!config)
             config.reset(FcInitLoadConfigAndFonts());
         if (!config || faceName.empty())
@@ -252,12 +252,12 @@ private:
         if (!family || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
             return std::nullopt;
         FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-        return FontFile{reinterpret_cast<const char*>(path), index, std::move(*family)};
+        return CFontFile{reinterpret_cast<const char*>(path), index, std::move(*family)};
     }
 
     // A generic family takes the configuration's first choice among the scalable faces: the one
     // it would pick for the family where that is installed, else any other scalable face.
-    std::optional<FontFile> bestScalableFace(FcPattern* request) {
+    std::optional<CFontFile> bestScalableFace(FcPattern* request) {
         FcResult result = FcResultNoMatch;
         std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
             FcFontSort(config.get(), request, FcFalse, nullptr, &result), &FcFontSetDestroy);
@@ -274,7 +274,7 @@ private:
                 FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
                 continue;
             FcPatternGetInteger(face, FC_INDEX, 0, &index);
-            return FontFile{reinterpret_cast<const char*>(path), index,
+            return CFontFile{reinterpret_cast<const char*>(path), index,
                             reinterpret_cast<const char*>(family)};
         }
         return std::nullopt;
@@ -284,7 +284,7 @@ private:
     std::string problem; // why no lookup is made any more; empty while lookups go on
     ConfigHandle config; // read at the first lookup made in this process
     std::optional<CPending> pending;
-    std::map<AnswerKey, std::optional<FontFile>> answers;
+    std::map<AnswerKey, std::optional<CFontFile>> answers;
 };
 
 CFontDirectory& fontDirectory() {
@@ -294,7 +294,7 @@ CFontDirectory& fontDirectory() {
 
 } // namespace
 
-std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic) {
+std::optional<CFontFile> locateFont(const std::string& faceName, int weight, bool italic) {
     return fontDirectory().find(faceName, weight, italic);
 }
 

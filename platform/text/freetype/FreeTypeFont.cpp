@@ -27,15 +27,15 @@ constexpr FT_Int32 GlyphLoadFlags = FT_LOAD_TARGET_LIGHT;
 constexpr FT_Render_Mode GlyphRenderMode = FT_RENDER_MODE_LIGHT;
 constexpr int LargestEmPixels = 0xFFFF;
 
-struct FaceCloser {
+struct CFaceCloser {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
-using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+using FaceHandle = std::unique_ptr<FT_FaceRec_, CFaceCloser>;
 
-struct SizeCloser {
+struct CSizeCloser {
     void operator()(FT_Size size) const { FT_Done_Size(size); }
 };
-using SizeHandle = std::unique_ptr<FT_SizeRec_, SizeCloser>;
+using SizeHandle = std::unique_ptr<FT_SizeRec_, CSizeCloser>;
 
 // One FreeType library for the process and the faces opened in it. A face is opened once per
 // file and kept: the game makes a new font at every resize step, and opening a face and
@@ -57,7 +57,7 @@ public:
     CFreeTypeLibrary& operator=(const CFreeTypeLibrary&) = delete;
 
     // The open face of a file, or null if it cannot be loaded.
-    FT_Face face(const FontFile& file) {
+    FT_Face face(const CFontFile& file) {
         if (!library)
             return nullptr;
         const auto key = std::make_pair(file.path, file.index);
@@ -84,14 +84,14 @@ int scaledRounded(long units, int emPixels, int unitsPerEm) {
     return static_cast<int>((units * emPixels + unitsPerEm / 2) / unitsPerEm);
 }
 
-struct WinExtents {
+struct CWinExtents {
     long ascent;
     long descent;
 };
 
 // The OS/2 table's clipping ascent and descent; a face without the table uses its
 // ascender and descender instead.
-WinExtents winExtents(FT_Face face) {
+CWinExtents winExtents(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF)
         return {os2->usWinAscent, os2->usWinDescent};
@@ -109,7 +109,7 @@ std::optional<long> averageWidthUnits(FT_Face face) {
 // A negative height is the em itself; a positive one is the cell height, which the em
 // relates to as the face's units per em to its ascent + descent. The em is rounded down so
 // that the cell does not grow beyond the height asked for.
-int emPixelsFor(int height, FT_Face face, const WinExtents& extents) {
+int emPixelsFor(int height, FT_Face face, const CWinExtents& extents) {
     if (height < 0)
         return height == std::numeric_limits<int>::min() ? LargestEmPixels + 1 : -height;
     const long cell = height > 0 ? height : DefaultCellHeight;
@@ -120,8 +120,8 @@ int emPixelsFor(int height, FT_Face face, const WinExtents& extents) {
     return static_cast<int>(std::max(1L, em));
 }
 
-Glyph renderGlyph(FT_Face face, unsigned char code) {
-    Glyph glyph;
+CGlyph renderGlyph(FT_Face face, unsigned char code) {
+    CGlyph glyph;
     const FT_UInt index = FT_Get_Char_Index(face, ansiToUnicode(code));
     if (FT_Load_Glyph(face, index, GlyphLoadFlags) != 0)
         return glyph;
@@ -156,7 +156,7 @@ public:
     CFreeTypeGlyphs(std::shared_ptr<CFreeTypeLibrary> library, FT_Face face, SizeHandle size)
         : library(std::move(library)), face(face), size(std::move(size)) {}
 
-    Glyph render(unsigned char code) override {
+    CGlyph render(unsigned char code) override {
         FT_Activate_Size(size.get());
         return renderGlyph(face, code);
     }
@@ -194,8 +194,8 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     if (FT_Activate_Size(rawSize) != 0)
         return nullptr;
 
-    FontFace made;
-    const WinExtents extents = winExtents(face);
+    CFontFace made;
+    const CWinExtents extents = winExtents(face);
     made.emPixels = emPixelsFor(description.height, face, extents);
     if (made.emPixels > LargestEmPixels || FT_Set_Pixel_Sizes(face, 0, made.emPixels) != 0)
         return nullptr;
