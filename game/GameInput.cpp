@@ -277,7 +277,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
         const double cw = cellWidth;
         const bool middleBand = x >= MiddleBandLeft * cw && x < MiddleBandRight * cw;
         const bool upperHalf = point->y >= 0 && point->y < UpperHalfRows * cellHeight;
-        if (button == MouseButton::Left) {
+        if (button == mouse_button::Left) {
             bool hasCommand = true;
             FieldCommand command = FieldCommand::None;
             if (x >= 0 && x < MiddleBandLeft * cw) {
@@ -298,7 +298,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
                 playField.applyPending();
                 app->redraw();
             }
-        } else if (button == MouseButton::Right && middleBand && upperHalf && !gestureUsed) {
+        } else if (button == mouse_button::Right && middleBand && upperHalf && !gestureUsed) {
             sendCommand(app, FieldCommand::RotateRight);
         }
     }

@@ -37,7 +37,7 @@ private:
 
 void setHudColours(CDrawContext& dc) {
     dc.setBackgroundMode(BackgroundMode::Transparent);
-    dc.setTextColour(hudTextColour);
+    dc.setTextColour(HudTextColour);
 }
 
 } // namespace
