@@ -51,7 +51,7 @@ CTextSpan lightTextSpan(const CPicture& picture) {
 TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     // Beside the game's window, not over it.
     runCommand("xdotool windowmove --sync " + std::to_string(otherWindow) + " 0 0");
@@ -63,10 +63,10 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
     ASSERT_TRUE(waitUntil([&] { return !cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }))
         << "the click gave the focus back";
     pause(500);
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "the focusing click started a game";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "the focusing click started a game";
 
     runCommand("xdotool click 1");
-    EXPECT_TRUE(waitForWell([](const CWell& w) { return w.count(ECellKind::Empty) < 200; }))
+    EXPECT_TRUE(waitForWell([](const CWell& w) { return w.count(CellKind::Empty) < 200; }))
         << "the click after the focusing one was lost too";
 }
 
@@ -113,7 +113,7 @@ TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFo
 
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     runCommand("xdotool windowmove --sync " + std::to_string(otherWindow) + " 0 0");
     focus(otherWindow);
@@ -163,7 +163,7 @@ TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution) {
         << normal.columns << " columns at 96 pixels per inch";
 }
 
-INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(Manager::Openbox), managerName);
 INSTANTIATE_TEST_SUITE_P(, Desktop, noneAndOpenbox(), managerName);
 
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
@@ -188,7 +188,7 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
         ASSERT_TRUE(game.start());
         unsigned long window = 0;
         for (int i = 0; i < 160 && window == 0; ++i) {
-            window = findWindowByTitle(programTitle);
+            window = findWindowByTitle(ProgramTitle);
             if (window == 0)
                 pause(50);
         }
@@ -198,7 +198,7 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
         EXPECT_EQ(g.y, c.expectedY);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        for (int i = 0; i < 100 && findWindowByTitle(programTitle) != 0; ++i)
+        for (int i = 0; i < 100 && findWindowByTitle(ProgramTitle) != 0; ++i)
             pause(20);
     }
 }
@@ -214,7 +214,7 @@ unsigned long startAt(CGameProcess& game, int x, int y) {
         return 0;
     unsigned long window = 0;
     for (int i = 0; i < 160 && window == 0; ++i) {
-        window = findWindowByTitle(programTitle);
+        window = findWindowByTitle(ProgramTitle);
         if (window == 0)
             pause(50);
     }
@@ -256,7 +256,7 @@ TEST(TwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEveryStart) {
         EXPECT_EQ(outer->y, 100);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        ASSERT_TRUE(waitFor([] { return findWindowByTitle(programTitle) == 0; }));
+        ASSERT_TRUE(waitFor([] { return findWindowByTitle(ProgramTitle) == 0; }));
     }
     stopProcess(manager);
 }

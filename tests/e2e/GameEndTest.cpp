@@ -37,8 +37,8 @@ double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t t
 }
 
 // Quieter than this is silence, louder than soundLevel is music.
-constexpr double silenceLevel = 2.0;
-constexpr double soundLevel = 100.0;
+constexpr double SilenceLevel = 2.0;
+constexpr double SoundLevel = 100.0;
 
 } // namespace
 
@@ -61,14 +61,14 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     const double titleLevel = level(1500);
     RecordProperty("title_rms", std::to_string(titleLevel));
     EXPECT_GE(titleLevel, 0) << "the audio file does not grow";
-    EXPECT_LT(titleLevel, silenceLevel) << "the title screen is silent";
+    EXPECT_LT(titleLevel, SilenceLevel) << "the title screen is silent";
 
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
     pause(700);
     const double playLevel = level(2000);
     RecordProperty("play_rms", std::to_string(playLevel));
-    EXPECT_GT(playLevel, soundLevel) << "the music plays during a game";
+    EXPECT_GT(playLevel, SoundLevel) << "the music plays during a game";
 
     // Hard drops until the well starts to turn grey.
     CLookSettings greying = looks;
@@ -78,7 +78,7 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     while (!over && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         key("Up");
         const auto shot = picture();
-        over = shot && readWell(*shot, greying, true).count(ECellKind::Greyed) > 0;
+        over = shot && readWell(*shot, greying, true).count(CellKind::Greyed) > 0;
     }
     ASSERT_TRUE(over) << "the game did not end";
     ASSERT_TRUE(game->running());
@@ -97,8 +97,8 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
         w = readWell(*shot, greying, true);
         ++frames;
         EXPECT_TRUE(w.problems.empty()) << w.problems.front();
-        const auto grey = w.cellsOf(ECellKind::Greyed);
-        const auto dim = w.cellsOf(ECellKind::DimLocked);
+        const auto grey = w.cellsOf(CellKind::Greyed);
+        const auto dim = w.cellsOf(CellKind::DimLocked);
         EXPECT_GE(static_cast<int>(grey.size()), greyed) << "greyed cells stay grey";
         greyed = static_cast<int>(grey.size());
         int topGrey = 20;
@@ -108,11 +108,11 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
         for (const auto& cell : dim)
             bottomDim = std::max(bottomDim, cell.second);
         EXPECT_LT(bottomDim, topGrey) << "the rows turn grey from the bottom up";
-        EXPECT_EQ(w.count(ECellKind::Falling), 0);
+        EXPECT_EQ(w.count(CellKind::Falling), 0);
         if (dim.empty())
             break;
     }
-    EXPECT_EQ(w.count(ECellKind::DimLocked), 0) << "the whole stack turns grey";
+    EXPECT_EQ(w.count(CellKind::DimLocked), 0) << "the whole stack turns grey";
     EXPECT_GT(greyed, 20);
     EXPECT_GT(frames, 3) << "several steps of the greying were seen";
 
@@ -136,7 +136,7 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     const double endLevel = rmsBetween(audio, silentFrom + 44100 * 4, afterEnd);
     RecordProperty("game_over_rms", std::to_string(endLevel));
     EXPECT_GE(endLevel, 0);
-    EXPECT_LT(endLevel, silenceLevel) << "the music stops at the game's end";
+    EXPECT_LT(endLevel, SilenceLevel) << "the music stops at the game's end";
 
     // The best values were saved when the game ended.
     const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
@@ -149,24 +149,24 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     ASSERT_TRUE(game->running()) << "the game ended with code " << game->waitExit(0).value_or(-1);
     EXPECT_TRUE(waitUntil([&] { return runCommand("xdotool search --name '^Finish$'").empty(); }))
         << "Return closes the box";
-    EXPECT_TRUE(waitForTitle(programTitle));
+    EXPECT_TRUE(waitForTitle(ProgramTitle));
     CWell titleWell;
     EXPECT_TRUE(waitForWell([&](const CWell& got) {
-        return (titleWell = got).count(ECellKind::Empty) == 200;
+        return (titleWell = got).count(CellKind::Empty) == 200;
     })) << "the title screen with an empty well comes back";
     focus(window);
     const double afterLevel = level(1500);
     RecordProperty("title_after_rms", std::to_string(afterLevel));
-    EXPECT_LT(afterLevel, silenceLevel) << "the title screen after a game is silent";
+    EXPECT_LT(afterLevel, SilenceLevel) << "the title screen after a game is silent";
 
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
     pause(700);
     const double againLevel = level(2000);
     RecordProperty("next_game_rms", std::to_string(againLevel));
-    EXPECT_GT(againLevel, soundLevel) << "the music plays again at the next game";
+    EXPECT_GT(againLevel, SoundLevel) << "the music plays again at the next game";
     std::printf("rms: title %.1f, playing %.1f, game over %.1f, title after %.1f, next game %.1f\n",
                 titleLevel, playLevel, endLevel, afterLevel, againLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(Manager::Openbox), managerName);

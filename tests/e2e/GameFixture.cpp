@@ -26,7 +26,7 @@ std::vector<long> cardinals(const std::string& command) {
 
 } // namespace
 
-std::string managerName(const ::testing::TestParamInfo<EManager>& info) {
+std::string managerName(const ::testing::TestParamInfo<Manager>& info) {
     return managerTestName(info.param);
 }
 
@@ -47,7 +47,7 @@ void CGameTest::TearDown() {
 
 void CGameTest::launch(CGameProcess& process) {
     ASSERT_TRUE(process.start());
-    window = windowOf(process, programTitle);
+    window = windowOf(process, ProgramTitle);
     ASSERT_NE(window, 0u) << process.debugOutput();
     settledGeometry();
     focus(window);
@@ -133,7 +133,7 @@ std::vector<std::pair<int, int>> CGameTest::fallingPiece(int timeoutMs) {
     std::vector<std::pair<int, int>> cells;
     waitForWell(
         [&](const CWell& w) {
-            cells = w.cellsOf(ECellKind::Falling);
+            cells = w.cellsOf(CellKind::Falling);
             return w.problems.empty() && cells.size() == 4;
         },
         timeoutMs);

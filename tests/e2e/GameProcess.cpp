@@ -17,7 +17,7 @@ namespace {
 // The leak checker of sanitizer builds is told to ignore libdbus's read
 // buffer of the session bus, which SDL gives back only at its full shutdown.
 // The release binary carries no suppressions of its own; they come from here.
-constexpr const char* leakSuppressions = "leak:libdbus-1.so\n";
+constexpr const char* LeakSuppressions = "leak:libdbus-1.so\n";
 
 } // namespace
 
@@ -27,7 +27,7 @@ CGameProcess::CGameProcess() {
         dir = name;
         ownsDirectory = true;
         std::filesystem::copy_file(VK_BGM_PATH, dir + "/bgm.mid");
-        std::ofstream(dir + "/lsan.supp") << leakSuppressions;
+        std::ofstream(dir + "/lsan.supp") << LeakSuppressions;
     }
 }
 

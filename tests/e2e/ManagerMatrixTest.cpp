@@ -130,7 +130,7 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
     EXPECT_GT(after.height, before.height);
     EXPECT_EQ(after.width % 10, 0) << after.width;
     EXPECT_EQ(after.height % 20, 0) << after.height;
-    EXPECT_EQ(well().count(ECellKind::Falling), 0) << "a press on the border starts no game";
+    EXPECT_EQ(well().count(CellKind::Falling), 0) << "a press on the border starts no game";
 }
 
 // Another program's window stands on the desktop; every frame change keeps the
@@ -202,7 +202,7 @@ TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
         << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameHeldMaximised, ::testing::Values(Manager::Awesome), managerName);
 
 // The icon is chosen by the caption the manager really gives the normal frame
 // (the small one for a caption at most 14 pixels higher than the frame is
@@ -224,14 +224,14 @@ TEST_P(GameOnDesktop, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
-                         ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
-                                           EManager::Xfwm4, EManager::Awesome, EManager::Fluxbox,
-                                           EManager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4, Manager::Awesome, Manager::Fluxbox,
+                                           Manager::Icewm),
                          managerName);
 
 INSTANTIATE_TEST_SUITE_P(, GameBorderFrame,
-                         ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
-                                           EManager::Xfwm4, EManager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4, Manager::Icewm),
                          managerName);
 
 namespace {
@@ -257,7 +257,7 @@ int channelOf(std::uint32_t pixel, int shift) {
 // as the depth holds, or the program says in one line that it cannot show it
 // and ends with 1.
 TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
-    ASSERT_TRUE(server.start(EManager::None, CScreenMode{1024, 768, GetParam()})) << server.reason();
+    ASSERT_TRUE(server.start(Manager::None, CScreenMode{1024, 768, GetParam()})) << server.reason();
     CGameProcess game;
     ASSERT_TRUE(game.start());
     unsigned long window = 0;
@@ -265,7 +265,7 @@ TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
     while (window == 0 && std::chrono::steady_clock::now() < deadline) {
         if (game.waitExit(50))
             break;
-        window = findWindowByTitle(programTitle);
+        window = findWindowByTitle(ProgramTitle);
     }
     if (GetParam() == 8 && window == 0) {
         ASSERT_EQ(game.waitExit(5000), std::optional<int>(1));

@@ -40,7 +40,7 @@ CTextBox textBox(const CPicture& p, int fromY, int toY) {
 } // namespace
 
 TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile) {
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
     EXPECT_EQ(g.height, 500);
@@ -50,7 +50,7 @@ TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile) {
 // The first window is centred by its frame, which is known before the window
 // has ever been shown (openbox: 1 pixel at the sides and below, 20 on top).
 TEST_P(GameStart, OpensTheCentredWindow) {
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
     EXPECT_EQ(g.height, 500);
@@ -75,7 +75,7 @@ TEST_P(GameStart, OpensTheCentredWindow) {
 
 TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
     CWell w;
-    ASSERT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    ASSERT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
     EXPECT_EQ(w.cellWidth, 25);
     EXPECT_EQ(w.cellHeight, 25);
@@ -113,12 +113,12 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
 TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     key("shift+x");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "Shift and a key start nothing";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "Shift and a key start nothing";
 
     key("x");
     std::vector<std::pair<int, int>> piece = fallingPiece();
     ASSERT_EQ(piece.size(), 4u);
-    EXPECT_EQ(well().count(ECellKind::Shadow), 4) << "the piece's shadow lies on the floor";
+    EXPECT_EQ(well().count(CellKind::Shadow), 4) << "the piece's shadow lies on the floor";
     EXPECT_GE(leftmostColumn(piece), 3);
     EXPECT_LE(rightmostColumn(piece), 6);
 
@@ -146,7 +146,7 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     double lastOldRow = 0;
     while ((steps.size() < 3 || longest() - shortest() > 0.3) && steps.size() < 12 && seconds() < 25) {
         const double taken = seconds();
-        const std::vector<std::pair<int, int>> now = well().cellsOf(ECellKind::Falling);
+        const std::vector<std::pair<int, int>> now = well().cellsOf(CellKind::Falling);
         if (now.size() != 4)
             continue;
         if (lowestRow(now) == row) {
@@ -169,7 +169,7 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
 TEST_P(GameStart, AMouseClickStartsAGame) {
     runCommand("xdotool mousemove " + at(40, 400) + " click 1");
     EXPECT_EQ(fallingPiece().size(), 4u);
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameStart, noneAndOpenbox(), managerName);

@@ -46,14 +46,14 @@ bool mapped(unsigned long window) {
 } // namespace
 
 // The frame as the window's outer rectangle shows it: a caption, a border only, or nothing.
-enum class EFrameSeen { Caption, Border, Nothing };
+enum class FrameSeen { Caption, Border, Nothing };
 
-EFrameSeen frameSeen(unsigned long window) {
+FrameSeen frameSeen(unsigned long window) {
     const CXGeometry client = windowGeometry(window).value_or(CXGeometry{});
     const CXGeometry outer = outerGeometry(window).value_or(client);
     const int side = client.x - outer.x;
     const int top = client.y - outer.y;
-    return top > side ? EFrameSeen::Caption : side > 0 ? EFrameSeen::Border : EFrameSeen::Nothing;
+    return top > side ? FrameSeen::Caption : side > 0 ? FrameSeen::Border : FrameSeen::Nothing;
 }
 
 TEST_P(GameFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
@@ -62,10 +62,10 @@ TEST_P(GameFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
         key("Tab");
         if (managed()) {
             // The border-only frame: the manager's border, or the window's own where it gives none.
-            const std::vector<EFrameSeen> wanted = style == 0 ? std::vector{EFrameSeen::Caption}
+            const std::vector<FrameSeen> wanted = style == 0 ? std::vector{FrameSeen::Caption}
                                                    : style == 1
-                                                       ? std::vector{EFrameSeen::Border, EFrameSeen::Nothing}
-                                                       : std::vector{EFrameSeen::Nothing};
+                                                       ? std::vector{FrameSeen::Border, FrameSeen::Nothing}
+                                                       : std::vector{FrameSeen::Nothing};
             EXPECT_TRUE(waitUntil([&] {
                 return std::find(wanted.begin(), wanted.end(), frameSeen(window)) != wanted.end();
             })) << "style "
@@ -101,7 +101,7 @@ TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows) {
     })) << geometry().width
         << " x " << geometry().height;
     CWell w;
-    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
     EXPECT_EQ(w.cellWidth, 28);
     EXPECT_EQ(w.cellHeight, 27);
@@ -128,7 +128,7 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     EXPECT_EQ(after.width % 10, 0) << after.width;
     EXPECT_EQ(after.height % 20, 0) << after.height;
     CWell w;
-    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
 }
 
@@ -208,7 +208,7 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell) {
         CWell w;
         EXPECT_TRUE(waitForWell([&](const CWell& got) {
             w = got;
-            return got.problems.empty() && got.count(ECellKind::Empty) == 200 && got.cellWidth == 25 &&
+            return got.problems.empty() && got.count(CellKind::Empty) == 200 && got.cellWidth == 25 &&
                    got.cellHeight == 25;
         })) << (w.problems.empty() ? "" : w.problems.front());
     }
@@ -284,7 +284,7 @@ TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque) {
     // Another program's window takes the focus: a second game.
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     focus(otherWindow);
     ASSERT_TRUE(waitUntil([&] { return cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
@@ -305,7 +305,7 @@ TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
     runCommand("xdotool mouseup 1 keyup ctrl");
     EXPECT_TRUE(waitUntil([&] { return geometry().x == start.x + 40 && geometry().y == start.y + 30; }))
         << geometry().x << "," << geometry().y;
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "a drag is no click: no game starts";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "a drag is no click: no game starts";
 
     const CXGeometry moved = settledGeometry();
     runCommand("xdotool mousemove " + at(50, 50) + " mousedown 2");
@@ -384,18 +384,18 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameWindow,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Kwin, EManager::Xfwm4, EManager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
+                                           Manager::Kwin, Manager::Xfwm4, Manager::Awesome),
                          managerName);
 // awesome keeps its title bar on windows that ask for none.
 INSTANTIATE_TEST_SUITE_P(, GameFrameCycle,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Kwin, EManager::Xfwm4),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
+                                           Manager::Kwin, Manager::Xfwm4),
                          managerName);
 // KWin keeps a client of at least its own smallest size.
 INSTANTIATE_TEST_SUITE_P(, GameSmallestWindow,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Xfwm4, EManager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
+                                           Manager::Xfwm4, Manager::Awesome),
                          managerName);
-INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(EManager::I3), managerName);
-INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(Manager::I3), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(Manager::Openbox), managerName);

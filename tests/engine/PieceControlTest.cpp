@@ -11,7 +11,7 @@ namespace {
 using Log = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
-using ApplyPendingTest = FieldTest;
+using ApplyPendingTest = CFieldTest;
 
 TEST_F(ApplyPendingTest, DrawsPieceAndShadowAndErasesThemAfterAMove) {
     start(PieceO);
@@ -41,14 +41,14 @@ TEST_F(ApplyPendingTest, PieceWinsWhereItOverlapsItsShadow) {
 }
 
 // O at spawn occupies columns 5 and 6 of rows 1 and 2.
-struct HorizontalCase {
+struct CHorizontalCase {
     const char* what;
     FieldCommand command;
     std::int32_t blockedCol; // a solid cell in grid row 2, 0 for none
     std::int32_t expectedDx;
 };
 
-const HorizontalCase horizontalCases[] = {
+const CHorizontalCase horizontalCases[] = {
     {"move left", FieldCommand::MoveLeft, 0, -1},
     {"move right", FieldCommand::MoveRight, 0, 1},
     {"move left into a block", FieldCommand::MoveLeft, 4, 0},
@@ -60,14 +60,14 @@ const HorizontalCase horizontalCases[] = {
     {"slide left already blocked", FieldCommand::SlideLeft, 4, 0},
 };
 
-void PrintTo(const HorizontalCase& c, std::ostream* out) {
+void PrintTo(const CHorizontalCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class HorizontalTest : public FieldTest, public ::testing::WithParamInterface<HorizontalCase> {};
+class HorizontalTest : public CFieldTest, public ::testing::WithParamInterface<CHorizontalCase> {};
 
 TEST_P(HorizontalTest, DecidesTheColumnOffset) {
-    const HorizontalCase& c = GetParam();
+    const CHorizontalCase& c = GetParam();
     resetWith(PieceO);
     if (c.blockedCol != 0) {
         field.grid[2][c.blockedCol] = CellSolid | 2;
@@ -80,9 +80,9 @@ TEST_P(HorizontalTest, DecidesTheColumnOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MovesAndSlides, HorizontalTest, ::testing::ValuesIn(horizontalCases),
-                         CaseWhatName());
+                         CCaseWhatName());
 
-using PendingOffsetTest = FieldTest;
+using PendingOffsetTest = CFieldTest;
 
 TEST_F(PendingOffsetTest, RepeatedMovesWithoutApplyStillMoveOneColumn) {
     start(PieceO);
@@ -98,7 +98,7 @@ TEST_F(PendingOffsetTest, SlideContinuesFromThePendingOffset) {
     EXPECT_EQ(field.pendingDx, 4);
 }
 
-using RotationCommandTest = FieldTest;
+using RotationCommandTest = CFieldTest;
 
 TEST_F(RotationCommandTest, RotationStatesWrapAround) {
     start(PieceT);
@@ -119,14 +119,14 @@ TEST_F(RotationCommandTest, RotationStatesWrapAround) {
 
 // The horizontal I at spawn (row 2, columns 4..7) turns upright into column 5 + kick, rows 1..4.
 // Solid cells in row 4 block candidate columns.
-struct KickCase {
+struct CKickCase {
     const char* what;
     std::vector<std::int32_t> blocked;
     std::int32_t expectedRotation;
     std::int32_t expectedDx;
 };
 
-const KickCase kickCases[] = {
+const CKickCase kickCases[] = {
     {"free", {}, 1, 0},
     {"kicked right", {5}, 1, 1},
     {"kicked left", {5, 6}, 1, -1},
@@ -134,14 +134,14 @@ const KickCase kickCases[] = {
     {"refused, +2 is never tried", {3, 4, 5, 6}, 0, 0},
 };
 
-void PrintTo(const KickCase& c, std::ostream* out) {
+void PrintTo(const CKickCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class KickTest : public FieldTest, public ::testing::WithParamInterface<KickCase> {};
+class KickTest : public CFieldTest, public ::testing::WithParamInterface<CKickCase> {};
 
 TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
-    const KickCase& c = GetParam();
+    const CKickCase& c = GetParam();
     resetWith(PieceI);
     for (const std::int32_t col : c.blocked) {
         field.grid[4][col] = CellSolid | 3;
@@ -159,7 +159,7 @@ TEST_P(KickTest, TriesPlusOneMinusOneMinusTwo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kicks, KickTest, ::testing::ValuesIn(kickCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(Kicks, KickTest, ::testing::ValuesIn(kickCases), CCaseWhatName());
 
 TEST_F(PendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
     start(PieceT);
@@ -170,7 +170,7 @@ TEST_F(PendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
 }
 
 // Stands the I upright and slides it to a wall, one command at a time as the game does.
-class UprightIAtWallTest : public FieldTest {
+class UprightIAtWallTest : public CFieldTest {
 protected:
     void standAt(FieldCommand slide) {
         start(PieceI);
@@ -203,7 +203,7 @@ TEST_F(UprightIAtWallTest, HorizontalIReachesTheRightWall) {
     EXPECT_EQ(rowPicture(2), "......pppp");
 }
 
-using DropTest = FieldTest;
+using DropTest = CFieldTest;
 
 TEST_F(DropTest, SoftDropInTheAirMovesOneRow) {
     start(PieceO);
@@ -238,7 +238,7 @@ TEST_F(DropTest, HardDropCarriesOutAPendingMove) {
 }
 
 // O one row above a stack whose top is grid row 10: it is in rows 7..8 and would rest in 8..9.
-class DropGuardTest : public FieldTest {
+class DropGuardTest : public CFieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceO);
@@ -303,20 +303,20 @@ TEST_F(PendingOffsetTest, OutOfRangeCommandsDecideNothing) {
 
 // A soft drop that brings the piece to rest takes half an interval off the gravity count when the
 // count exceeds that half.
-struct HalfIntervalCase {
+struct CHalfIntervalCase {
     std::int32_t interval;
     std::int32_t counter;
     std::int32_t expected;
 };
 
-void PrintTo(const HalfIntervalCase& c, std::ostream* out) {
+void PrintTo(const CHalfIntervalCase& c, std::ostream* out) {
     *out << "interval " << c.interval << ", counter " << c.counter;
 }
 
-class HalfIntervalTest : public FieldTest, public ::testing::WithParamInterface<HalfIntervalCase> {};
+class HalfIntervalTest : public CFieldTest, public ::testing::WithParamInterface<CHalfIntervalCase> {};
 
 TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
-    const HalfIntervalCase& c = GetParam();
+    const CHalfIntervalCase& c = GetParam();
     resetWith(PieceO);
     field.y = 19; // O in rows 19..20, resting after one more row
     field.applyPending();
@@ -328,10 +328,10 @@ TEST_P(HalfIntervalTest, AdjustsTheGravityCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, HalfIntervalTest,
-                         ::testing::Values(HalfIntervalCase{1, 1, 1}, HalfIntervalCase{1, 2, 2},
-                                           HalfIntervalCase{4, 3, 1}, HalfIntervalCase{4, 2, 2},
-                                           HalfIntervalCase{5, 3, 1}),
-                         [](const ::testing::TestParamInfo<HalfIntervalCase>& info) {
+                         ::testing::Values(CHalfIntervalCase{1, 1, 1}, CHalfIntervalCase{1, 2, 2},
+                                           CHalfIntervalCase{4, 3, 1}, CHalfIntervalCase{4, 2, 2},
+                                           CHalfIntervalCase{5, 3, 1}),
+                         [](const ::testing::TestParamInfo<CHalfIntervalCase>& info) {
                              return "Interval" + std::to_string(info.param.interval) + "Counter" +
                                     std::to_string(info.param.counter);
                          });
@@ -344,7 +344,7 @@ TEST_F(DropTest, SoftDropInTheAirLeavesTheGravityCounter) {
     EXPECT_EQ(field.gravityCounter, 3);
 }
 
-using GravityTest = FieldTest;
+using GravityTest = CFieldTest;
 
 TEST_F(GravityTest, StepsOnEveryThirdTick) {
     start(PieceO);
@@ -399,7 +399,7 @@ TEST_F(GravityTest, LockCarriesOutAPendingMoveFirst) {
 }
 
 // T rests in rows 1..2 on a stack in row 3; once it locks, an O cannot enter at columns 5..6.
-class GameOverTest : public FieldTest {
+class GameOverTest : public CFieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceT, PieceO);

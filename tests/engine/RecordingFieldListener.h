@@ -12,7 +12,7 @@
 // drawCell, whose calls are kept apart because there are 200 of them per frame.
 class CRecordingFieldListener : public CFieldListener {
 public:
-    struct DrawnCell {
+    struct CDrawnCell {
         std::int32_t col;
         std::int32_t row;
         std::uint32_t colour;
@@ -21,7 +21,7 @@ public:
 
     std::deque<std::uint32_t> randomValues;
     std::vector<std::string> log;
-    std::vector<DrawnCell> drawnCells;
+    std::vector<CDrawnCell> drawnCells;
     const CPieceShape* lastShape = nullptr;
 
     std::uint32_t random(std::uint32_t n) override {

@@ -54,7 +54,7 @@ std::map<std::string, std::string> gameKeysIn(const std::string& path) {
 
 namespace {
 
-constexpr std::uint32_t overrideBits =
+constexpr std::uint32_t OverrideBits =
     (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH) | (1U << CAP_FOWNER);
 
 bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
@@ -69,7 +69,7 @@ CPermissionsEnforced::CPermissionsEnforced() {
     if (capabilities(data, false)) {
         savedEffective[0] = data[0].effective;
         savedEffective[1] = data[1].effective;
-        data[0].effective &= ~overrideBits;
+        data[0].effective &= ~OverrideBits;
         lowered = capabilities(data, true);
     }
     // The proof: a file nobody may read must refuse to open.

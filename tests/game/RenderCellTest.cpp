@@ -31,7 +31,7 @@ Part bevelPart(int px, int py, int cw, int ch, int b) {
     return Part::Dark;
 }
 
-struct BevelCase {
+struct CBevelCase {
     int cw;
     int ch;
     int bevel;
@@ -49,7 +49,7 @@ TEST(RenderCellTest, BevelledCellHasLightLeftTopAndDarkRightBottomRings) {
     const ColourRef fill = rgb(240, 240, 240);
     const ColourRef light = rgb(255, 255, 255); // 240 x 1.2 clamped
     const ColourRef dark = rgb(192, 192, 192);
-    for (const BevelCase c : {BevelCase{25, 25, 2}, BevelCase{36, 36, 3}, BevelCase{30, 19, 2}}) {
+    for (const CBevelCase c : {CBevelCase{25, 25, 2}, CBevelCase{36, 36, 3}, CBevelCase{30, 19, 2}}) {
         SCOPED_TRACE(std::to_string(c.cw) + " x " + std::to_string(c.ch));
         CCanvas canvas(c.cw + 20, c.ch + 20);
         paintBevelledCell(canvas.dc, 10, 10, c.cw, c.ch, fill);
@@ -131,14 +131,14 @@ TEST(RenderCellTest, CellPaintingPutsThePreviousPenAndBrushBack) {
 
 // Next-piece preview.
 
-struct PlacementCase {
+struct CPlacementCase {
     std::int32_t piece;
     std::int32_t cell;
     CPreviewPlacement expected;
 };
 
 TEST(RenderPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
-    const PlacementCase cases[] = {
+    const CPlacementCase cases[] = {
         {6, 25, {227, 5, 5, 5}}, // I: 3 x 4, x0 = 225 + (25 - 20) / 2, y0 = (25 - 15) / 2
         {0, 25, {232, 7, 5, 5}}, // O: 2 x 2
         {1, 25, {230, 7, 5, 5}}, // Z: 2 x 3
@@ -146,7 +146,7 @@ TEST(RenderPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
         {6, 36, {328, 7, 7, 7}}, // I at 36: 324 + (36 - 28) / 2, (36 - 21) / 2
         {6, 4, {38, 2, 0, 0}},   // cells too small for squares
     };
-    for (const PlacementCase& c : cases) {
+    for (const CPlacementCase& c : cases) {
         SCOPED_TRACE(c.piece);
         EXPECT_EQ(previewPlacement(pieceTable[static_cast<std::size_t>(c.piece)], c.cell, c.cell),
                   c.expected);

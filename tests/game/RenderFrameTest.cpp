@@ -154,7 +154,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
     const auto shadow = findCell(7, CellShadow);
     const auto piece = findCell(7, 0);
     ASSERT_TRUE(shadow && piece);
-    struct Case {
+    struct CCase {
         std::int32_t shadowMode;
         std::int32_t cellStyle;
         ColourRef shadowCorner;    // top-left pixel of the shadow cell
@@ -162,7 +162,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
         ColourRef shadowInside;
         ColourRef pieceCorner;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {1, 0, rgb(70, 70, 70), rgb(70, 70, 70), rgb(51, 51, 51), rgb(187, 187, 74)},
         {2, 0, EmptyOutlineRgb, EmptyOutlineRgb, EmptyFillRgb, rgb(187, 187, 74)},
         // Style 1: the shadow stays flat, the piece is bevelled (light 240 x 1.2 -> 255, 96 -> 115).
@@ -172,7 +172,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
         // A hidden shadow stays an empty flat cell whatever the style.
         {2, 2, EmptyOutlineRgb, EmptyOutlineRgb, EmptyFillRgb, rgb(255, 255, 115)},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.shadowMode) + " / " + std::to_string(c.cellStyle));
         game->shadowMode = c.shadowMode;
         game->cellStyle = c.cellStyle;

@@ -28,7 +28,7 @@ inline CParam text(std::string name, std::string value) {
 }
 
 // A scratch directory with the game's file name in it.
-class ParamFileTest : public testing::Test {
+class CParamFileTest : public testing::Test {
 protected:
     CScratchDirectory scratch;
     std::string file = scratch.path("hi-score.dat");

@@ -61,21 +61,21 @@ protected:
     CPen pen{PenColour};
 };
 
-struct Direction {
+struct CDirection {
     const char* name;
     int dx, dy;
 };
 
-std::ostream& operator<<(std::ostream& out, const Direction& d) {
+std::ostream& operator<<(std::ostream& out, const CDirection& d) {
     return out << d.name;
 }
 
-class StraightLineTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class StraightLineTest : public LineTest, public testing::WithParamInterface<CDirection> {};
 
 // Horizontal, vertical and 45-degree lines: n = max(|dx|, |dy|) pixels stepping one unit
 // per pixel from the start, the end pixel left out.
 TEST_P(StraightLineTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
-    const Direction& d = GetParam();
+    const CDirection& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
 
     const int steps = std::max(std::abs(d.dx), std::abs(d.dy));
@@ -88,19 +88,19 @@ TEST_P(StraightLineTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDirection, StraightLineTest,
-                         testing::Values(Direction{"Right", 7, 0}, Direction{"Left", -7, 0},
-                                         Direction{"Down", 0, 7}, Direction{"Up", 0, -7},
-                                         Direction{"DownRight", 6, 6}, Direction{"UpLeft", -6, -6},
-                                         Direction{"DownLeft", -6, 6}, Direction{"UpRight", 6, -6},
-                                         Direction{"OneStep", 1, 0}, Direction{"NoLength", 0, 0}),
+                         testing::Values(CDirection{"Right", 7, 0}, CDirection{"Left", -7, 0},
+                                         CDirection{"Down", 0, 7}, CDirection{"Up", 0, -7},
+                                         CDirection{"DownRight", 6, 6}, CDirection{"UpLeft", -6, -6},
+                                         CDirection{"DownLeft", -6, 6}, CDirection{"UpRight", 6, -6},
+                                         CDirection{"OneStep", 1, 0}, CDirection{"NoLength", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SlopedLineTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class SlopedLineTest : public LineTest, public testing::WithParamInterface<CDirection> {};
 
 // Any other slope: one pixel per step along the major axis, each within half a pixel of the
 // exact line on the minor axis, the end pixel left out.
 TEST_P(SlopedLineTest, StaysWithinHalfAPixelOfTheExactLine) {
-    const Direction& d = GetParam();
+    const CDirection& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
     const PixelSet drawn = drawnPixels();
 
@@ -124,12 +124,12 @@ TEST_P(SlopedLineTest, StaysWithinHalfAPixelOfTheExactLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOctant, SlopedLineTest,
-                         testing::Values(Direction{"ShallowRightDown", 9, 4},
-                                         Direction{"SteepRightDown", 3, 8}, Direction{"SteepLeftDown", -2, 9},
-                                         Direction{"ShallowLeftDown", -9, 5},
-                                         Direction{"ShallowLeftUp", -8, -3},
-                                         Direction{"SteepLeftUp", -4, -10}, Direction{"SteepRightUp", 1, -9},
-                                         Direction{"ShallowRightUp", 10, -1}),
+                         testing::Values(CDirection{"ShallowRightDown", 9, 4},
+                                         CDirection{"SteepRightDown", 3, 8}, CDirection{"SteepLeftDown", -2, 9},
+                                         CDirection{"ShallowLeftDown", -9, 5},
+                                         CDirection{"ShallowLeftUp", -8, -3},
+                                         CDirection{"SteepLeftUp", -4, -10}, CDirection{"SteepRightUp", 1, -9},
+                                         CDirection{"ShallowRightUp", 10, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineTest, ShallowLineRoundsToTheNearestRow) {

@@ -40,16 +40,16 @@ bool isPipe(int descriptor) {
     return ::fstat(descriptor, &open) == 0 && S_ISFIFO(open.st_mode);
 }
 
-struct ClosedCase {
+struct CClosedCase {
     const char* name;
     std::vector<int> closed;
 };
 
-void PrintTo(const ClosedCase& test, std::ostream* out) {
+void PrintTo(const CClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class ClosedStandardStreams : public testing::TestWithParam<ClosedCase> {};
+class ClosedStandardStreams : public testing::TestWithParam<CClosedCase> {};
 
 // Each closed one of 0, 1 and 2 ends up on /dev/null, an open one (here a pipe) is left as it
 // was, and the next file opened gets a number above 2.
@@ -81,9 +81,9 @@ TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardStreams, ClosedStandardStreams,
-                         testing::Values(ClosedCase{"All", {0, 1, 2}}, ClosedCase{"ErrorOnly", {2}},
-                                         ClosedCase{"InputAndError", {0, 2}}, ClosedCase{"OutputOnly", {1}},
-                                         ClosedCase{"None", {}}),
+                         testing::Values(CClosedCase{"All", {0, 1, 2}}, CClosedCase{"ErrorOnly", {2}},
+                                         CClosedCase{"InputAndError", {0, 2}}, CClosedCase{"OutputOnly", {1}},
+                                         CClosedCase{"None", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Standard error on a pipe whose reader has gone: writing does not end the process, standard

@@ -74,16 +74,16 @@ protected:
     CBrush brush{BrushColour};
 };
 
-struct RectangleCase {
+struct CRectangleCase {
     const char* name;
     int left, top, right, bottom;
 };
 
-std::ostream& operator<<(std::ostream& out, const RectangleCase& c) {
+std::ostream& operator<<(std::ostream& out, const CRectangleCase& c) {
     return out << c.name;
 }
 
-class RectangleTest : public DrawingTest, public testing::WithParamInterface<RectangleCase> {};
+class RectangleTest : public DrawingTest, public testing::WithParamInterface<CRectangleCase> {};
 
 // The colour the rule gives a pixel: outline on the first and last column and row of the
 // covered span, brush inside, untouched outside.
@@ -96,7 +96,7 @@ ColourRef expectedRectanglePixel(int x, int y, int left, int top, int right, int
 }
 
 TEST_P(RectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
-    const RectangleCase& c = GetParam();
+    const CRectangleCase& c = GetParam();
     dc.rectangle(c.left, c.top, c.right, c.bottom);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
@@ -108,17 +108,17 @@ TEST_P(RectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, RectangleTest,
-    testing::Values(RectangleCase{"ZeroWidth", 3, 3, 3, 8}, RectangleCase{"ZeroHeight", 3, 3, 8, 3},
-                    RectangleCase{"OnePixel", 4, 5, 5, 6}, RectangleCase{"TwoByTwo", 4, 5, 6, 7},
-                    RectangleCase{"OneWide", 4, 2, 5, 9}, RectangleCase{"OneHigh", 2, 4, 10, 5},
-                    RectangleCase{"ThreeByThree", 6, 6, 9, 9}, RectangleCase{"Larger", 2, 3, 12, 10},
-                    RectangleCase{"TopLeftEdge", 0, 0, 4, 4}, RectangleCase{"BottomRightEdge", 12, 8, 16, 12},
-                    RectangleCase{"OutsideTopLeft", -2, -3, 4, 5},
-                    RectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
-                    RectangleCase{"WholeBuffer", 0, 0, 16, 12},
-                    RectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
-                    RectangleCase{"FarOutside", 20, 20, 30, 30},
-                    RectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
+    testing::Values(CRectangleCase{"ZeroWidth", 3, 3, 3, 8}, CRectangleCase{"ZeroHeight", 3, 3, 8, 3},
+                    CRectangleCase{"OnePixel", 4, 5, 5, 6}, CRectangleCase{"TwoByTwo", 4, 5, 6, 7},
+                    CRectangleCase{"OneWide", 4, 2, 5, 9}, CRectangleCase{"OneHigh", 2, 4, 10, 5},
+                    CRectangleCase{"ThreeByThree", 6, 6, 9, 9}, CRectangleCase{"Larger", 2, 3, 12, 10},
+                    CRectangleCase{"TopLeftEdge", 0, 0, 4, 4}, CRectangleCase{"BottomRightEdge", 12, 8, 16, 12},
+                    CRectangleCase{"OutsideTopLeft", -2, -3, 4, 5},
+                    CRectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
+                    CRectangleCase{"WholeBuffer", 0, 0, 16, 12},
+                    CRectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
+                    CRectangleCase{"FarOutside", 20, 20, 30, 30},
+                    CRectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingTest, SmallRectanglesAreAllOutline) {
@@ -240,21 +240,21 @@ void expectSamePixels(const CSurface& surface, const CReferenceSurface& referenc
     }
 }
 
-struct RandomSurfaceCase {
+struct CRandomSurfaceCase {
     const char* name;
     int width;
     int height;
     int operations;
 };
 
-std::ostream& operator<<(std::ostream& out, const RandomSurfaceCase& c) {
+std::ostream& operator<<(std::ostream& out, const CRandomSurfaceCase& c) {
     return out << c.name;
 }
 
-class RandomStoresTest : public testing::TestWithParam<RandomSurfaceCase> {};
+class RandomStoresTest : public testing::TestWithParam<CRandomSurfaceCase> {};
 
 TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
-    const RandomSurfaceCase& c = GetParam();
+    const CRandomSurfaceCase& c = GetParam();
     std::mt19937 random(20261218u + static_cast<unsigned>(c.width));
     CReferenceSurface reference(c.width, c.height, random);
     CSurface surface(c.width, c.height);
@@ -311,11 +311,11 @@ TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
-                         testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400},
-                                         RandomSurfaceCase{"Narrow", 1, 40, 400},
-                                         RandomSurfaceCase{"Small", 37, 23, 2000},
-                                         RandomSurfaceCase{"CellSized", 250, 500, 300},
-                                         RandomSurfaceCase{"Large", 1080, 600, 60}),
+                         testing::Values(CRandomSurfaceCase{"Tiny", 3, 2, 400},
+                                         CRandomSurfaceCase{"Narrow", 1, 40, 400},
+                                         CRandomSurfaceCase{"Small", 37, 23, 2000},
+                                         CRandomSurfaceCase{"CellSized", 250, 500, 300},
+                                         CRandomSurfaceCase{"Large", 1080, 600, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every source, target and coverage value of one channel: the blend is the rounded quotient.
@@ -355,12 +355,12 @@ TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
 TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
     // x, y, width, height, sourceX, sourceY
     using Area = std::vector<std::int32_t>;
-    struct Case {
+    struct CCase {
         const char* what;
         Area asked;
         Area clipped;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {"inside both", {5, 6, 20, 10, 30, 20}, {5, 6, 20, 10, 30, 20}},
         {"source left of its origin", {10, 0, 20, 10, -5, 0}, {15, 0, 15, 10, 0, 0}},
         {"source above its origin", {0, 10, 20, 10, 0, -4}, {0, 14, 20, 6, 0, 0}},
@@ -370,7 +370,7 @@ TEST(ClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
         {"past the target's bottom edge", {0, 35, 20, 10, 0, 0}, {0, 35, 20, 5, 0, 0}},
     };
     const CSurface source(100, 50);
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         Area a = c.asked;
         EXPECT_TRUE(platform::clipCopy(a[0], a[1], a[2], a[3], a[4], a[5], source, 80, 40)) << c.what;
         EXPECT_EQ(a, c.clipped) << c.what;

@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr const char* demoTitle = "Varnel Kodrax demo";
-constexpr int idleSeconds = 3;
+constexpr const char* DemoTitle = "Varnel Kodrax demo";
+constexpr int IdleSeconds = 3;
 // Processor share allowed while the demo idles (its timers still tick).
-constexpr double idleShareLimit = 0.03;
+constexpr double IdleShareLimit = 0.03;
 
 class CDemoProcess {
 public:
@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(server.start(GetParam())) << server.reason();
         ASSERT_TRUE(demo.start(true));
         ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
-        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+        for (int i = 0; i < 100 && (window = findWindowByTitle(DemoTitle)) == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(window, 0u);
@@ -359,11 +359,11 @@ TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut) {
 
 TEST_P(SdlDemo, CostsNearlyNothingWhileIdle) {
     const double before = demo.cpuSeconds();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
     const double used = demo.cpuSeconds() - before;
-    RecordProperty("idle_cpu_share", std::to_string(used / idleSeconds));
-    std::printf("idle processor share: %.4f\n", used / idleSeconds);
-    EXPECT_LT(used / idleSeconds, idleShareLimit);
+    RecordProperty("idle_cpu_share", std::to_string(used / IdleSeconds));
+    std::printf("idle processor share: %.4f\n", used / IdleSeconds);
+    EXPECT_LT(used / IdleSeconds, IdleShareLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlDemo, ::testing::Bool(), managerName);
@@ -402,7 +402,7 @@ protected:
         ASSERT_TRUE(ready) << "openbox did not start";
         ASSERT_TRUE(demo.start(false));
         ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
-        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+        for (int i = 0; i < 100 && (window = findWindowByTitle(DemoTitle)) == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(window, 0u);

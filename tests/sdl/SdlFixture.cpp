@@ -8,7 +8,7 @@
 using namespace platform;
 
 namespace {
-constexpr const char* testClassName = "sdl-test-window";
+constexpr const char* TestClassName = "sdl-test-window";
 }
 
 CSdlDisplayTest* CSdlDisplayTest::current = nullptr;
@@ -29,7 +29,7 @@ void CSdlDisplayTest::makeSystem() {
     WindowClass windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.procedure = recordingProcedure;
-    windowClass.className = testClassName;
+    windowClass.className = TestClassName;
     ASSERT_TRUE(system->registerClass(windowClass));
 }
 
@@ -80,7 +80,7 @@ LResult CSdlDisplayTest::recordingProcedure(WindowHandle window, std::uint32_t m
 WindowHandle CSdlDisplayTest::makeWindow(const std::string& title, std::uint32_t style, int x, int y,
                                          int clientWidth, int clientHeight, bool show) {
     const Rect outer = system->adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, style, false, 0);
-    const WindowHandle window = system->createWindow(0, testClassName, title, style, x, y, outer.width(),
+    const WindowHandle window = system->createWindow(0, TestClassName, title, style, x, y, outer.width(),
                                                      outer.height(), nullptr, nullptr, nullptr);
     if (window == nullptr || !show)
         return window;

@@ -19,13 +19,13 @@ using namespace platform;
 
 namespace {
 
-constexpr int badWindow = 3;
-constexpr int sendEventRequest = 25;
-constexpr int mapWindowRequest = 8;
+constexpr int BadWindowCode = 3;
+constexpr int SendEventRequest = 25;
+constexpr int MapWindowRequest = 8;
 
 std::string expectedLine(int requestCode, unsigned long resource) {
     char info[96];
-    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", badWindow,
+    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", BadWindowCode,
                   requestCode, resource);
     return std::string(
                "ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
@@ -61,7 +61,7 @@ void sendWakeup(Display* display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-enum class CRequest {
+enum class Request {
     SendEventOnSdlsConnection,
     MapWindowOnSdlsConnection,
     SendEventOnAConnectionThenClosed
@@ -83,17 +83,17 @@ protected:
     }
 
     // Makes the request on a window that is gone and waits for the answer.
-    void failRequest(CRequest request, const CXWindowOfSdl& gone) {
+    void failRequest(Request request, const CXWindowOfSdl& gone) {
         switch (request) {
-        case CRequest::SendEventOnSdlsConnection:
+        case Request::SendEventOnSdlsConnection:
             sendWakeup(gone.display, gone.window);
             XSync(gone.display, False);
             break;
-        case CRequest::MapWindowOnSdlsConnection:
+        case Request::MapWindowOnSdlsConnection:
             XMapWindow(gone.display, gone.window);
             XSync(gone.display, False);
             break;
-        case CRequest::SendEventOnAConnectionThenClosed: {
+        case Request::SendEventOnAConnectionThenClosed: {
             // As SDL's wakeup connection at the end: the failure is read only
             // while the connection is closed.
             Display* other = XOpenDisplay(server.display().c_str());
@@ -109,14 +109,14 @@ protected:
 
 TEST_P(SdlXErrors, AFailedRequestOnAWindowThatIsGoneIsReportedAndTheProgramGoesOn) {
     struct CCase {
-        CRequest request;
+        Request request;
         int requestCode;
         const char* name;
     };
     const CCase cases[] = {
-        {CRequest::SendEventOnSdlsConnection, sendEventRequest, "send event on SDL's connection"},
-        {CRequest::MapWindowOnSdlsConnection, mapWindowRequest, "map window on SDL's connection"},
-        {CRequest::SendEventOnAConnectionThenClosed, sendEventRequest, "send event, connection closed"},
+        {Request::SendEventOnSdlsConnection, SendEventRequest, "send event on SDL's connection"},
+        {Request::MapWindowOnSdlsConnection, MapWindowRequest, "map window on SDL's connection"},
+        {Request::SendEventOnAConnectionThenClosed, SendEventRequest, "send event, connection closed"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +147,8 @@ TEST_P(SdlXErrors, EachWindowSystemReportsThemAndXlibsHandlerIsBackAfterwards) {
         const CXWindowOfSdl gone = goneWindow("round " + std::to_string(round));
         ASSERT_NE(gone.display, nullptr);
         CDebugCapture capture;
-        failRequest(CRequest::SendEventOnSdlsConnection, gone);
-        EXPECT_EQ(capture.messages(), std::vector<std::string>{expectedLine(sendEventRequest, gone.window)});
+        failRequest(Request::SendEventOnSdlsConnection, gone);
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{expectedLine(SendEventRequest, gone.window)});
     }
     scope.reset();
     system.reset();

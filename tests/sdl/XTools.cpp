@@ -157,17 +157,17 @@ void askMaximise(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return;
-    constexpr long add = 1;
-    constexpr long sourcePager = 2;
+    constexpr long Add = 1;
+    constexpr long SourcePager = 2;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = add;
+    event.xclient.data.l[0] = Add;
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = sourcePager;
+    event.xclient.data.l[3] = SourcePager;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
     XSync(display, False);

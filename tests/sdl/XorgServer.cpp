@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 15000;
 
 // The dummy driver's outputs are named DUMMY0, DUMMY1 and so on.
 std::string outputName(std::size_t index) {
@@ -49,7 +49,7 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
     displayName = startDisplayServer({"Xorg", "-config", directory + "/xorg.conf", "-configdir",
                                       directory + "/conf.d", "-logfile", directory + "/Xorg.log", "-nolisten",
                                       "tcp", "-noreset", "-novtswitch", "-sharevts"},
-                                     serverPid, startTimeoutMs);
+                                     serverPid, StartTimeoutMs);
     if (displayName.empty()) {
         std::ifstream log(directory + "/Xorg.log");
         std::string line;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const UninstallKey =
+const char* const uninstallKey =
     "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VarnelKodrax";
 
 // What a shell link names: its target and the folder the program starts in.
@@ -93,7 +93,7 @@ protected:
     // The install folder and the shortcut as the installer left them.
     void install() {
         ASSERT_EQ(prefix.run(std::string("'") + VK_WINDOWS_SETUP + "' /S"), 0);
-        const std::string location = prefix.registryValue(UninstallKey, "InstallLocation");
+        const std::string location = prefix.registryValue(uninstallKey, "InstallLocation");
         const std::size_t at = location.find("C:\\");
         ASSERT_NE(at, std::string::npos) << "no entry in the installed programs:\n" << location;
         installFolder = location.substr(at, location.find_first_of("\r\n", at) - at);
@@ -121,9 +121,9 @@ TEST_F(WineInstaller, InstallsForTheUserStartsFromTheShortcutsFolderAndUninstall
     EXPECT_EQ(folder.parent_path().parent_path().filename(), "Local");
     for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"})
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
-    EXPECT_NE(prefix.registryValue(UninstallKey, "UninstallString").find(installFolder + "\\uninstall.exe"),
+    EXPECT_NE(prefix.registryValue(uninstallKey, "UninstallString").find(installFolder + "\\uninstall.exe"),
               std::string::npos);
-    EXPECT_NE(prefix.registryValue(UninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
+    EXPECT_NE(prefix.registryValue(uninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
 
     const std::optional<CShortcut> shortcut = readShortcut(fileText(shortcutFile));
     ASSERT_TRUE(shortcut.has_value()) << shortcutFile << " is missing or no shell link";
@@ -150,7 +150,7 @@ TEST_F(WineInstaller, InstallsForTheUserStartsFromTheShortcutsFolderAndUninstall
     for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"})
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     EXPECT_FALSE(std::filesystem::exists(shortcutFile));
-    EXPECT_EQ(prefix.registryValue(UninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
+    EXPECT_EQ(prefix.registryValue(uninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
     EXPECT_EQ(fileText(folder / "hi-score.dat"), saved);
 
     // Asked to, it removes the file too, and the folder with it.
