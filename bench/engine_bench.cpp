@@ -69,11 +69,11 @@ void BM_CommandAndApply(benchmark::State& state) {
     field.setListener(&listener);
     field.reset();
     field.applyPending();
-    constexpr FieldCommand cycle[] = {FieldCommand::MoveLeft, FieldCommand::RotateRight,
+    constexpr FieldCommand Cycle[] = {FieldCommand::MoveLeft, FieldCommand::RotateRight,
                                       FieldCommand::MoveRight, FieldCommand::RotateLeft};
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(field.command(cycle[k]));
+        benchmark::DoNotOptimize(field.command(Cycle[k]));
         field.applyPending();
         k = (k + 1) % 4;
     }

@@ -42,14 +42,14 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-struct Picture {
+struct CPicture {
     int width = 0;
     int height = 0;
     std::uint64_t hash = 0; // of the size and the 0x00RRGGBB pixels, row by row
 };
 
 // The window's pixels, or nothing when it is not viewable (any more).
-bool readPicture(Display* display, Window window, Picture& picture) {
+bool readPicture(Display* display, Window window, CPicture& picture) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
         return false;
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     long long mapped = -1;
     long long insideNs = -1;
     std::string pending;
-    Picture current;
+    CPicture current;
     long long shownSince = -1; // when the current picture first appeared
     int changes = 0;
     bool settled = false;
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        Picture picture;
+        CPicture picture;
         if (watched != None && readPicture(display, watched, picture)) {
             const long long at = monotonicNs();
             if (changes == 0 || picture.hash != current.hash) {
