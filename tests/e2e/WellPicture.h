@@ -58,7 +58,9 @@ struct CWell {
     // One line for every cell whose colours no rule allows.
     std::vector<std::string> problems;
 
-    const CWellCell& cell(int col, int row) const { return cells[static_cast<std::size_t>(row * 10 + col)]; }
+    const CWellCell& cell(int col, int row) const {
+        return cells[static_cast<std::size_t>(row) * 10 + static_cast<std::size_t>(col)];
+    }
     // The (column, row) of every cell of that kind, row by row.
     std::vector<std::pair<int, int>> cellsOf(CellKind kind) const;
     int count(CellKind kind) const { return static_cast<int>(cellsOf(kind).size()); }
