@@ -19,8 +19,9 @@ inline long long monotonicNs() {
 inline void stopChild(pid_t pid) {
     kill(pid, SIGTERM);
     for (int n = 0; n < 500; ++n) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
             return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);

@@ -51,12 +51,14 @@ struct CPicture {
 // The window's pixels, or nothing when it is not viewable (any more).
 bool readPicture(Display* display, Window window, CPicture& picture) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) {
         return false;
+    }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    if (image == nullptr) {
         return false;
+    }
     picture.width = image->width;
     picture.height = image->height;
     std::uint64_t hash = 1469598103934665603ULL; // FNV-1a
@@ -91,10 +93,12 @@ pid_t windowPid(Display* display, Window window, Atom pidAtom) {
     pid_t pid = 0;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
                            &remaining, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 1)
+        type == XA_CARDINAL && format == 32 && count == 1) {
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
+    }
+    if (data != nullptr) {
         XFree(data);
+    }
     return pid;
 }
 
@@ -114,11 +118,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s needs a value\n", arg.c_str());
             return 2;
         }
-        if (arg == "--quiet-ms")
+        if (arg == "--quiet-ms") {
             quietMs = std::atol(argv[++first]);
-        else if (arg == "--timeout-ms")
+        } else if (arg == "--timeout-ms") {
             timeoutMs = std::atol(argv[++first]);
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
@@ -140,12 +144,14 @@ int main(int argc, char** argv) {
     XSync(display, False);
 
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    if (pipe(pipeEnds) != 0) {
         return 1;
+    }
     const long long started = monotonicNs();
     const pid_t pid = fork();
-    if (pid < 0)
+    if (pid < 0) {
         return 1;
+    }
     if (pid == 0) {
         setenv("VK_REPORT_FIRST_FRAME", "1", 1);
         dup2(pipeEnds[1], STDERR_FILENO);
@@ -178,11 +184,13 @@ int main(int argc, char** argv) {
             for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
                  pending.erase(0, end + 1)) {
                 const std::string line = pending.substr(0, end);
-                if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0)
+                if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0) {
                     insideNs = std::atoll(line.c_str() + 15) - started;
+                }
             }
-            if (pending.size() > 65536)
+            if (pending.size() > 65536) {
                 pending.clear();
+            }
         }
     };
 
@@ -192,8 +200,9 @@ int main(int argc, char** argv) {
             settled = true;
             break;
         }
-        if (now >= deadline)
+        if (now >= deadline) {
             break;
+        }
         readReport();
         while (XPending(display) > 0) {
             XEvent event;

@@ -42,16 +42,18 @@ long long cpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto close = text.rfind(')');
-    if (close == std::string::npos)
+    if (close == std::string::npos) {
         return -1;
+    }
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     long long utime = 0;
     long long stime = 0;
     // Fields after the command: state is field 3; utime and stime are fields 14 and 15.
     for (int index = 3; fields >> field; ++index) {
-        if (index == 14)
+        if (index == 14) {
             utime = std::atoll(field.c_str());
+        }
         if (index == 15) {
             stime = std::atoll(field.c_str());
             break;
@@ -68,8 +70,9 @@ long long cpuNs(pid_t pid) {
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream in(task.path() / "schedstat");
         long long ns = 0;
-        if (in >> ns)
+        if (in >> ns) {
             total += ns;
+        }
     }
     return total;
 }
@@ -78,9 +81,11 @@ long long cpuNs(pid_t pid) {
 long long statusField(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(name, 0) == 0)
+    while (std::getline(in, line)) {
+        if (line.rfind(name, 0) == 0) {
             return std::atoll(line.c_str() + name.size());
+        }
+    }
     return -1;
 }
 
@@ -106,15 +111,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s needs a value\n", arg.c_str());
             return 2;
         }
-        if (arg == "--settle-ms")
+        if (arg == "--settle-ms") {
             settleMs = std::atol(argv[++first]);
-        else if (arg == "--measure-ms")
+        } else if (arg == "--measure-ms") {
             measureMs = std::atol(argv[++first]);
-        else if (arg == "--then")
+        } else if (arg == "--then") {
             then = argv[++first];
-        else if (arg == "--smaps")
+        } else if (arg == "--smaps") {
             smapsCopy = argv[++first];
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
@@ -128,12 +133,14 @@ int main(int argc, char** argv) {
     }
 
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    if (pipe(pipeEnds) != 0) {
         return 1;
+    }
     const long long started = monotonicNs();
     const pid_t pid = fork();
-    if (pid < 0)
+    if (pid < 0) {
         return 1;
+    }
     if (pid == 0) {
         setenv("VK_REPORT_FIRST_FRAME", "1", 1);
         dup2(pipeEnds[1], STDERR_FILENO);
@@ -151,17 +158,20 @@ int main(int argc, char** argv) {
     const long long deadline = started + 30'000'000'000LL;
     while (firstFrame < 0 && monotonicNs() < deadline) {
         pollfd readable{pipeEnds[0], POLLIN, 0};
-        if (poll(&readable, 1, 100) <= 0)
+        if (poll(&readable, 1, 100) <= 0) {
             continue;
+        }
         char chunk[4096];
         const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
-        if (got <= 0)
+        if (got <= 0) {
             break;
+        }
         pending.append(chunk, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end);
-            if (line.rfind("VK_FIRST_FRAME ", 0) == 0)
+            if (line.rfind("VK_FIRST_FRAME ", 0) == 0) {
                 firstFrame = std::atoll(line.c_str() + 15);
+            }
         }
     }
     std::thread drain([fd = pipeEnds[0]] {
@@ -178,10 +188,12 @@ int main(int argc, char** argv) {
 
     if (!then.empty()) {
         std::string command = then;
-        for (std::size_t at; (at = command.find("{pid}")) != std::string::npos;)
+        for (std::size_t at; (at = command.find("{pid}")) != std::string::npos;) {
             command.replace(at, 5, std::to_string(pid));
-        if (std::system(command.c_str()) != 0)
+        }
+        if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "the command failed: %s\n", command.c_str());
+        }
     }
     sleepMs(settleMs);
     const long long ticks0 = cpuTicks(pid);

@@ -27,8 +27,9 @@ void CPlayField::setListener(CFieldListener* partner) {
 }
 
 CFieldListener& CPlayField::partner() const {
-    if (listener != nullptr)
+    if (listener != nullptr) {
         return *listener;
+    }
     return silentListener;
 }
 

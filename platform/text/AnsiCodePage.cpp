@@ -19,8 +19,9 @@ constexpr std::array<char32_t, LastRemapped - FirstRemapped + 1> Remapped = {
 } // namespace
 
 char32_t ansiToUnicode(unsigned char byte) {
-    if (byte < FirstRemapped || byte > LastRemapped)
+    if (byte < FirstRemapped || byte > LastRemapped) {
         return byte;
+    }
     const char32_t mapped = Remapped[byte - FirstRemapped];
     return mapped != 0 ? mapped : byte;
 }

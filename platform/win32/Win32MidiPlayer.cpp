@@ -37,12 +37,14 @@ struct CMidiPlayer::CImpl {
     bool send(MCIDEVICEID target, UINT command, DWORD_PTR flags, void* parameters, const std::string& what) {
         const MCIERROR error =
             win32::mciCalls().sendCommand(target, command, flags, reinterpret_cast<DWORD_PTR>(parameters));
-        if (error == 0)
+        if (error == 0) {
             return true;
+        }
         if (toldFailures.insert(command).second) {
             char text[256] = {};
-            if (win32::mciCalls().errorString(error, text, sizeof text) == 0 || text[0] == '\0')
+            if (win32::mciCalls().errorString(error, text, sizeof text) == 0 || text[0] == '\0') {
                 snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
+            }
             tellPlayer(NoticeKind::Music, "no music: the MIDI sequencer cannot " + what + ": " + text);
         }
         return false;
@@ -51,8 +53,9 @@ struct CMidiPlayer::CImpl {
     static LRESULT CALLBACK noticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<CImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (message == MM_MCINOTIFY && self != nullptr) {
-            if (self->order.deviceNotice(wParam) && self->sink)
+            if (self->order.deviceNotice(wParam) && self->sink) {
                 self->sink(MM_MCINOTIFY, wParam, static_cast<LParam>(self->device));
+            }
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
@@ -67,16 +70,18 @@ struct CMidiPlayer::CImpl {
         RegisterClassA(&description); // fails harmlessly when another player registered it
         noticeWindow =
             CreateWindowExA(0, NoticeWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
-        if (noticeWindow == nullptr)
+        if (noticeWindow == nullptr) {
             return false;
+        }
         SetWindowLongPtrA(noticeWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         return true;
     }
 
     // Reports the running play as ended by the caller, once.
     void cut(WParam outcome) {
-        if (order.cut() && sink)
+        if (order.cut() && sink) {
             sink(MM_MCINOTIFY, outcome, static_cast<LParam>(device));
+        }
     }
 };
 
@@ -99,13 +104,15 @@ bool CMidiPlayer::open(const std::string& path) {
     // The sequencer is handed only a whole MIDI file, so that what is wrong with one can be told.
     std::vector<std::uint8_t> song;
     impl->fileProblem = readMidiFile(path, song);
-    if (!impl->fileProblem.empty())
+    if (!impl->fileProblem.empty()) {
         return false;
+    }
     MCI_OPEN_PARMSA request{};
     request.lpstrDeviceType = "sequencer";
     request.lpstrElementName = path.c_str();
-    if (!impl->send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &request, "open " + path))
+    if (!impl->send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &request, "open " + path)) {
         return false;
+    }
     impl->device = request.wDeviceID;
     if (!impl->makeNoticeWindow()) {
         close();
@@ -119,20 +126,23 @@ const std::string& CMidiPlayer::fileProblem() const {
 }
 
 void CMidiPlayer::playFromStart() {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
+    }
     impl->cut(MCI_NOTIFY_SUPERSEDED);
     MCI_SEEK_PARMS seek{};
     impl->send(impl->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &seek, "go back to the start");
     MCI_PLAY_PARMS request{};
     request.dwCallback = reinterpret_cast<DWORD_PTR>(impl->noticeWindow);
-    if (impl->send(impl->device, MCI_PLAY, MCI_NOTIFY, &request, "play"))
+    if (impl->send(impl->device, MCI_PLAY, MCI_NOTIFY, &request, "play")) {
         impl->order.started();
+    }
 }
 
 void CMidiPlayer::stop() {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
+    }
     impl->cut(MCI_NOTIFY_ABORTED);
     MCI_GENERIC_PARMS request{};
     impl->send(impl->device, MCI_STOP, MCI_WAIT, &request, "stop");

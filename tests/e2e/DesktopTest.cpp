@@ -33,8 +33,9 @@ CTextSpan lightTextSpan(const CPicture& picture) {
     int top = picture.height, bottom = -1, left = picture.width, right = -1;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (!light(picture.at(x, y)))
+            if (!light(picture.at(x, y))) {
                 continue;
+            }
             top = std::min(top, y);
             bottom = std::max(bottom, y);
             left = std::min(left, x);
@@ -97,16 +98,20 @@ TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFo
     const auto held = [&] {
         const std::optional<CPicture> p = picture();
         std::vector<std::uint32_t> block;
-        if (!p)
+        if (!p) {
             return block;
-        for (int y = 200; y < 208; ++y)
-            for (int x = 20; x < 28; ++x)
+        }
+        for (int y = 200; y < 208; ++y) {
+            for (int x = 20; x < 28; ++x) {
                 block.push_back(p->at(x, y) & 0xFFFFFF);
+            }
+        }
         return block;
     };
     const auto masked = [](std::vector<std::uint32_t> pixels) {
-        for (auto& p : pixels)
+        for (auto& p : pixels) {
             p &= 0xFFFFFF;
+        }
         return pixels;
     };
     ASSERT_TRUE(waitUntil([&] { return masked(shown()) == held(); })) << "opaque with the focus";
@@ -131,8 +136,9 @@ TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow) {
     const CXGeometry start = settledGeometry();
     runCommand("xdotool mousemove " + at(100, 100) + " mousedown 1");
     for (int step = 1; step <= 10; ++step) {
-        if (step == 4)
+        if (step == 4) {
             runCommand("xdotool keydown ctrl");
+        }
         runCommand("xdotool mousemove " + std::to_string(start.x + 100 + 4 * step) + " " +
                    std::to_string(start.y + 100 + 3 * step) + " sleep 0.02");
     }
@@ -189,8 +195,9 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
         unsigned long window = 0;
         for (int i = 0; i < 160 && window == 0; ++i) {
             window = findWindowByTitle(ProgramTitle);
-            if (window == 0)
+            if (window == 0) {
                 pause(50);
+            }
         }
         ASSERT_NE(window, 0u) << game.debugOutput();
         const CXGeometry g = settledWindowGeometry(window);
@@ -198,8 +205,9 @@ TEST(TwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCentre) {
         EXPECT_EQ(g.y, c.expectedY);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        for (int i = 0; i < 100 && findWindowByTitle(ProgramTitle) != 0; ++i)
+        for (int i = 0; i < 100 && findWindowByTitle(ProgramTitle) != 0; ++i) {
             pause(20);
+        }
     }
 }
 
@@ -210,21 +218,24 @@ namespace {
 unsigned long startAt(CGameProcess& game, int x, int y) {
     std::ofstream(game.path("hi-score.dat"))
         << "st-cw=250/st-ch=500/st-wx=" << x << "/st-wy=" << y << "/st-fs=0/";
-    if (!game.start())
+    if (!game.start()) {
         return 0;
+    }
     unsigned long window = 0;
     for (int i = 0; i < 160 && window == 0; ++i) {
         window = findWindowByTitle(ProgramTitle);
-        if (window == 0)
+        if (window == 0) {
             pause(50);
+        }
     }
     return window;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (done())
+        if (done()) {
             return true;
+        }
         pause(50);
     }
     return done();

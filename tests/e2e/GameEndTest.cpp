@@ -24,15 +24,17 @@ void pause(int ms) {
 double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t to) {
     from &= ~std::uintmax_t{3};
     to &= ~std::uintmax_t{3};
-    if (to <= from)
+    if (to <= from) {
         return -1;
+    }
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
     std::vector<std::int16_t> samples((to - from) / 2);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     double sum = 0;
-    for (std::int16_t s : samples)
+    for (std::int16_t s : samples) {
         sum += static_cast<double>(s) * s;
+    }
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -92,8 +94,9 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     CWell w;
     while (std::chrono::steady_clock::now() - greyingSeen < std::chrono::seconds(6)) {
         const auto shot = picture();
-        if (!shot)
+        if (!shot) {
             continue;
+        }
         w = readWell(*shot, greying, true);
         ++frames;
         EXPECT_TRUE(w.problems.empty()) << w.problems.front();
@@ -103,14 +106,17 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
         greyed = static_cast<int>(grey.size());
         int topGrey = 20;
         int bottomDim = -1;
-        for (const auto& cell : grey)
+        for (const auto& cell : grey) {
             topGrey = std::min(topGrey, cell.second);
-        for (const auto& cell : dim)
+        }
+        for (const auto& cell : dim) {
             bottomDim = std::max(bottomDim, cell.second);
+        }
         EXPECT_LT(bottomDim, topGrey) << "the rows turn grey from the bottom up";
         EXPECT_EQ(w.count(CellKind::Falling), 0);
-        if (dim.empty())
+        if (dim.empty()) {
             break;
+        }
     }
     EXPECT_EQ(w.count(CellKind::DimLocked), 0) << "the whole stack turns grey";
     EXPECT_GT(greyed, 20);
@@ -126,8 +132,9 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     EXPECT_GT(boxPicture->height, 60);
     std::vector<std::uint32_t> colours;
     for (std::uint32_t c : boxPicture->pixels) {
-        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16)
+        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16) {
             colours.push_back(c);
+        }
     }
     EXPECT_GE(colours.size(), 3u) << "the box shows its text and button";
 

@@ -42,21 +42,24 @@ CGameProcess::~CGameProcess() {
 }
 
 bool CGameProcess::start() {
-    if (dir.empty())
+    if (dir.empty()) {
         return false;
+    }
     processId = fork();
     if (processId == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(dir.c_str()) != 0)
+        if (chdir(dir.c_str()) != 0) {
             _exit(126);
+        }
         const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int in = open("/dev/null", O_RDONLY);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        for (int fd = 3; fd < 256; ++fd)
+        for (int fd = 3; fd < 256; ++fd) {
             close(fd);
+        }
         // The debug output goes to stderr.txt, to be shown when a test fails.
         setenv("VARNEL_KODRAX_DEBUG", "1", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -69,8 +72,9 @@ bool CGameProcess::start() {
 }
 
 std::optional<int> CGameProcess::waitExit(int timeoutMs) {
-    if (processId <= 0)
+    if (processId <= 0) {
         return std::nullopt;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -84,8 +88,9 @@ std::optional<int> CGameProcess::waitExit(int timeoutMs) {
 }
 
 bool CGameProcess::running() {
-    if (processId <= 0)
+    if (processId <= 0) {
         return false;
+    }
     int status = 0;
     if (waitpid(processId, &status, WNOHANG) == processId) {
         processId = -1;
@@ -104,8 +109,9 @@ void CGameProcess::kill() {
 
 std::optional<std::string> CGameProcess::file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -32,10 +32,12 @@ std::string savedPlace(const std::string& file) {
     std::string x;
     std::string y;
     for (const auto& [key, value] : parameterRecords(file)) {
-        if (key == "st-wx")
+        if (key == "st-wx") {
             x = value;
-        if (key == "st-wy")
+        }
+        if (key == "st-wy") {
             y = value;
+        }
     }
     return x + "," + y;
 }
@@ -114,8 +116,9 @@ TEST_P(GameBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner) {
     for (int step = 1; step <= 30; ++step) {
         runCommand("xdotool mousemove " +
                    at(before.width + grip + 6 * step, before.height + grip + 9 * step) + " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width)
+        if (step >= 8 && geometry().width > before.width) {
             break;
+        }
     }
     runCommand("xdotool mouseup 1");
     // A manager that resizes the window itself lets the window snap once the edge is let go.
@@ -185,12 +188,14 @@ TEST_P(GameHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSaved) {
     const int cellHeight = held.height / 20;
     int unpainted = 0;
     for (int y = 0; y < held.height; ++y) {
-        for (int x = 10 * cellWidth; x < held.width; ++x)
+        for (int x = 10 * cellWidth; x < held.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     for (int y = 20 * cellHeight; y < held.height; ++y) {
-        for (int x = 0; x < held.width; ++x)
+        for (int x = 0; x < held.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
     key("shift+q");
@@ -224,14 +229,13 @@ TEST_P(GameOnDesktop, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameOnDesktop,
-                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin,
-                                           Manager::Xfwm4, Manager::Awesome, Manager::Fluxbox,
-                                           Manager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin, Manager::Xfwm4,
+                                           Manager::Awesome, Manager::Fluxbox, Manager::Icewm),
                          managerName);
 
 INSTANTIATE_TEST_SUITE_P(, GameBorderFrame,
-                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin,
-                                           Manager::Xfwm4, Manager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin, Manager::Xfwm4,
+                                           Manager::Icewm),
                          managerName);
 
 namespace {
@@ -263,8 +267,9 @@ TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
     unsigned long window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     while (window == 0 && std::chrono::steady_clock::now() < deadline) {
-        if (game.waitExit(50))
+        if (game.waitExit(50)) {
             break;
+        }
         window = findWindowByTitle(ProgramTitle);
     }
     if (GetParam() == 8 && window == 0) {
@@ -278,8 +283,9 @@ TEST_P(GameScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
     const int tolerance = GetParam() == 8 ? 40 : GetParam() == 16 ? 8 : 2;
     const auto near = [&](std::uint32_t got, std::uint32_t wanted) {
         for (int shift : {0, 8, 16}) {
-            if (std::abs(channelOf(got, shift) - channelOf(wanted, shift)) > tolerance)
+            if (std::abs(channelOf(got, shift) - channelOf(wanted, shift)) > tolerance) {
                 return false;
+            }
         }
         return true;
     };

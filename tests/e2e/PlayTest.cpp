@@ -167,8 +167,9 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     // The preview: in the piece's colours, grey, then none.
     const auto previewIsGrey = [&] {
         const auto p = picture();
-        if (!p)
+        if (!p) {
             return false;
+        }
         const auto colours = previewColours(*p);
         return std::find(colours.begin(), colours.end(), rgb(64, 64, 64)) != colours.end() &&
                std::find(colours.begin(), colours.end(), rgb(112, 112, 112)) != colours.end();

@@ -26,8 +26,9 @@ CTextBox textBox(const CPicture& p, int fromY, int toY) {
     CTextBox box;
     for (int y = fromY; y < toY; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            if (!bright(p.at(x, y)))
+            if (!bright(p.at(x, y))) {
                 continue;
+            }
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
             box.top = std::min(box.top, y);
@@ -62,8 +63,9 @@ TEST_P(GameStart, OpensTheCentredWindow) {
     const int taskbar = d.screenHeight - d.workHeight;
     const int outerX = (d.screenWidth - 2 * d.side - 250) / 2;
     int outerY = (d.screenHeight - 2 * d.side - 500 - taskbar - caption) / 2;
-    if (d.workTop > 0)
+    if (d.workTop > 0) {
         outerY += taskbar;
+    }
     EXPECT_EQ(g.x, outerX + d.side) << "frame " << d.side << "/" << d.topInset;
     EXPECT_EQ(g.y, outerY + d.topInset) << "frame " << d.side << "/" << d.topInset;
     if (managed()) {
@@ -91,8 +93,9 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
             const std::uint32_t c = p->at(x, y);
             // The title's glyphs and their smoothed edges, around row 6.
             const bool grey = (c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
-            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)))
+            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32))) {
                 continue;
+            }
             if (c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)) && ++wrong < 5) {
                 where += " " + std::to_string(x) + "," + std::to_string(y) + " " + rgbText(c);
             }
@@ -147,8 +150,9 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     while ((steps.size() < 3 || longest() - shortest() > 0.3) && steps.size() < 12 && seconds() < 25) {
         const double taken = seconds();
         const std::vector<std::pair<int, int>> now = well().cellsOf(CellKind::Falling);
-        if (now.size() != 4)
+        if (now.size() != 4) {
             continue;
+        }
         if (lowestRow(now) == row) {
             lastOldRow = taken;
             continue;

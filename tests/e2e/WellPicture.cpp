@@ -10,8 +10,9 @@
 bool savePng(unsigned long window, const std::string& path) {
     runCommand("import -window " + std::to_string(window) + " '" + path + "'");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    if (f == nullptr) {
         return false;
+    }
     std::fclose(f);
     return true;
 }
@@ -111,8 +112,9 @@ CCellLook lookOf(CellKind kind, int index, int fillPercent, int outlinePercent, 
 
 std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours) {
     std::map<std::uint32_t, int> counts;
-    for (std::uint32_t c : colours)
+    for (std::uint32_t c : colours) {
         ++counts[c];
+    }
     std::uint32_t best = 0;
     int bestCount = -1;
     for (const auto& [colour, n] : counts) {
@@ -144,14 +146,17 @@ std::vector<CCellLook> allowedLooks(const CLookSettings& s) {
             looks.push_back(lookOf(CellKind::Falling, c, 100, 78, bevelled));
             looks.push_back(lookOf(CellKind::Locked, c, 78, 50, bevelled));
         }
-        if (s.shadowMode == 0)
+        if (s.shadowMode == 0) {
             looks.push_back(lookOf(CellKind::Shadow, c, 40, 55, shadowBevelled));
+        }
     }
-    if (s.shadowMode != 0 && s.shadowMode != 2)
+    if (s.shadowMode != 0 && s.shadowMode != 2) {
         looks.push_back(lookOf(CellKind::Shadow, 8, 40, 55, shadowBevelled));
+    }
     // A shadow in mode 2 looks exactly like an empty cell.
-    if (s.greying)
+    if (s.greying) {
         looks.push_back(lookOf(CellKind::Greyed, 8, 78, 50, bevelled));
+    }
     return looks;
 }
 
@@ -160,8 +165,9 @@ std::vector<std::pair<int, int>> CWell::cellsOf(CellKind kind) const {
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 10; ++col) {
             const auto& look = cell(col, row).look;
-            if (look && look->kind == kind)
+            if (look && look->kind == kind) {
                 found.emplace_back(col, row);
+            }
         }
     }
     return found;
@@ -171,8 +177,9 @@ int CWell::colourOf(CellKind kind) const {
     int colour = 0;
     for (const auto& [col, row] : cellsOf(kind)) {
         const int c = cell(col, row).look->colour;
-        if (colour != 0 && c != colour)
+        if (colour != 0 && c != colour) {
             return 0;
+        }
         colour = c;
     }
     return colour;
@@ -204,8 +211,9 @@ CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skip
                 bottom.push_back(picture.at(x + i, y + ch - 1));
             }
             for (int j = b + 1; j < ch - b - 1; ++j) {
-                for (int i = b + 1; i < cw - b - 1; ++i)
+                for (int i = b + 1; i < cw - b - 1; ++i) {
                     inside.push_back(picture.at(x + i, y + j));
+                }
             }
             CWellCell& cell = well.cells[static_cast<std::size_t>(row) * 10 + static_cast<std::size_t>(col)];
             cell.seen = CCellSeen{mostFrequent(inside), mostFrequent(left), mostFrequent(top),
@@ -235,8 +243,9 @@ std::vector<std::uint32_t> previewColours(const CPicture& picture) {
     for (int y = 0; y < ch; ++y) {
         for (int x = 9 * cw; x < 10 * cw; ++x) {
             const std::uint32_t c = picture.at(x, y);
-            if (std::find(colours.begin(), colours.end(), c) == colours.end())
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
                 colours.push_back(c);
+            }
         }
     }
     return colours;

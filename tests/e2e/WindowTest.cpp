@@ -22,11 +22,13 @@ using GameSmallestWindow = CGameTest;
 
 bool framed(unsigned long window) {
     const auto extents = frameExtents(window);
-    if (!extents)
+    if (!extents) {
         return false;
+    }
     for (long e : *extents) {
-        if (e != 0)
+        if (e != 0) {
             return true;
+        }
     }
     return false;
 }
@@ -63,9 +65,9 @@ TEST_P(GameFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
         if (managed()) {
             // The border-only frame: the manager's border, or the window's own where it gives none.
             const std::vector<FrameSeen> wanted = style == 0 ? std::vector{FrameSeen::Caption}
-                                                   : style == 1
-                                                       ? std::vector{FrameSeen::Border, FrameSeen::Nothing}
-                                                       : std::vector{FrameSeen::Nothing};
+                                                  : style == 1
+                                                      ? std::vector{FrameSeen::Border, FrameSeen::Nothing}
+                                                      : std::vector{FrameSeen::Nothing};
             EXPECT_TRUE(waitUntil([&] {
                 return std::find(wanted.begin(), wanted.end(), frameSeen(window)) != wanted.end();
             })) << "style "
@@ -116,8 +118,9 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     for (int step = 1; step <= 30; ++step) {
         runCommand("xdotool mousemove " + at(before.width - 3 + 6 * step, before.height + 3 + 9 * step) +
                    " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width)
+        if (step >= 8 && geometry().width > before.width) {
             break;
+        }
     }
     runCommand("xdotool mouseup 1");
     const CXGeometry after = settledGeometry();
@@ -330,8 +333,9 @@ long processorTicks(pid_t pid) {
     long ticks = 0;
     // Fields 14 and 15: user and system time.
     for (int i = 1; i <= 15 && in >> field; ++i) {
-        if (i >= 14)
+        if (i >= 14) {
             ticks += std::stol(field);
+        }
     }
     return ticks;
 }
@@ -355,12 +359,14 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
     ASSERT_TRUE(shot);
     int unpainted = 0;
     for (int y = 20 * cellHeight; y < tile.height; ++y) {
-        for (int x = 0; x < tile.width; ++x)
+        for (int x = 0; x < tile.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     for (int y = 0; y < tile.height; ++y) {
-        for (int x = 10 * cellWidth; x < tile.width; ++x)
+        for (int x = 10 * cellWidth; x < tile.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
     // The well's own last row of cells keeps its outline at the bottom.
@@ -384,18 +390,18 @@ TEST_P(GameTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameWindow,
-                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
-                                           Manager::Kwin, Manager::Xfwm4, Manager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4, Manager::Awesome),
                          managerName);
 // awesome keeps its title bar on windows that ask for none.
 INSTANTIATE_TEST_SUITE_P(, GameFrameCycle,
-                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
-                                           Manager::Kwin, Manager::Xfwm4),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4),
                          managerName);
 // KWin keeps a client of at least its own smallest size.
 INSTANTIATE_TEST_SUITE_P(, GameSmallestWindow,
-                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter,
-                                           Manager::Xfwm4, Manager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Xfwm4,
+                                           Manager::Awesome),
                          managerName);
 INSTANTIATE_TEST_SUITE_P(, GameTiled, ::testing::Values(Manager::I3), managerName);
 INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(Manager::Openbox), managerName);

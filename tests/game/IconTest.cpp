@@ -35,8 +35,9 @@ TEST(IconTest, CaptionOfFourteenPixelsAboveTheFrameChoosesTheSmallIcon) {
     const CCase cases[] = {
         {18, 4, 108}, {19, 4, 102}, {14, 0, 108}, {15, 0, 102}, {0, 0, 108}, {30, 3, 102}, {10, 20, 108},
     };
-    for (const CCase& c : cases)
+    for (const CCase& c : cases) {
         EXPECT_EQ(windowIconResource(c.caption, c.frame), c.icon) << c.caption << " - " << c.frame;
+    }
 }
 
 struct CColourBox {
@@ -72,13 +73,15 @@ void checkPicture(const CSurface& image, int size, std::set<Pixel> palette) {
     ASSERT_EQ(image.height(), size);
     const auto boxes = coloursOf(image);
     std::set<Pixel> used;
-    for (const auto& [colour, box] : boxes)
+    for (const auto& [colour, box] : boxes) {
         used.insert(colour);
+    }
     palette.insert(0);
     EXPECT_EQ(used, palette);
     EXPECT_LE(used.size(), 16u) << "a 16-colour picture";
-    for (const auto& [colour, box] : boxes)
+    for (const auto& [colour, box] : boxes) {
         EXPECT_TRUE(colour == 0 || (colour >> 24) == 0xFF) << std::hex << colour;
+    }
 
     EXPECT_EQ(at(image, size - 1, 0), 0u);
     EXPECT_EQ(at(image, 0, size - 1), 0u);
@@ -94,8 +97,9 @@ void checkPicture(const CSurface& image, int size, std::set<Pixel> palette) {
     const int cellHeight = (t.bottom - t.top + 1) / 3;
     int stemPixels = 0;
     for (int y = t.top; y <= t.bottom; ++y) {
-        if (at(image, t.right, y) != Pink)
+        if (at(image, t.right, y) != Pink) {
             continue;
+        }
         ++stemPixels;
         EXPECT_GE(y, t.top + cellHeight) << "stem row " << y;
         EXPECT_LE(y, t.bottom - cellHeight) << "stem row " << y;

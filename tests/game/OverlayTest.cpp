@@ -141,8 +141,9 @@ TEST(OverlayInfoLinesTest, NineLinesInTheirFormats) {
         "OS / Ver / Build = WinNT / 5.1 / 2600",
         "Prog Ver = Varnel Kodrax Win32(Native) 1.0.6",
     };
-    for (std::size_t k = 0; k < expected.size(); ++k)
+    for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(lines[k], expected[k]) << "line " << k;
+    }
 }
 
 TEST(OverlayInfoLinesTest, OsLineByPlatform) {
@@ -255,8 +256,9 @@ TEST_F(OverlayDrawTest, StatusLineStandsOnTheBottomEdge) {
 
         const int y = 500 - font->extent(overlay.statusText).cy;
         expectedCanvas.dc.textOut(2, y, overlay.statusText);
-        if (points > 14)
+        if (points > 14) {
             expectedCanvas.dc.textOut(3, y, overlay.statusText);
+        }
         EXPECT_TRUE(samePixels(actualCanvas.surface, expectedCanvas.surface));
     }
 }

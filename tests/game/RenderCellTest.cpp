@@ -19,15 +19,18 @@ enum class Part { Light, Dark, Fill };
 
 Part bevelPart(int px, int py, int cw, int ch, int b) {
     const int ring = std::min(std::min(px, py), std::min(cw - 1 - px, ch - 1 - py));
-    if (ring >= b)
+    if (ring >= b) {
         return Part::Fill;
+    }
     const bool onLeft = px == ring;
     const bool onTop = py == ring;
     const bool onRight = px == cw - 1 - ring;
-    if (onLeft)
+    if (onLeft) {
         return Part::Light; // the whole left edge, both left corners
-    if (onTop && !onRight)
+    }
+    if (onTop && !onRight) {
         return Part::Light; // the top edge up to, not including, the top-right corner
+    }
     return Part::Dark;
 }
 
@@ -62,9 +65,10 @@ TEST(RenderCellTest, BevelledCellHasLightLeftTopAndDarkRightBottomRings) {
                     const Part part = bevelPart(x - 10, y - 10, c.cw, c.ch, c.bevel);
                     expected = part == Part::Light ? light : part == Part::Dark ? dark : fill;
                 }
-                if (canvas.at(x, y) != expected && wrong++ < 5)
+                if (canvas.at(x, y) != expected && wrong++ < 5) {
                     ADD_FAILURE() << "(" << x << ", " << y << ") is " << describe(canvas.at(x, y))
                                   << ", expected " << describe(expected);
+                }
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -95,9 +99,11 @@ TEST(RenderCellTest, BevelOfZeroIsOneBlockOfFill) {
     CCanvas canvas(9, 10);
     const ColourRef fill = rgb(96, 96, 240);
     paintCell(canvas.dc, 0, 0, 9, 10, CCellLook{rgb(74, 74, 187), fill, true});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 9; ++x) {
             ASSERT_EQ(canvas.at(x, y), fill) << x << ", " << y;
+        }
+    }
 }
 
 TEST(RenderCellTest, FlatCellIsAnOutlineAroundItsFill) {
@@ -180,9 +186,11 @@ TEST(RenderPreviewTest, GreyModeIgnoresThePieceColourAndHiddenModeDrawsNothing) 
 
     CCanvas hidden(250, 25);
     paintNextPiece(hidden.dc, pieceTable[1], 2, 2, 25, 25);
-    for (int y = 0; y < 25; ++y)
-        for (int x = 0; x < 250; ++x)
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 250; ++x) {
             ASSERT_EQ(hidden.at(x, y), Untouched);
+        }
+    }
 }
 
 } // namespace

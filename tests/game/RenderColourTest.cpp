@@ -69,8 +69,9 @@ TEST(RenderColourTest, ColourTableHoldsTheEightBaseColours) {
     const ColourRef expected[] = {rgb(240, 240, 240), rgb(240, 96, 96),  rgb(96, 240, 96),
                                   rgb(96, 96, 240),   rgb(96, 240, 240), rgb(240, 96, 240),
                                   rgb(240, 240, 96),  rgb(128, 128, 128)};
-    for (std::size_t index = 1; index <= 8; ++index)
+    for (std::size_t index = 1; index <= 8; ++index) {
         EXPECT_EQ(colourTable[index], expected[index - 1]) << "index " << index;
+    }
 }
 
 struct CLookCase {

@@ -45,16 +45,19 @@ protected:
             const platform::CBrush brush(EmptyFillRgb);
             dc.selectPen(&pen);
             dc.selectBrush(&brush);
-            for (int row = 0; row < 20; ++row)
-                for (int col = 0; col < 10; ++col)
+            for (int row = 0; row < 20; ++row) {
+                for (int col = 0; col < 10; ++col) {
                     dc.rectangle(col * 25, row * 25, col * 25 + 25, row * 25 + 25);
+                }
+            }
             dc.selectFont(font);
             dc.setBackgroundMode(BackgroundMode::Transparent);
             dc.setTextColour(HudGrey);
         }
         void text(int x, int y, std::string_view s, int times) {
-            for (int k = 0; k < times; ++k)
+            for (int k = 0; k < times; ++k) {
                 dc.textOut(x + k, y, s);
+            }
         }
         CSurface surface;
         platform::CDrawContext dc;
@@ -78,11 +81,14 @@ protected:
 
     // The top-left corner of the first visible cell whose grid value has these bits.
     std::optional<platform::Point> findCell(std::uint32_t colour, std::uint32_t flags) const {
-        for (std::int32_t row = 0; row < 20; ++row)
-            for (std::int32_t col = 0; col < 10; ++col)
+        for (std::int32_t row = 0; row < 20; ++row) {
+            for (std::int32_t col = 0; col < 10; ++col) {
                 if ((cell(col, row) & CellColourMask) == colour &&
-                    (cell(col, row) & (CellSolid | CellShadow)) == flags)
+                    (cell(col, row) & (CellSolid | CellShadow)) == flags) {
                     return platform::Point{col * 25, row * 25};
+                }
+            }
+        }
         return std::nullopt;
     }
 };
@@ -222,8 +228,9 @@ TEST_F(RenderFrameTest, OverlayTextsComeLastInTheHudFont) {
     expected.text(71, 155, "VARNEL  KODRAX", 2);
     const int cy = game->hudFont->metrics().height;
     expected.text(2, 500 - cy, game->overlay->statusText, 1); // 9 points: once
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 9; ++k) {
         expected.text(2, (cy - 2) * (k + 2) - 2, game->overlay->infoLines[static_cast<std::size_t>(k)], 1);
+    }
     EXPECT_TRUE(samePixels(frame(), expected.surface));
 }
 

@@ -35,10 +35,12 @@ std::ostream& operator<<(std::ostream& out, const CCellCase& c) {
 // top-right corner are light, the rest dark.
 ColourRef expectedCellPixel(int x, int y, int cw, int ch, int b, const CCellColours& colours) {
     const int d = std::min(std::min(x, y), std::min(cw - 1 - x, ch - 1 - y));
-    if (d >= b)
+    if (d >= b) {
         return colours.fill;
-    if (x == d || (y == d && x != cw - 1 - d))
+    }
+    if (x == d || (y == d && x != cw - 1 - d)) {
         return colours.light;
+    }
     return colours.dark;
 }
 

@@ -47,10 +47,11 @@ protected:
         for (int y = 0; y < Size; ++y) {
             for (int x = 0; x < Size; ++x) {
                 const ColourRef colour = surface.pixel(x, y);
-                if (colour == PenColour)
+                if (colour == PenColour) {
                     drawn.emplace(x, y);
-                else
+                } else {
                     EXPECT_EQ(colour, Background) << "at (" << x << ", " << y << ")";
+                }
             }
         }
         return drawn;
@@ -82,8 +83,9 @@ TEST_P(StraightLineTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
     const int sx = (d.dx > 0) - (d.dx < 0);
     const int sy = (d.dy > 0) - (d.dy < 0);
     PixelSet expected;
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
         expected.emplace(Centre + i * sx, Centre + i * sy);
+    }
     EXPECT_EQ(drawnPixels(), expected);
 }
 
@@ -123,14 +125,13 @@ TEST_P(SlopedLineTest, StaysWithinHalfAPixelOfTheExactLine) {
     EXPECT_FALSE(drawn.contains({Centre + d.dx, Centre + d.dy}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOctant, SlopedLineTest,
-                         testing::Values(CDirection{"ShallowRightDown", 9, 4},
-                                         CDirection{"SteepRightDown", 3, 8}, CDirection{"SteepLeftDown", -2, 9},
-                                         CDirection{"ShallowLeftDown", -9, 5},
-                                         CDirection{"ShallowLeftUp", -8, -3},
-                                         CDirection{"SteepLeftUp", -4, -10}, CDirection{"SteepRightUp", 1, -9},
-                                         CDirection{"ShallowRightUp", 10, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryOctant, SlopedLineTest,
+    testing::Values(CDirection{"ShallowRightDown", 9, 4}, CDirection{"SteepRightDown", 3, 8},
+                    CDirection{"SteepLeftDown", -2, 9}, CDirection{"ShallowLeftDown", -9, 5},
+                    CDirection{"ShallowLeftUp", -8, -3}, CDirection{"SteepLeftUp", -4, -10},
+                    CDirection{"SteepRightUp", 1, -9}, CDirection{"ShallowRightUp", 10, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineTest, ShallowLineRoundsToTheNearestRow) {
     // Exact rows at x = 0..4: 0, 0.4, 0.8, 1.2, 1.6.
@@ -161,10 +162,12 @@ TEST_F(LineTest, LinesAreClippedToTheSurface) {
     line(4, -30, 4, 100);
     line(-3, 17, 4, 24); // enters at (0, 20) and leaves at once
     PixelSet expected;
-    for (int x = 0; x < Size; ++x)
+    for (int x = 0; x < Size; ++x) {
         expected.emplace(x, 3);
-    for (int y = 0; y < Size; ++y)
+    }
+    for (int y = 0; y < Size; ++y) {
         expected.emplace(4, y);
+    }
     expected.emplace(0, 20);
     EXPECT_EQ(drawnPixels(), expected);
 }

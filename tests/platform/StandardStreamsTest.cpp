@@ -57,22 +57,25 @@ TEST_P(ClosedStandardStreams, AreReopenedOnNullDeviceAndOthersKept) {
     const std::vector<int> closed = GetParam().closed;
     const int result = inChild([&closed] {
         int ends[2];
-        if (::pipe(ends) != 0)
+        if (::pipe(ends) != 0) {
             return 10;
+        }
         for (int descriptor = 0; descriptor <= 2; ++descriptor) {
             ::dup2(ends[1], descriptor);
         }
         ::close(ends[0]);
         ::close(ends[1]);
-        for (const int descriptor : closed)
+        for (const int descriptor : closed) {
             ::close(descriptor);
+        }
 
         platform::reopenClosedStandardStreams();
 
         for (int descriptor = 0; descriptor <= 2; ++descriptor) {
             const bool wasClosed = std::find(closed.begin(), closed.end(), descriptor) != closed.end();
-            if (wasClosed ? !isNullDevice(descriptor) : !isPipe(descriptor))
+            if (wasClosed ? !isNullDevice(descriptor) : !isPipe(descriptor)) {
                 return 20 + descriptor;
+            }
         }
         const int next = ::open("/dev/null", O_RDONLY);
         return next > 2 ? 0 : 30;
@@ -92,14 +95,16 @@ TEST(StandardStreams, ErrorWithoutReaderIsSilencedAndNothingEnds) {
     const int result = inChild([] {
         platform::ignoreBrokenPipes();
         int ends[2];
-        if (::pipe(ends) != 0)
+        if (::pipe(ends) != 0) {
             return 10;
+        }
         ::dup2(ends[1], STDERR_FILENO);
         ::close(ends[1]);
         ::close(ends[0]);
         platform::writeStandardError("nobody reads this\n");
-        if (!isNullDevice(STDERR_FILENO))
+        if (!isNullDevice(STDERR_FILENO)) {
             return 20;
+        }
         platform::tellPlayer("nor this");
         platform::writeStandardError("nor this\n");
         return 0;
@@ -120,8 +125,9 @@ TEST(StandardStreams, NoticeIsOneLineWithTheProgramName) {
     ::close(ends[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(ends[0]);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text, "varnel-kodrax: cannot save hi-score.dat: Permission denied\n");

@@ -88,10 +88,12 @@ class RectangleTest : public DrawingTest, public testing::WithParamInterface<CRe
 // The colour the rule gives a pixel: outline on the first and last column and row of the
 // covered span, brush inside, untouched outside.
 ColourRef expectedRectanglePixel(int x, int y, int left, int top, int right, int bottom) {
-    if (x < left || x >= right || y < top || y >= bottom)
+    if (x < left || x >= right || y < top || y >= bottom) {
         return Background;
-    if (x == left || x == right - 1 || y == top || y == bottom - 1)
+    }
+    if (x == left || x == right - 1 || y == top || y == bottom - 1) {
         return PenColour;
+    }
     return BrushColour;
 }
 
@@ -108,25 +110,25 @@ TEST_P(RectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, RectangleTest,
-    testing::Values(CRectangleCase{"ZeroWidth", 3, 3, 3, 8}, CRectangleCase{"ZeroHeight", 3, 3, 8, 3},
-                    CRectangleCase{"OnePixel", 4, 5, 5, 6}, CRectangleCase{"TwoByTwo", 4, 5, 6, 7},
-                    CRectangleCase{"OneWide", 4, 2, 5, 9}, CRectangleCase{"OneHigh", 2, 4, 10, 5},
-                    CRectangleCase{"ThreeByThree", 6, 6, 9, 9}, CRectangleCase{"Larger", 2, 3, 12, 10},
-                    CRectangleCase{"TopLeftEdge", 0, 0, 4, 4}, CRectangleCase{"BottomRightEdge", 12, 8, 16, 12},
-                    CRectangleCase{"OutsideTopLeft", -2, -3, 4, 5},
-                    CRectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
-                    CRectangleCase{"WholeBuffer", 0, 0, 16, 12},
-                    CRectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
-                    CRectangleCase{"FarOutside", 20, 20, 30, 30},
-                    CRectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
+    testing::Values(
+        CRectangleCase{"ZeroWidth", 3, 3, 3, 8}, CRectangleCase{"ZeroHeight", 3, 3, 8, 3},
+        CRectangleCase{"OnePixel", 4, 5, 5, 6}, CRectangleCase{"TwoByTwo", 4, 5, 6, 7},
+        CRectangleCase{"OneWide", 4, 2, 5, 9}, CRectangleCase{"OneHigh", 2, 4, 10, 5},
+        CRectangleCase{"ThreeByThree", 6, 6, 9, 9}, CRectangleCase{"Larger", 2, 3, 12, 10},
+        CRectangleCase{"TopLeftEdge", 0, 0, 4, 4}, CRectangleCase{"BottomRightEdge", 12, 8, 16, 12},
+        CRectangleCase{"OutsideTopLeft", -2, -3, 4, 5}, CRectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
+        CRectangleCase{"WholeBuffer", 0, 0, 16, 12}, CRectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
+        CRectangleCase{"FarOutside", 20, 20, 30, 30},
+        CRectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingTest, SmallRectanglesAreAllOutline) {
     dc.rectangle(1, 1, 2, 2);
     EXPECT_EQ(surface.pixel(1, 1), PenColour);
     dc.rectangle(5, 5, 7, 7);
-    for (const auto& [x, y] : {std::pair{5, 5}, {6, 5}, {5, 6}, {6, 6}})
+    for (const auto& [x, y] : {std::pair{5, 5}, {6, 5}, {5, 6}, {6, 6}}) {
         EXPECT_EQ(surface.pixel(x, y), PenColour);
+    }
     dc.rectangle(9, 5, 12, 8);
     EXPECT_EQ(surface.pixel(10, 6), BrushColour);
     EXPECT_EQ(surface.pixel(12, 6), Background);
@@ -134,9 +136,11 @@ TEST_F(DrawingTest, SmallRectanglesAreAllOutline) {
 
 TEST_F(DrawingTest, SwappedEdgesCoverTheSameSpan) {
     dc.rectangle(8, 6, 3, 2);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
             ASSERT_EQ(surface.pixel(x, y), expectedRectanglePixel(x, y, 3, 2, 8, 6)) << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(DrawingTest, SelectReturnsThePreviousObjectAndNullChangesNothing) {
@@ -191,21 +195,25 @@ class CReferenceSurface {
 public:
     CReferenceSurface(int width, int height, std::mt19937& random)
         : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {
-        for (Pixel& pixel : pixels)
+        for (Pixel& pixel : pixels) {
             pixel = static_cast<Pixel>(random());
+        }
     }
 
     void put(long long x, long long y, Pixel value) {
-        if (x >= 0 && y >= 0 && x < width && y < height)
+        if (x >= 0 && y >= 0 && x < width && y < height) {
             pixels[static_cast<std::size_t>(y) * width + x] = value;
+        }
     }
     Pixel at(long long x, long long y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
     void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge,
                    Pixel inside) {
-        for (long long y = top; y < bottom; ++y)
-            for (long long x = left; x < right; ++x)
+        for (long long y = top; y < bottom; ++y) {
+            for (long long x = left; x < right; ++x) {
                 put(x, y, x == left || x == right - 1 || y == top || y == bottom - 1 ? edge : inside);
+            }
+        }
     }
     void blendMask(long long x, long long y, const std::vector<std::uint8_t>& mask, int maskWidth,
                    int maskRows, Pixel source) {
@@ -214,8 +222,9 @@ public:
                 const unsigned c = mask[static_cast<std::size_t>(row) * maskWidth + column];
                 const long long px = x + column;
                 const long long py = y + row;
-                if (c == 0 || px < 0 || py < 0 || px >= width || py >= height)
+                if (c == 0 || px < 0 || py < 0 || px >= width || py >= height) {
                     continue;
+                }
                 Pixel blended = 0;
                 for (int shift : {16, 8, 0}) {
                     const Pixel s = (source >> shift) & 0xFF;
@@ -305,8 +314,9 @@ TEST_P(RandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
         }
         }
         expectSamePixels(surface, reference, what);
-        if (testing::Test::HasFatalFailure())
+        if (testing::Test::HasFatalFailure()) {
             return;
+        }
     }
 }
 
@@ -322,15 +332,18 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, RandomStoresTest,
 TEST(BlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
     constexpr int Values = 256;
     std::vector<std::uint8_t> mask(Values * Values);
-    for (int target = 0; target < Values; ++target)
-        for (int coverage = 0; coverage < Values; ++coverage)
+    for (int target = 0; target < Values; ++target) {
+        for (int coverage = 0; coverage < Values; ++coverage) {
             mask[static_cast<std::size_t>(target) * Values + coverage] = static_cast<std::uint8_t>(coverage);
+        }
+    }
     CSurface surface(Values, Values);
     for (unsigned source = 0; source < Values; ++source) {
         for (int target = 0; target < Values; ++target) {
             const auto t = static_cast<std::uint8_t>(target);
-            for (int coverage = 0; coverage < Values; ++coverage)
+            for (int coverage = 0; coverage < Values; ++coverage) {
                 surface.setPixel(coverage, target, platform::pixelOf(rgb(t, t, t)));
+            }
         }
         const auto s = static_cast<std::uint8_t>(source);
         surface.blendMask(0, 0, mask.data(), Values, Values, rgb(s, 0, 255 - s));

@@ -164,8 +164,9 @@ protected:
         for (int y = 0; y < target.height(); ++y) {
             for (int x = 0; x < target.width(); ++x) {
                 const ColourRef colour = target.pixel(x, y);
-                if (colour == Background)
+                if (colour == Background) {
                     continue;
+                }
                 expectBlendOfBackgroundAndInk(colour, x, y);
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);
@@ -232,9 +233,11 @@ TEST_F(TextDrawingTest, TextPartlyOutsideIsClippedExactly) {
     ASSERT_LT(x, 0);
     dc.textOut(x, -20, "VARNEL  KODRAX");
     wideDc.textOut(x + ShiftX, -20 + ShiftY, "VARNEL  KODRAX");
-    for (int py = 0; py < surface.height(); ++py)
-        for (int px = 0; px < surface.width(); ++px)
+    for (int py = 0; py < surface.height(); ++py) {
+        for (int px = 0; px < surface.width(); ++px) {
             ASSERT_EQ(surface.pixel(px, py), wide.pixel(px + ShiftX, py + ShiftY)) << px << ", " << py;
+        }
+    }
     EXPECT_GT(findInk(surface).pixels, 0);
 }
 
@@ -248,10 +251,11 @@ TEST_F(TextDrawingTest, OpaqueTextFillsItsBoxWithTheBackgroundColour) {
     for (int y = 0; y < surface.height(); ++y) {
         for (int x = 0; x < surface.width(); ++x) {
             const bool inside = x >= 10 && x < 10 + extent.cx && y >= 10 && y < 10 + extent.cy;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(surface.pixel(x, y), rgb(0, 0, 0)) << x << ", " << y;
-            else
+            } else {
                 expectBlendOfBackgroundAndInk(surface.pixel(x, y), x, y);
+            }
         }
     }
 }

@@ -48,23 +48,26 @@ public:
     CVirtualStick() {
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
         const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
-        if (index >= 0)
+        if (index >= 0) {
             handle = SDL_JoystickOpen(index);
+        }
     }
     ~CVirtualStick() {
         if (handle != nullptr) {
             const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
             SDL_JoystickClose(handle);
             for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-                if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                if (SDL_JoystickGetDeviceInstanceID(i) == id) {
                     SDL_JoystickDetachVirtual(i);
+                }
             }
         }
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
     void push(bool right) {
-        if (handle != nullptr)
+        if (handle != nullptr) {
             SDL_JoystickSetVirtualAxis(handle, 0, right ? 32767 : 0);
+        }
     }
 
 private:
@@ -139,8 +142,9 @@ public:
     }
 
     void onKeyUp(CAppWindow*, std::int32_t key, std::int32_t) override {
-        if (key == 'J' && stick)
+        if (key == 'J' && stick) {
             stick->push(false);
+        }
     }
 
     void shutdown(CAppWindow*) override { report("shutdown"); }

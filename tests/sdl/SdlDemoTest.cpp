@@ -38,8 +38,9 @@ public:
 
     bool start(bool virtualJoystick) {
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe(fds) != 0) {
             return false;
+        }
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -65,25 +66,29 @@ public:
                 const std::string got = pending.substr(0, at);
                 pending.erase(0, at + 1);
                 lines.push_back(got);
-                if (got == line)
+                if (got == line) {
                     return true;
+                }
             }
-            if (std::chrono::steady_clock::now() > deadline)
+            if (std::chrono::steady_clock::now() > deadline) {
                 return false;
+            }
             pollfd p{output, POLLIN, 0};
             if (poll(&p, 1, 50) > 0) {
                 char buffer[512];
                 const ssize_t n = read(output, buffer, sizeof buffer);
-                if (n > 0)
+                if (n > 0) {
                     pending.append(buffer, static_cast<std::size_t>(n));
+                }
             }
         }
     }
 
     std::string heard() const {
         std::string all;
-        for (const std::string& l : lines)
+        for (const std::string& l : lines) {
             all += l + " | ";
+        }
         return all;
     }
 
@@ -95,10 +100,12 @@ public:
         std::string field;
         long ticks = 0;
         for (int index = 3; fields >> field; ++index) {
-            if (index == 14 || index == 15)
+            if (index == 14 || index == 15) {
                 ticks += std::stol(field);
-            if (index == 15)
+            }
+            if (index == 15) {
                 break;
+            }
         }
         return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
@@ -165,8 +172,9 @@ protected:
         runCommand("xdotool mousemove " + at(before, x, y) + " mousedown 1");
         for (int step = 1; step <= 40; ++step) {
             runCommand("xdotool mousemove " + at(before, x + 5 * step, y + 6 * step) + " sleep 0.03");
-            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width)
+            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width) {
                 break;
+            }
         }
         runCommand("xdotool mouseup 1");
     }
@@ -176,8 +184,9 @@ protected:
         CXGeometry g;
         for (int i = 0; i < 40; ++i) {
             g = windowGeometry(window).value_or(CXGeometry{});
-            if (g.x == x && g.y == y)
+            if (g.x == x && g.y == y) {
                 break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return g;
@@ -396,8 +405,9 @@ protected:
         bool ready = false;
         for (int i = 0; i < 200 && !ready; ++i) {
             ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-            if (!ready)
+            if (!ready) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
         ASSERT_TRUE(ready) << "openbox did not start";
         ASSERT_TRUE(demo.start(false));
@@ -413,8 +423,9 @@ protected:
         demo.stop();
         stopProcess(manager);
         server.stop();
-        if (!directory.empty())
+        if (!directory.empty()) {
             std::filesystem::remove_all(directory);
+        }
     }
 
     CXServer server;

@@ -82,8 +82,9 @@ WindowHandle CSdlDisplayTest::makeWindow(const std::string& title, std::uint32_t
     const Rect outer = system->adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, style, false, 0);
     const WindowHandle window = system->createWindow(0, TestClassName, title, style, x, y, outer.width(),
                                                      outer.height(), nullptr, nullptr, nullptr);
-    if (window == nullptr || !show)
+    if (window == nullptr || !show) {
         return window;
+    }
     system->showWindow(window, SW_SHOW);
     // The frame is known once the window has been shown: place it again with it.
     const Rect framed = system->adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, style, false, 0);
@@ -96,8 +97,9 @@ void CSdlDisplayTest::runFor(std::uint32_t ms) {
     const std::uintptr_t id = system->setTimer(nullptr, 0, ms, nullptr);
     Message message;
     while (system->getMessage(message)) {
-        if (message.message == WM_TIMER && message.window == nullptr && message.wParam == id)
+        if (message.message == WM_TIMER && message.window == nullptr && message.wParam == id) {
             break;
+        }
         system->translateMessage(message);
         system->dispatchMessage(message);
     }
@@ -107,8 +109,9 @@ void CSdlDisplayTest::runFor(std::uint32_t ms) {
 bool CSdlDisplayTest::runUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         runFor(20);
     }
     return true;
@@ -129,8 +132,9 @@ std::optional<CXGeometry> CSdlDisplayTest::settledGeometry(unsigned long window)
 std::vector<CSeenMessage> CSdlDisplayTest::messagesOf(std::uint32_t message) const {
     std::vector<CSeenMessage> out;
     for (const CSeenMessage& m : seen) {
-        if (m.message == message)
+        if (m.message == message) {
             out.push_back(m);
+        }
     }
     return out;
 }

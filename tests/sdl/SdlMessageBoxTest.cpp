@@ -48,19 +48,23 @@ std::vector<CInkLine> inkLines(const CPicture& picture) {
         int right = -1;
         bool outline = false;
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == ButtonOutline)
+            if (picture.at(x, y) == ButtonOutline) {
                 outline = true;
-            if (isInk(picture.at(x, y)))
+            }
+            if (isInk(picture.at(x, y))) {
                 right = x;
+            }
         }
-        if (outline)
+        if (outline) {
             break;
+        }
         if (right < 0) {
             inLine = false;
             continue;
         }
-        if (!inLine)
+        if (!inLine) {
             lines.push_back(CInkLine{y, y, right});
+        }
         inLine = true;
         lines.back().bottom = y;
         lines.back().right = std::max(lines.back().right, right);
@@ -104,8 +108,9 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
     std::string properties;
     std::optional<CPicture> picture;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != GameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
         if (ticks == TicksBeforeClosing) {
             const unsigned long box = findWindowByTitle(BoxCaption);
@@ -115,8 +120,9 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
             picture = windowPicture(box);
             runCommand("xdotool key Return");
         }
-        if (ticks == TicksBeforeGivingUp)
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     system->messageBox(owner, "     lines:\t8 / 8\n     quads:\t8 / 8\n\t8 / 8\n" + shortLabel + "\t8 / 8",
@@ -169,8 +175,9 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
     std::optional<CXGeometry> boxGeometry;
     std::vector<std::uint32_t> boxPixels;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != GameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
         if (boxOpen && ticks == TicksBeforeClosing) {
             boxGeometry = windowGeometry(findWindowByTitle(BoxCaption));
@@ -180,8 +187,9 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
             }
             runCommand("xdotool key Return");
         }
-        if (ticks == TicksBeforeGivingUp)
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1); // never hang the test
+        }
         return 0;
     };
 
@@ -217,18 +225,21 @@ TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen) {
     system->setTimer(owner, GameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != GameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
         if (ticks == 3) {
             // Input meant for the owner while the box is up.
             system->postMessage(owner, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(5, 5));
             system->postMessage(owner, WM_CLOSE, 0, 0);
         }
-        if (ticks == 6)
+        if (ticks == 6) {
             runCommand("xdotool key Escape");
-        if (ticks == TicksBeforeGivingUp)
+        }
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     seen.clear();
@@ -252,16 +263,20 @@ TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing) {
     system->setTimer(owner, GameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != GameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
-        if (ticks == 4)
+        if (ticks == 4) {
             runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(BoxCaption)) +
                        " 5 5 key shift");
-        if (ticks == 8)
+        }
+        if (ticks == 8) {
             runCommand("xdotool key Return");
-        if (ticks == TicksBeforeGivingUp)
+        }
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     resetEventsSentToWindows();
@@ -279,8 +294,9 @@ TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing) {
     });
     platform::Message got;
     const auto start = std::chrono::steady_clock::now();
-    while (system->getMessage(got) && got.message != WM_USER + 7)
+    while (system->getMessage(got) && got.message != WM_USER + 7) {
         system->dispatchMessage(got);
+    }
     poster.join();
     EXPECT_EQ(got.message, WM_USER + 7u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))

@@ -95,8 +95,9 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     }
     // The window paints the buffer whenever it is asked to, as the shell does.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message != WM_PAINT)
+        if (message != WM_PAINT) {
             return std::nullopt;
+        }
         PaintInfo paint;
         system->beginPaint(w, paint);
         system->copyToWindow(w, 0, 0, 250, 500, buffer, 0, 0);
@@ -113,8 +114,9 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 250; ++x) {
             if (shot[static_cast<std::size_t>(y) * 250 + static_cast<std::size_t>(x)] !=
-                buffer.pixels()[y * buffer.stride() + x])
+                buffer.pixels()[y * buffer.stride() + x]) {
                 ++wrong;
+            }
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -170,8 +172,9 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen) {
         system->setWindowPos(window, nullptr, nx, ny, 250 + 2 * newInsets.side,
                              500 + newInsets.top + newInsets.side, SWP_NOZORDER | SWP_FRAMECHANGED);
         system->setWindowRegion(window, std::nullopt, true);
-        if (next == NormalFrame)
+        if (next == NormalFrame) {
             system->showWindow(window, SW_SHOW);
+        }
         current = next;
 
         const auto after = settledGeometry(x);
@@ -254,6 +257,7 @@ TEST(SdlWindowWithoutDisplay, CreationFailsWithAReason) {
         EXPECT_NE(ws.lastErrorText().find("display"), std::string::npos) << ws.lastErrorText();
     }
     unsetenv("SDL_VIDEODRIVER");
-    if (display != nullptr)
+    if (display != nullptr) {
         setenv("DISPLAY", saved.c_str(), 1);
+    }
 }

@@ -41,12 +41,14 @@ struct CXWindowOfSdl {
 CXWindowOfSdl xWindowOfSdl(const std::string& title) {
     for (Uint32 id = 1; id < 1000; ++id) {
         SDL_Window* sdl = SDL_GetWindowFromID(id);
-        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl))
+        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl)) {
             continue;
+        }
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
             break;
+        }
         return CXWindowOfSdl{info.info.x11.display, info.info.x11.window};
     }
     return {};
@@ -61,11 +63,7 @@ void sendWakeup(Display* display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-enum class Request {
-    SendEventOnSdlsConnection,
-    MapWindowOnSdlsConnection,
-    SendEventOnAConnectionThenClosed
-};
+enum class Request { SendEventOnSdlsConnection, MapWindowOnSdlsConnection, SendEventOnAConnectionThenClosed };
 
 } // namespace
 
@@ -75,8 +73,9 @@ protected:
     // and the X window that is gone now.
     CXWindowOfSdl goneWindow(const std::string& title) {
         const WindowHandle handle = makeWindow(title, WS_OVERLAPPEDWINDOW, 40, 40, 120, 90, false);
-        if (handle == nullptr)
+        if (handle == nullptr) {
             return {};
+        }
         const CXWindowOfSdl gone = xWindowOfSdl(title);
         system->destroyWindow(handle);
         return gone;

@@ -49,8 +49,9 @@ std::vector<std::string> managerCommand(Manager manager, const std::string& home
 // bus and helpers belong to it), with its home folder; its output is dropped.
 pid_t spawnManager(const std::vector<std::string>& command, const std::string& home) {
     const pid_t pid = fork();
-    if (pid != 0)
+    if (pid != 0) {
         return pid;
+    }
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int devNull = open("/dev/null", O_RDWR);
@@ -59,8 +60,9 @@ pid_t spawnManager(const std::vector<std::string>& command, const std::string& h
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
     }
-    for (int fd = 3; fd < 256; ++fd)
+    for (int fd = 3; fd < 256; ++fd) {
         close(fd);
+    }
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
@@ -68,8 +70,9 @@ pid_t spawnManager(const std::vector<std::string>& command, const std::string& h
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     std::vector<const char*> argv;
-    for (const std::string& word : command)
+    for (const std::string& word : command) {
         argv.push_back(word.c_str());
+    }
     argv.push_back(nullptr);
     execvp(argv[0], const_cast<char* const*>(argv.data()));
     _exit(127);
@@ -77,21 +80,25 @@ pid_t spawnManager(const std::vector<std::string>& command, const std::string& h
 
 // Ends the manager's process group: asks, then kills what is left.
 void stopManagerGroup(pid_t& pid) {
-    if (pid <= 0)
+    if (pid <= 0) {
         return;
+    }
     kill(-pid, SIGTERM);
     bool ended = false;
     for (int i = 0; i < 200 && !ended; ++i) {
         ended = waitpid(pid, nullptr, WNOHANG) == pid;
-        if (!ended)
+        if (!ended) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     kill(-pid, SIGKILL);
-    if (!ended)
+    if (!ended) {
         waitpid(pid, nullptr, 0);
+    }
     // The rest of the group (the bus and its helpers) is gone before its files are removed.
-    for (int i = 0; i < 200 && kill(-pid, 0) == 0; ++i)
+    for (int i = 0; i < 200 && kill(-pid, 0) == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     pid = -1;
 }
 
@@ -130,8 +137,9 @@ bool CXServer::start(Manager manager, CScreenMode screen) {
         hadDisplay = true;
         previousDisplay = old;
     }
-    if (!startServer(screen))
+    if (!startServer(screen)) {
         return false;
+    }
     setenv("DISPLAY", displayName.c_str(), 1);
     return manager == Manager::None || startManager(manager);
 }
@@ -190,8 +198,9 @@ bool CXServer::startManager(Manager manager) {
 }
 
 void CXServer::pauseManager(bool paused) {
-    if (managerPid > 0)
+    if (managerPid > 0) {
         kill(-managerPid, paused ? SIGSTOP : SIGCONT);
+    }
 }
 
 void CXServer::stop() {

@@ -12,8 +12,9 @@
 std::string runCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
+    if (pipe == nullptr) {
         return output;
+    }
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
@@ -35,8 +36,9 @@ namespace {
 
 int fieldAfter(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return -1;
+    }
     return std::stoi(text.substr(at + label.size()));
 }
 
@@ -44,8 +46,9 @@ int fieldAfter(const std::string& text, const std::string& label) {
 
 std::optional<CXGeometry> windowGeometry(unsigned long window) {
     const std::string out = runCommand("xwininfo -id " + std::to_string(window));
-    if (out.find("Absolute upper-left X:") == std::string::npos)
+    if (out.find("Absolute upper-left X:") == std::string::npos) {
         return std::nullopt;
+    }
     CXGeometry g;
     g.x = fieldAfter(out, "Absolute upper-left X:");
     g.y = fieldAfter(out, "Absolute upper-left Y:");
@@ -70,21 +73,24 @@ CXGeometry settledWindowGeometry(unsigned long window) {
 std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " " + name);
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return std::nullopt;
+    }
     return std::stoull(out.substr(equals + 3));
 }
 
 std::optional<std::vector<long>> frameExtents(unsigned long window) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " _NET_FRAME_EXTENTS");
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return std::nullopt;
+    }
     std::vector<long> values;
     std::istringstream in(out.substr(equals + 3));
     std::string item;
-    while (std::getline(in, item, ','))
+    while (std::getline(in, item, ',')) {
         values.push_back(std::stol(item));
+    }
     return values;
 }
 
@@ -98,11 +104,13 @@ int ignoreXError(Display*, XErrorEvent*) {
 
 // A pixel's channel under its mask, scaled to 8 bits.
 std::uint32_t channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0)
+    if (mask == 0) {
         return 0;
+    }
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
+    while (((mask >> shift) & 1) == 0) {
         ++shift;
+    }
     const unsigned long bits = mask >> shift;
     return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / bits);
 }
@@ -111,10 +119,12 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask) {
 // the whole window.
 std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
-    if (window == 0)
+    }
+    if (window == 0) {
         window = DefaultRootWindow(display);
+    }
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CPicture> picture;
     XWindowAttributes attributes{};
@@ -155,8 +165,9 @@ std::optional<CPicture> windowPicture(unsigned long window) {
 
 void askMaximise(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return;
+    }
     constexpr long Add = 1;
     constexpr long SourcePager = 2;
     XEvent event{};
@@ -176,8 +187,9 @@ void askMaximise(unsigned long window) {
 
 std::optional<CXGeometry> outerGeometry(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
+    }
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CXGeometry> outer;
     Window current = window;
@@ -186,14 +198,17 @@ std::optional<CXGeometry> outerGeometry(unsigned long window) {
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0)
+        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0) {
             break;
-        if (children != nullptr)
+        }
+        if (children != nullptr) {
             XFree(children);
+        }
         if (parent == root) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, current, &attributes) != 0)
+            if (XGetWindowAttributes(display, current, &attributes) != 0) {
                 outer = CXGeometry{attributes.x, attributes.y, attributes.width, attributes.height};
+            }
             break;
         }
         current = parent;

@@ -62,10 +62,11 @@ protected:
         WindowClass description;
         description.procedure = &recordingProc;
         description.className = className;
-        if (!system.registerClass(description))
+        if (!system.registerClass(description)) {
             return nullptr;
+        }
         return system.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, messageOnlyParent,
-                                    nullptr, param);
+                                   nullptr, param);
     }
 
     win32::CWin32WindowSystem system{nullptr};
@@ -124,8 +125,9 @@ TEST(Win32Icons, ClassIconsHaveTheSystemSizesAndAreFreedAtExit) {
         small = reinterpret_cast<HICON>(GetClassLongPtrA(reinterpret_cast<HWND>(window), GCLP_HICONSM));
         const auto width = [](HICON icon) {
             ICONINFO parts{};
-            if (icon == nullptr || GetIconInfo(icon, &parts) == 0)
+            if (icon == nullptr || GetIconInfo(icon, &parts) == 0) {
                 return -1;
+            }
             BITMAP bitmap{};
             GetObjectA(parts.hbmColor, sizeof bitmap, &bitmap);
             DeleteObject(parts.hbmColor);
@@ -195,16 +197,18 @@ TEST_F(Win32Backend, SystemCommandsReachTheProgramWithoutTheSystemsLowBits) {
         system.createWindow(0, "VkCommandTest", "", 0, 0, 0, 10, 10, messageOnlyParent, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     systemCommands.clear();
-    for (WParam command : {WParam{0xF032}, WParam{SC_MAXIMIZE}, WParam{0xF022}, WParam{SC_CLOSE}})
+    for (WParam command : {WParam{0xF032}, WParam{SC_MAXIMIZE}, WParam{0xF022}, WParam{SC_CLOSE}}) {
         system.sendMessage(window, WM_SYSCOMMAND, command, 0);
+    }
     EXPECT_EQ(systemCommands, (std::vector<WParam>{SC_MAXIMIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_CLOSE}));
     system.destroyWindow(window);
 }
 
 int timerTicks = 0;
 void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
-    if (message == WM_TIMER)
+    if (message == WM_TIMER) {
         ++timerTicks;
+    }
 }
 
 // A timer's procedure travels with its WM_TIMER through getMessage and is called by
@@ -252,8 +256,9 @@ struct CFakeJoysticks {
     }
     static MMRESULT WINAPI getPosEx(UINT id, JOYINFOEX* info) {
         polled.push_back(id);
-        if (id != attachedId)
+        if (id != attachedId) {
             return JOYERR_UNPLUGGED;
+        }
         info->dwXpos = 65535;
         info->dwButtons = 1;
         return JOYERR_NOERROR;

@@ -35,13 +35,16 @@ struct CFakeMci {
 
     static MCIERROR WINAPI sendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR block) {
         CCommand command{device, message, flags, block != 0, 0};
-        if (message == MCI_PLAY && block != 0)
+        if (message == MCI_PLAY && block != 0) {
             command.callback = reinterpret_cast<MCI_PLAY_PARMS*>(block)->dwCallback;
+        }
         sent.push_back(command);
-        if (block == 0)
+        if (block == 0) {
             return MCIERR_NULL_PARAMETER_BLOCK; // as Wine answers
-        if (message == failing)
+        }
+        if (message == failing) {
             return MCIERR_SEQ_PORT_INUSE;
+        }
         if (message == MCI_OPEN) {
             auto* open = reinterpret_cast<MCI_OPEN_PARMSA*>(block);
             deviceType = open->lpstrDeviceType;
@@ -65,8 +68,9 @@ protected:
     // Dispatches what the thread's queue holds.
     static void pump() {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&message);
+        }
     }
 
     struct CNotice {
@@ -114,7 +118,7 @@ TEST_F(Win32Music, OpenPlayEndRestartAndCloseSendEveryCommandWithItsBlock) {
     EXPECT_EQ(CFakeMci::sent, expected);
     // The stop cut the second play short, once.
     EXPECT_EQ(notices, (std::vector<CNotice>{{MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, Device},
-                                            {MM_MCINOTIFY, MCI_NOTIFY_ABORTED, Device}}));
+                                             {MM_MCINOTIFY, MCI_NOTIFY_ABORTED, Device}}));
 }
 
 // Each failing command is told once, in the system's words; the game goes on without music.

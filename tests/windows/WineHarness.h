@@ -27,8 +27,9 @@
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
+        if (done()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
     }
     return done();
@@ -48,8 +49,9 @@ public:
         : argv(std::move(command)), dir(std::move(folder)), scratch(dir.empty()) {
         if (scratch) {
             dir = makeUniqueDirectory("vk-wine-run");
-            if (!dir.empty())
+            if (!dir.empty()) {
                 std::filesystem::copy_file(VK_BGM_PATH, dir / "bgm.mid");
+            }
         }
     }
     ~CRun() {
@@ -58,29 +60,34 @@ public:
             waitpid(pid, nullptr, 0);
         }
         std::error_code ignored;
-        if (scratch)
+        if (scratch) {
             std::filesystem::remove_all(dir, ignored);
-        else
+        } else {
             std::filesystem::remove(dir / "output.txt", ignored);
+        }
     }
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
 
     bool start() {
-        if (dir.empty())
+        if (dir.empty()) {
             return false;
+        }
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (chdir(dir.c_str()) != 0)
+            if (chdir(dir.c_str()) != 0) {
                 _exit(126);
+            }
             if (!freopen("/dev/null", "r", stdin) || !freopen("output.txt", "w", stdout) ||
-                dup2(fileno(stdout), STDERR_FILENO) < 0)
+                dup2(fileno(stdout), STDERR_FILENO) < 0) {
                 _exit(126);
+            }
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             std::vector<char*> args;
-            for (std::string& a : argv)
+            for (std::string& a : argv) {
                 args.push_back(a.data());
+            }
             args.push_back(nullptr);
             execv(args[0], args.data());
             _exit(127);
@@ -118,12 +125,14 @@ private:
 class CWinePrefix {
 public:
     CWinePrefix() : dir(makeUniqueDirectory("vk-wine-prefix")) {
-        if (!dir.empty())
+        if (!dir.empty()) {
             setenv("VK_WINEPREFIX", path().c_str(), 1);
+        }
     }
     ~CWinePrefix() {
-        if (dir.empty())
+        if (dir.empty()) {
             return;
+        }
         runCommand("WINEPREFIX='" + path().string() + "' wineserver -k 2>/dev/null");
         unsetenv("VK_WINEPREFIX");
         std::error_code ignored;
@@ -157,12 +166,15 @@ public:
     // The folder of a Windows path on drive C.
     std::filesystem::path unixPath(std::string windowsPath) const {
         if (windowsPath.size() < 3 ||
-            (windowsPath.compare(0, 3, "C:\\") != 0 && windowsPath.compare(0, 3, "c:\\") != 0))
+            (windowsPath.compare(0, 3, "C:\\") != 0 && windowsPath.compare(0, 3, "c:\\") != 0)) {
             return {};
+        }
         std::string rest = windowsPath.substr(3);
-        for (char& c : rest)
-            if (c == '\\')
+        for (char& c : rest) {
+            if (c == '\\') {
                 c = '/';
+            }
+        }
         return path() / "drive_c" / rest;
     }
 
@@ -190,9 +202,11 @@ inline unsigned long waitForOtherWindow(const std::string& title, unsigned long 
         [&] {
             std::istringstream found(
                 runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != except)
+            for (unsigned long candidate = 0; found >> candidate;) {
+                if (candidate != except) {
                     other = candidate;
+                }
+            }
             return other != 0;
         },
         timeoutMs);

@@ -45,27 +45,32 @@ using SizeHandle = std::unique_ptr<FT_SizeRec_, CSizeCloser>;
 class CFreeTypeLibrary {
 public:
     CFreeTypeLibrary() {
-        if (FT_Init_FreeType(&library) != 0)
+        if (FT_Init_FreeType(&library) != 0) {
             library = nullptr;
+        }
     }
     ~CFreeTypeLibrary() {
         faces.clear();
-        if (library)
+        if (library) {
             FT_Done_FreeType(library);
+        }
     }
     CFreeTypeLibrary(const CFreeTypeLibrary&) = delete;
     CFreeTypeLibrary& operator=(const CFreeTypeLibrary&) = delete;
 
     // The open face of a file, or null if it cannot be loaded.
     FT_Face face(const CFontFile& file) {
-        if (!library)
+        if (!library) {
             return nullptr;
+        }
         const auto key = std::make_pair(file.path, file.index);
-        if (const auto open = faces.find(key); open != faces.end())
+        if (const auto open = faces.find(key); open != faces.end()) {
             return open->second.get();
+        }
         FT_Face face = nullptr;
-        if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0)
+        if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) {
             return nullptr;
+        }
         return faces.emplace(key, FaceHandle(face)).first->second.get();
     }
 
@@ -93,16 +98,18 @@ struct CWinExtents {
 // ascender and descender instead.
 CWinExtents winExtents(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF)
+    if (os2 && os2->version != 0xFFFF) {
         return {os2->usWinAscent, os2->usWinDescent};
+    }
     return {face->ascender, -static_cast<long>(face->descender)};
 }
 
 // The OS/2 table's average character width; a face without it uses the advance of "x".
 std::optional<long> averageWidthUnits(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0)
+    if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0) {
         return os2->xAvgCharWidth;
+    }
     return std::nullopt;
 }
 
@@ -110,12 +117,14 @@ std::optional<long> averageWidthUnits(FT_Face face) {
 // relates to as the face's units per em to its ascent + descent. The em is rounded down so
 // that the cell does not grow beyond the height asked for.
 int emPixelsFor(int height, FT_Face face, const CWinExtents& extents) {
-    if (height < 0)
+    if (height < 0) {
         return height == std::numeric_limits<int>::min() ? LargestEmPixels + 1 : -height;
+    }
     const long cell = height > 0 ? height : DefaultCellHeight;
     const long cellUnits = extents.ascent + extents.descent;
-    if (cellUnits <= 0)
+    if (cellUnits <= 0) {
         return static_cast<int>(cell);
+    }
     const long em = cell * face->units_per_EM / cellUnits;
     return static_cast<int>(std::max(1L, em));
 }
@@ -123,16 +132,19 @@ int emPixelsFor(int height, FT_Face face, const CWinExtents& extents) {
 CGlyph renderGlyph(FT_Face face, unsigned char code) {
     CGlyph glyph;
     const FT_UInt index = FT_Get_Char_Index(face, ansiToUnicode(code));
-    if (FT_Load_Glyph(face, index, GlyphLoadFlags) != 0)
+    if (FT_Load_Glyph(face, index, GlyphLoadFlags) != 0) {
         return glyph;
+    }
     const FT_GlyphSlot slot = face->glyph;
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, GlyphRenderMode) != 0)
+    if (FT_Render_Glyph(slot, GlyphRenderMode) != 0) {
         return glyph;
+    }
 
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) {
         return glyph;
+    }
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.width = static_cast<int>(bitmap.width);
@@ -180,25 +192,30 @@ std::string CFont::unavailableReason() {
 
 std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     const auto file = locateFont(description.faceName, description.weight, description.italic != 0);
-    if (!file)
+    if (!file) {
         return nullptr;
+    }
 
     auto library = CFreeTypeLibrary::shared();
     FT_Face face = library->face(*file);
-    if (!face || !FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+    if (!face || !FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
         return nullptr;
+    }
     FT_Size rawSize = nullptr;
-    if (FT_New_Size(face, &rawSize) != 0)
+    if (FT_New_Size(face, &rawSize) != 0) {
         return nullptr;
+    }
     SizeHandle size(rawSize);
-    if (FT_Activate_Size(rawSize) != 0)
+    if (FT_Activate_Size(rawSize) != 0) {
         return nullptr;
+    }
 
     CFontFace made;
     const CWinExtents extents = winExtents(face);
     made.emPixels = emPixelsFor(description.height, face, extents);
-    if (made.emPixels > LargestEmPixels || FT_Set_Pixel_Sizes(face, 0, made.emPixels) != 0)
+    if (made.emPixels > LargestEmPixels || FT_Set_Pixel_Sizes(face, 0, made.emPixels) != 0) {
         return nullptr;
+    }
 
     made.description = description;
     made.family = file->family;
