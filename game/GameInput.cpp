@@ -16,7 +16,8 @@ constexpr bool sameCode(std::uint32_t engine, std::int32_t system) {
 }
 static_assert(sameCode(key_code::Backspace, platform::VK_BACK) && sameCode(key_code::Tab, platform::VK_TAB) &&
               sameCode(key_code::Enter, platform::VK_RETURN) &&
-              sameCode(key_code::Escape, platform::VK_ESCAPE) && sameCode(key_code::Space, platform::VK_SPACE));
+              sameCode(key_code::Escape, platform::VK_ESCAPE) &&
+              sameCode(key_code::Space, platform::VK_SPACE));
 static_assert(sameCode(key_code::Left, platform::VK_LEFT) && sameCode(key_code::Up, platform::VK_UP) &&
               sameCode(key_code::Right, platform::VK_RIGHT) && sameCode(key_code::Down, platform::VK_DOWN) &&
               sameCode(key_code::Insert, platform::VK_INSERT) &&

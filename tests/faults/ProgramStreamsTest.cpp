@@ -301,13 +301,13 @@ TEST_P(DebugChannel, SpeaksOnlyWhenAskedFor) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DebugChannel,
-                         ::testing::Values(CDebugCase{"Quiet", {}, {}, false},
-                                           CDebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
-                                           CDebugCase{
-                                               "VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
-                                           CDebugCase{"DebugOption", {}, {"--debug"}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DebugChannel,
+    ::testing::Values(CDebugCase{"Quiet", {}, {}, false},
+                      CDebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
+                      CDebugCase{"VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
+                      CDebugCase{"DebugOption", {}, {"--debug"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every save fails alike (a folder stands where the file should be): the player is told once,
 // in plain words, whatever the number of saves.

@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         CLineCase{
             "UnknownOption", {"--bogus"}, nullptr, CommandAction::Refuse, false, "unknown option '--bogus'"},
         CLineCase{"UnknownBeforeHelp",
-                 {"-x", "--help"},
-                 nullptr,
-                 CommandAction::Refuse,
-                 false,
-                 "unknown option '-x'"},
+                  {"-x", "--help"},
+                  nullptr,
+                  CommandAction::Refuse,
+                  false,
+                  "unknown option '-x'"},
         CLineCase{
             "ShortHelpIsNotAnOption", {"-h"}, nullptr, CommandAction::Refuse, false, "unknown option '-h'"},
         CLineCase{

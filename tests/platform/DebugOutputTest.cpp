@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CDecodeCase{"HalfWidthKana", "\xb1", "ｱ"},
                     // A byte that starts no character is replaced and the rest decoded.
                     CDecodeCase{"InvalidByteReplaced",
-                               "a\xff"
-                               "b\x83\x74",
-                               "a\xEF\xBF\xBD"
-                               "bフ"},
+                                "a\xff"
+                                "b\x83\x74",
+                                "a\xEF\xBF\xBD"
+                                "bフ"},
                     // A lead byte whose trail byte is missing at the end.
                     CDecodeCase{"TruncatedPairReplaced", "ok\x83", "ok\xEF\xBF\xBD"},
                     CDecodeCase{"NulKept", std::string("a\0\x83\x74", 4), std::string("a\0フ", 5)}),

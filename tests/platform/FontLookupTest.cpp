@@ -62,13 +62,13 @@ TEST_P(FontLookupAhead, GivesTheAnswerOfALookupInTheProcess) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, FontLookupAhead,
     testing::Values(CLookupCase{"PreparedFaceIsTaken", "Times New Roman", "Times New Roman", 400,
-                               "Liberation Serif", "LiberationSerif-Regular.ttf"},
+                                "Liberation Serif", "LiberationSerif-Regular.ttf"},
                     CLookupCase{"PreparedMissingFaceFindsNothing", "No Such Face", "No Such Face", 400,
-                               nullptr, ""},
+                                nullptr, ""},
                     CLookupCase{"OtherWeightIsLookedUpHere", "Times New Roman", "Times New Roman", 700,
-                               "Liberation Serif", "LiberationSerif-Bold.ttf"},
+                                "Liberation Serif", "LiberationSerif-Bold.ttf"},
                     CLookupCase{"OtherFaceIsLookedUpHere", "Times New Roman", "Arial", 400, "Liberation Sans",
-                               "LiberationSans-Regular.ttf"}),
+                                "LiberationSans-Regular.ttf"}),
     [](const testing::TestParamInfo<CLookupCase>& info) { return info.param.name; });
 
 // The lookup ahead has a time limit, but an answer the child gave in time is taken however late

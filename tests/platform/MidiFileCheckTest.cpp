@@ -45,23 +45,23 @@ INSTANTIATE_TEST_SUITE_P(
         CProblemCase{"Empty", "", "is empty"}, CProblemCase{"Text", "hi-lines=3/", "is not a MIDI file"},
         CProblemCase{"RiffWave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "is not a MIDI file"},
         CProblemCase{"HeaderCutShort", std::string("MThd\0\0\0\x06\0\x01", 10),
-                    "is damaged: its header is cut short"},
+                     "is damaged: its header is cut short"},
         CProblemCase{"NoTracks", header(0) + track, "is damaged: it has no tracks"},
         CProblemCase{"HeaderOnly", header(1), "is damaged: it has fewer tracks than its header names"},
         CProblemCase{"SecondTrackMissing", header(2) + track,
-                    "is damaged: it has fewer tracks than its header names"},
+                     "is damaged: it has fewer tracks than its header names"},
         CProblemCase{"TrackCutShort", header(1) + track.substr(0, 10), "is damaged: it ends inside a track"},
         CProblemCase{"TrackLongerThanFile", header(1) + std::string("MTrk\0\0\xFF\xFF\x90", 9),
-                    "is damaged: it ends inside a track"},
+                     "is damaged: it ends inside a track"},
         CProblemCase{"Whole", header(1) + track, ""},
         // Chunks of unknown types are skipped; bytes after the last track do no harm.
         CProblemCase{"UnknownChunkSkipped",
-                    header(1) +
-                        std::string("XYZW\0\0\0\x02"
-                                    "ab",
-                                    10) +
-                        track + "junk",
-                    ""}),
+                     header(1) +
+                         std::string("XYZW\0\0\0\x02"
+                                     "ab",
+                                     10) +
+                         track + "junk",
+                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiFileProblem, OurMusicIsWhole) {

@@ -183,7 +183,7 @@ public:
     // between frames `from` and `to`: first in coarse steps over the start
     // of the stretch, then frame by frame around the best step.
     CMatch findAgain(std::size_t reference, std::size_t count, std::size_t from,
-                    std::size_t to = SIZE_MAX) const {
+                     std::size_t to = SIZE_MAX) const {
         const std::size_t probe = count / 4;
         CMatch best;
         double bestProbe = -1.0;
@@ -550,7 +550,8 @@ TEST_P(MusicPlayerRestart, StartsFromTheVeryBeginning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MusicPlayerRestart,
-                         testing::Values(CRestartCase{"WhilePlaying", false}, CRestartCase{"AfterStop", true}),
+                         testing::Values(CRestartCase{"WhilePlaying", false},
+                                         CRestartCase{"AfterStop", true}),
                          [](const testing::TestParamInfo<CRestartCase>& info) { return info.param.name; });
 
 // Files the player cannot play: it stays silent, posts no success, and every
@@ -602,12 +603,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CBadFileCase{"Empty", true, "", "bgm.mid is empty"},
                     CBadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
                     CBadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16),
-                                "bgm.mid is not a MIDI file"},
+                                 "bgm.mid is not a MIDI file"},
                     CBadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
-                                "bgm.mid is damaged: it has fewer tracks than its header names"},
+                                 "bgm.mid is damaged: it has fewer tracks than its header names"},
                     CBadFileCase{"BrokenTrack", true,
-                                std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
-                                "bgm.mid is damaged: it ends inside a track"},
+                                 std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
+                                 "bgm.mid is damaged: it ends inside a track"},
                     CBadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
     [](const testing::TestParamInfo<CBadFileCase>& info) { return info.param.name; });
 

@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MulDivTest,
                              CMulDivCase{5, 3, 0, -1}, CMulDivCase{0, 0, 0, -1}, CMulDivCase{-7, 2, 0, -1},
                              // The product may exceed 32 bits; the result may not.
                              CMulDivCase{INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-                             CMulDivCase{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, CMulDivCase{0x40000000, 6, 3, -1},
-                             CMulDivCase{-0x40000000, 6, 3, INT_MIN}, CMulDivCase{INT_MAX, 2, 1, -1},
-                             CMulDivCase{INT_MIN, -1, 1, -1}, CMulDivCase{INT_MIN, 1, -1, -1},
-                             CMulDivCase{INT_MIN, 1, 1, INT_MIN}));
+                             CMulDivCase{INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+                             CMulDivCase{0x40000000, 6, 3, -1}, CMulDivCase{-0x40000000, 6, 3, INT_MIN},
+                             CMulDivCase{INT_MAX, 2, 1, -1}, CMulDivCase{INT_MIN, -1, 1, -1},
+                             CMulDivCase{INT_MIN, 1, -1, -1}, CMulDivCase{INT_MIN, 1, 1, INT_MIN}));
 
 } // namespace

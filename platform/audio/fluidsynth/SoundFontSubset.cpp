@@ -201,18 +201,18 @@ namespace preset_field {
 constexpr std::size_t Program = 20;
 constexpr std::size_t Bank = 22;
 constexpr std::size_t FirstBag = 24;
-} // namespace PresetField
+} // namespace preset_field
 namespace instrument_field {
 constexpr std::size_t FirstBag = 20;
-} // namespace InstrumentField
+} // namespace instrument_field
 namespace bag_field {
 constexpr std::size_t FirstGenerator = 0;
 constexpr std::size_t FirstModulator = 2;
-} // namespace BagField
+} // namespace bag_field
 namespace generator_field {
 constexpr std::size_t Operator = 0;
 constexpr std::size_t Amount = 2;
-} // namespace GeneratorField
+} // namespace generator_field
 namespace sample_field {
 constexpr std::size_t Start = 20;
 constexpr std::size_t End = 24;
@@ -220,7 +220,7 @@ constexpr std::size_t LoopStart = 28;
 constexpr std::size_t LoopEnd = 32;
 constexpr std::size_t Link = 42;
 constexpr std::size_t Type = 44;
-} // namespace SampleField
+} // namespace sample_field
 constexpr std::uint16_t GenInstrument = 41;
 constexpr std::uint16_t GenSampleId = 53;
 constexpr std::uint32_t GuardPoints = 46;
@@ -625,8 +625,9 @@ void copyLevel(const CTable& headers, std::size_t firstBagField, const CTable& b
                 const std::size_t genOut = level.gens.size();
                 append(level.gens, gens.record(g));
                 if (get16(gens.record(g), generator_field::Operator) == linkGen) {
-                    put16(level.gens, genOut + generator_field::Amount,
-                          static_cast<std::uint32_t>(linkMap[get16(gens.record(g), generator_field::Amount)]));
+                    put16(
+                        level.gens, genOut + generator_field::Amount,
+                        static_cast<std::uint32_t>(linkMap[get16(gens.record(g), generator_field::Amount)]));
                 }
             }
         }
