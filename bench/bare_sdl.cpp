@@ -19,15 +19,17 @@ constexpr Uint32 TimerMs = 40;
 
 void present(SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return;
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 32, 32, 32));
     SDL_UpdateWindowSurface(window);
 }
 
 void reportFirstFrame() {
-    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr)
+    if (std::getenv("VK_REPORT_FIRST_FRAME") == nullptr) {
         return;
+    }
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(stderr, "VK_FIRST_FRAME %lld\n",
@@ -63,10 +65,11 @@ int main() {
         }
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) == 1) {
-            if (event.type == SDL_QUIT)
+            if (event.type == SDL_QUIT) {
                 running = false;
-            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 present(window);
+            }
         }
     }
     SDL_DestroyWindow(window);

@@ -17,7 +17,7 @@ public:
     void onCounters(std::int32_t, std::int32_t) override {}
     void onRowsCleared(std::uint32_t) override { ++locks; }
     void drawCell(std::int32_t, std::int32_t, std::uint32_t, CellKind) override {}
-    void drawNextPiece(const PieceShape*, std::int32_t) override {}
+    void drawNextPiece(const CPieceShape*, std::int32_t) override {}
     void onGameOver() override { gameOver = true; }
 
     std::minstd_rand rng;
@@ -69,11 +69,11 @@ void BM_CommandAndApply(benchmark::State& state) {
     field.setListener(&listener);
     field.reset();
     field.applyPending();
-    constexpr FieldCommand cycle[] = {FieldCommand::MoveLeft, FieldCommand::RotateRight,
+    constexpr FieldCommand Cycle[] = {FieldCommand::MoveLeft, FieldCommand::RotateRight,
                                       FieldCommand::MoveRight, FieldCommand::RotateLeft};
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(field.command(cycle[k]));
+        benchmark::DoNotOptimize(field.command(Cycle[k]));
         field.applyPending();
         k = (k + 1) % 4;
     }

@@ -42,21 +42,23 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-struct Picture {
+struct CPicture {
     int width = 0;
     int height = 0;
     std::uint64_t hash = 0; // of the size and the 0x00RRGGBB pixels, row by row
 };
 
 // The window's pixels, or nothing when it is not viewable (any more).
-bool readPicture(Display* display, Window window, Picture& picture) {
+bool readPicture(Display* display, Window window, CPicture& picture) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) {
         return false;
+    }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    if (image == nullptr) {
         return false;
+    }
     picture.width = image->width;
     picture.height = image->height;
     std::uint64_t hash = 1469598103934665603ULL; // FNV-1a
@@ -91,10 +93,12 @@ pid_t windowPid(Display* display, Window window, Atom pidAtom) {
     pid_t pid = 0;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
                            &remaining, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 1)
+        type == XA_CARDINAL && format == 32 && count == 1) {
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
+    }
+    if (data != nullptr) {
         XFree(data);
+    }
     return pid;
 }
 
@@ -114,11 +118,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s needs a value\n", arg.c_str());
             return 2;
         }
-        if (arg == "--quiet-ms")
+        if (arg == "--quiet-ms") {
             quietMs = std::atol(argv[++first]);
-        else if (arg == "--timeout-ms")
+        } else if (arg == "--timeout-ms") {
             timeoutMs = std::atol(argv[++first]);
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
@@ -142,8 +146,9 @@ int main(int argc, char** argv) {
     // The program's standard input and output are this one's; its standard error comes here. It
     // does not get this client's connection to the display.
     CChildPipe errors;
-    if (!errors.ok())
+    if (!errors.ok()) {
         return 1;
+    }
     CChildCommand launch;
     launch.arguments.assign(argv + first, argv + argc);
     launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
@@ -154,8 +159,9 @@ int main(int argc, char** argv) {
     launch.stopGraceMs = StopGraceMs;
     CChildProcess program;
     const long long started = monotonicNs();
-    if (!program.start(launch))
+    if (!program.start(launch)) {
         return 1;
+    }
     errors.closeWriteEnd();
     const pid_t pid = program.pid();
 
@@ -166,7 +172,7 @@ int main(int argc, char** argv) {
     long long mapped = -1;
     long long insideNs = -1;
     std::string pending;
-    Picture current;
+    CPicture current;
     long long shownSince = -1; // when the current picture first appeared
     int changes = 0;
     bool settled = false;
@@ -176,11 +182,13 @@ int main(int argc, char** argv) {
         errors.read(pending, 0);
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end);
-            if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0)
+            if (insideNs < 0 && line.rfind("VK_FIRST_FRAME ", 0) == 0) {
                 insideNs = std::atoll(line.c_str() + 15) - started;
+            }
         }
-        if (pending.size() > 65536)
+        if (pending.size() > 65536) {
             pending.clear();
+        }
     };
 
     for (;;) {
@@ -189,8 +197,9 @@ int main(int argc, char** argv) {
             settled = true;
             break;
         }
-        if (now >= deadline)
+        if (now >= deadline) {
             break;
+        }
         readReport();
         while (XPending(display) > 0) {
             XEvent event;
@@ -213,7 +222,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        Picture picture;
+        CPicture picture;
         if (watched != None && readPicture(display, watched, picture)) {
             const long long at = monotonicNs();
             if (changes == 0 || picture.hash != current.hash) {

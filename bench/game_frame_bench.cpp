@@ -48,8 +48,9 @@ public:
         }
         game = std::make_unique<CGameMain>(nullptr, platform::SW_SHOWNORMAL, "",
                                            std::make_unique<CSilentMusic>());
-        if (game->windowCreated)
+        if (game->windowCreated) {
             game->window->setClientSize(width, height);
+        }
     }
     ~CFrameGame() {
         game.reset();
@@ -63,8 +64,9 @@ public:
     CFrameGame& operator=(const CFrameGame&) = delete;
 
     bool ready(int width, int height) const {
-        if (!game->windowCreated || game->drawDC == nullptr)
+        if (!game->windowCreated || game->drawDC == nullptr) {
             return false;
+        }
         const platform::Size client = game->window->getClientSize();
         return client.width == width && client.height == height;
     }
@@ -137,8 +139,9 @@ void drawPlaying(benchmark::State& state) {
     frameGame.press(platform::VK_SPACE);
     const std::int32_t spread[] = {platform::VK_LEFT, platform::VK_RIGHT, 0};
     for (int piece = 0; piece < 6; ++piece) {
-        for (int step = 0; step < piece % 4 && spread[piece % 3] != 0; ++step)
+        for (int step = 0; step < piece % 4 && spread[piece % 3] != 0; ++step) {
             frameGame.press(spread[piece % 3]);
+        }
         frameGame.press(platform::VK_UP); // hard drop
     }
     if (frameGame.game->gameState != GameState::Playing) {

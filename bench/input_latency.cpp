@@ -52,16 +52,18 @@ public:
         stamp.inKeyDown = keyDown;
         const platform::LResult result = Base::dispatchMessage(message);
         stamp.inKeyDown = false;
-        if (message.message == platform::WM_KEYUP)
+        if (message.message == platform::WM_KEYUP) {
             ++stamp.keyUps;
+        }
         return result;
     }
     void copyToWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height, const platform::CSurface& source, std::int32_t sourceX,
                       std::int32_t sourceY) override {
         Base::copyToWindow(window, x, y, width, height, source, sourceX, sourceY);
-        if (stamp.inKeyDown && !stamp.copied)
+        if (stamp.inKeyDown && !stamp.copied) {
             stamp.copied = Clock::now();
+        }
     }
     CCopyStamp stamp;
 };
@@ -74,8 +76,9 @@ public:
                       std::int32_t height, const platform::CSurface& source, std::int32_t sourceX,
                       std::int32_t sourceY) override {
         CHeadlessWindowSystem::copyToWindow(window, x, y, width, height, source, sourceX, sourceY);
-        if (!copied)
+        if (!copied) {
             copied = Clock::now();
+        }
     }
     std::optional<Clock::time_point> copied;
 };
@@ -108,8 +111,9 @@ int runHeadless(int presses) {
     CHeadlessStamping ws;
     platform::CWindowSystemScope scope(ws);
     CGameMain game(nullptr, platform::SW_SHOWNORMAL, "", std::make_unique<CSilentMusic>());
-    if (!game.windowCreated)
+    if (!game.windowCreated) {
         return 1;
+    }
     const platform::WindowHandle window = game.window->getWindowHandle();
     ws.sendKey(window, platform::VK_SPACE, true);
     ws.sendKey(window, platform::VK_SPACE, false);
@@ -119,8 +123,9 @@ int runHeadless(int presses) {
         ws.copied.reset();
         const Clock::time_point arrival = Clock::now();
         ws.sendKey(window, keyOf(n), true);
-        if (ws.copied)
+        if (ws.copied) {
             samples.push_back(microseconds(*ws.copied - arrival));
+        }
         ws.sendKey(window, keyOf(n), false);
         ws.clearCalls();
     }
@@ -152,8 +157,9 @@ bool pushKey(std::uint32_t windowId, std::int32_t key, bool down) {
 template <typename Done> bool runUntil(platform::CWindowSystem& ws, Done done) {
     platform::Message message;
     while (!done()) {
-        if (!ws.getMessage(message))
+        if (!ws.getMessage(message)) {
             return false;
+        }
         ws.translateMessage(message);
         ws.dispatchMessage(message);
     }
@@ -169,9 +175,11 @@ int runSdl(int presses) {
         return 1;
     }
     std::uint32_t windowId = 0;
-    for (std::uint32_t id = 1; id < 64 && windowId == 0; ++id)
-        if (SDL_GetWindowFromID(id) != nullptr)
+    for (std::uint32_t id = 1; id < 64 && windowId == 0; ++id) {
+        if (SDL_GetWindowFromID(id) != nullptr) {
             windowId = id;
+        }
+    }
     if (windowId == 0) {
         std::fprintf(stderr, "no SDL window\n");
         return 1;
@@ -181,8 +189,9 @@ int runSdl(int presses) {
     int keyUps = 0;
     pushKey(windowId, platform::VK_SPACE, true);
     pushKey(windowId, platform::VK_SPACE, false);
-    if (!runUntil(ws, [&] { return ws.stamp.keyUps > keyUps; }))
+    if (!runUntil(ws, [&] { return ws.stamp.keyUps > keyUps; })) {
         return 1;
+    }
     keyUps = ws.stamp.keyUps;
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(presses));
@@ -190,17 +199,20 @@ int runSdl(int presses) {
         ws.stamp.copied.reset();
         const Clock::time_point arrival = Clock::now();
         pushKey(windowId, keyOf(n), true);
-        if (!runUntil(ws, [&] { return ws.stamp.copied.has_value(); }))
+        if (!runUntil(ws, [&] { return ws.stamp.copied.has_value(); })) {
             break;
+        }
         samples.push_back(microseconds(*ws.stamp.copied - arrival));
         // The release is dispatched before the next press arrives.
         pushKey(windowId, keyOf(n), false);
-        if (!runUntil(ws, [&] { return ws.stamp.keyUps > keyUps; }))
+        if (!runUntil(ws, [&] { return ws.stamp.keyUps > keyUps; })) {
             break;
+        }
         keyUps = ws.stamp.keyUps;
     }
-    if (game.gameState != GameState::Playing)
+    if (game.gameState != GameState::Playing) {
         std::fprintf(stderr, "the game left play after %zu presses\n", samples.size());
+    }
     return report("sdl", std::move(samples));
 }
 
@@ -209,10 +221,12 @@ int runSdl(int presses) {
 int main(int argc, char** argv) {
     const std::string backend = argc > 1 ? argv[1] : "headless";
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
-    if (backend == "sdl")
+    if (backend == "sdl") {
         return runSdl(presses);
-    if (backend == "headless")
+    }
+    if (backend == "headless") {
         return runHeadless(presses);
+    }
     std::fprintf(stderr, "usage: %s sdl|headless [presses]\n", argv[0]);
     return 2;
 }

@@ -45,14 +45,15 @@ int main(int argc, char** argv) {
     bool paced = false;
     std::string path = "bgm.mid";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--paced") == 0)
+        } else if (std::strcmp(argv[i], "--paced") == 0) {
             paced = true;
-        else
+        } else {
             path = argv[i];
+        }
     }
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> song((std::istreambuf_iterator<char>(file)),
@@ -86,8 +87,9 @@ int main(int argc, char** argv) {
             synth.startSong(song, onEnd, &ended);
         }
         busy += threadSeconds() - start;
-        if (paced)
+        if (paced) {
             sleepFrames(frames);
+        }
     }
     const double audioSeconds = static_cast<double>(periods) * frames / Rate;
     std::printf("seconds=%d frames=%d paced=%d load_ms=%.1f render_cpu_pct=%.3f\n", seconds, frames,

@@ -44,16 +44,18 @@ long long cpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto close = text.rfind(')');
-    if (close == std::string::npos)
+    if (close == std::string::npos) {
         return -1;
+    }
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     long long utime = 0;
     long long stime = 0;
     // Fields after the command: state is field 3; utime and stime are fields 14 and 15.
     for (int index = 3; fields >> field; ++index) {
-        if (index == 14)
+        if (index == 14) {
             utime = std::atoll(field.c_str());
+        }
         if (index == 15) {
             stime = std::atoll(field.c_str());
             break;
@@ -70,8 +72,9 @@ long long cpuNs(pid_t pid) {
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream in(task.path() / "schedstat");
         long long ns = 0;
-        if (in >> ns)
+        if (in >> ns) {
             total += ns;
+        }
     }
     return total;
 }
@@ -80,9 +83,11 @@ long long cpuNs(pid_t pid) {
 long long statusField(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(name, 0) == 0)
+    while (std::getline(in, line)) {
+        if (line.rfind(name, 0) == 0) {
             return std::atoll(line.c_str() + name.size());
+        }
+    }
     return -1;
 }
 
@@ -108,15 +113,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s needs a value\n", arg.c_str());
             return 2;
         }
-        if (arg == "--settle-ms")
+        if (arg == "--settle-ms") {
             settleMs = std::atol(argv[++first]);
-        else if (arg == "--measure-ms")
+        } else if (arg == "--measure-ms") {
             measureMs = std::atol(argv[++first]);
-        else if (arg == "--then")
+        } else if (arg == "--then") {
             then = argv[++first];
-        else if (arg == "--smaps")
+        } else if (arg == "--smaps") {
             smapsCopy = argv[++first];
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
@@ -131,8 +136,9 @@ int main(int argc, char** argv) {
 
     // The program's standard input and output are this one's; its standard error comes here.
     CChildPipe errors;
-    if (!errors.ok())
+    if (!errors.ok()) {
         return 1;
+    }
     CChildCommand launch;
     launch.arguments.assign(argv + first, argv + argc);
     launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
@@ -143,8 +149,9 @@ int main(int argc, char** argv) {
     launch.stopGraceMs = StopGraceMs;
     CChildProcess program;
     const long long started = monotonicNs();
-    if (!program.start(launch))
+    if (!program.start(launch)) {
         return 1;
+    }
     errors.closeWriteEnd();
     const pid_t pid = program.pid();
 
@@ -155,12 +162,14 @@ int main(int argc, char** argv) {
     for (std::string line;
          firstFrame < 0 &&
          errors.readLine(line, std::max(0, static_cast<int>((deadline - monotonicNs()) / 1000000)));) {
-        if (line.rfind("VK_FIRST_FRAME ", 0) == 0)
+        if (line.rfind("VK_FIRST_FRAME ", 0) == 0) {
             firstFrame = std::atoll(line.c_str() + 15);
+        }
     }
     std::thread drain([&errors] {
-        for (std::string dropped; errors.read(dropped, -1);)
+        for (std::string dropped; errors.read(dropped, -1);) {
             dropped.clear();
+        }
     });
     if (firstFrame < 0) {
         std::fprintf(stderr, "%s: no first frame reported\n", argv[first]);
@@ -171,10 +180,12 @@ int main(int argc, char** argv) {
 
     if (!then.empty()) {
         std::string command = then;
-        for (std::size_t at; (at = command.find("{pid}")) != std::string::npos;)
+        for (std::size_t at; (at = command.find("{pid}")) != std::string::npos;) {
             command.replace(at, 5, std::to_string(pid));
-        if (std::system(command.c_str()) != 0)
+        }
+        if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "the command failed: %s\n", command.c_str());
+        }
     }
     sleepMs(settleMs);
     const long long ticks0 = cpuTicks(pid);

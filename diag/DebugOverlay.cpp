@@ -23,8 +23,9 @@ void appendHex(std::string& text, std::uint32_t value) {
         reversed[n++] = Digits[value % 16];
         value /= 16;
     } while (value != 0);
-    while (n > 0)
+    while (n > 0) {
         text.push_back(reversed[--n]);
+    }
 }
 
 } // namespace
@@ -36,8 +37,9 @@ CDebugOverlay::CDebugOverlay(CAppWindow* window, std::int32_t points)
 // made before the window exists.
 CDebugOverlay::CDebugOverlay(CAppWindow* window, std::int32_t points, const CSystemFacts& facts)
     : infoLines(infoLinesOf(facts)), app(window), pointSize(points) {
-    if (!facts.osVersionKnown && platform::hasWindowSystem())
+    if (!facts.osVersionKnown && platform::hasWindowSystem()) {
         platform::windowSystem().messageBox(nullptr, "err", "err", platform::MB_OK);
+    }
 }
 
 void CDebugOverlay::noteEvent() {
@@ -46,8 +48,9 @@ void CDebugOverlay::noteEvent() {
     const std::size_t from = StatusPrefix.size();
     std::string next(StatusPrefix);
     next.push_back(static_cast<char>('0' + (eventCount % 10 + 10) % 10));
-    if (end > from)
+    if (end > from) {
         next.append(statusText, from, std::min(end - from, KeptTrail));
+    }
     statusText = std::move(next);
     ++eventCount;
 }
@@ -62,23 +65,27 @@ void CDebugOverlay::logKey(std::uint32_t keyCode, std::uint32_t modifier) {
 }
 
 void CDebugOverlay::drawStatusLine(platform::CDrawContext* dc) {
-    if (!showStatus || !dc)
+    if (!showStatus || !dc) {
         return;
+    }
     const platform::TextExtent size = dc->textExtent(statusText);
     const std::int32_t h = app ? app->getClientSize().height : 0;
     dc->textOut(TextLeft, h - size.cy, statusText);
-    if (pointSize > BoldAbovePointSize)
+    if (pointSize > BoldAbovePointSize) {
         dc->textOut(TextLeft + 1, h - size.cy, statusText);
+    }
 }
 
 void CDebugOverlay::drawInfoLines(platform::CDrawContext* dc) {
-    if (!dc)
+    if (!dc) {
         return;
+    }
     for (std::size_t k = 0; k < infoLines.size(); ++k) {
         const platform::TextExtent size = dc->textExtent(infoLines[k]);
         const std::int32_t y = (size.cy - 2) * (static_cast<std::int32_t>(k) + 2) - 2;
         dc->textOut(TextLeft, y, infoLines[k]);
-        if (pointSize > BoldAbovePointSize)
+        if (pointSize > BoldAbovePointSize) {
             dc->textOut(TextLeft + 1, y, infoLines[k]);
+        }
     }
 }

@@ -4,7 +4,7 @@
 
 #include "engine/Cell.h"
 
-struct PieceShape;
+struct CPieceShape;
 
 // Everything the playfield needs from outside. Implemented by the game object, which hands the
 // playfield a pointer to this part of itself; the playfield never owns or deletes it.
@@ -19,7 +19,7 @@ public:
     // One visible cell: col 0..9, row 0..19 (top first), colour without the flag bits.
     virtual void drawCell(std::int32_t col, std::int32_t row, std::uint32_t colour, CellKind kind) = 0;
     // The next piece; the shape points into pieceTable and stays valid for the program's life.
-    virtual void drawNextPiece(const PieceShape* shape, std::int32_t colour) = 0;
+    virtual void drawNextPiece(const CPieceShape* shape, std::int32_t colour) = 0;
     // A newly spawned piece overlaps the well: the game is over.
     virtual void onGameOver() = 0;
 

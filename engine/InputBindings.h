@@ -28,18 +28,18 @@ enum class InputAction {
     CycleFrameStyle,
 };
 
-struct KeyBinding {
+struct CKeyBinding {
     static constexpr std::size_t MaxKeys = 4;
     InputAction action;
     std::array<std::uint32_t, MaxKeys> plain;    // without Shift or Control; 0 ends the list
     std::array<std::uint32_t, MaxKeys> modified; // with Shift or Control held
 };
 
-namespace InputBindingTable {
-using namespace KeyCode;
+namespace input_binding_table {
+using namespace key_code;
 // Within one modifier state no key belongs to two actions, except Tab, which the game asks
 // before any other binding.
-inline constexpr std::array<KeyBinding, 17> Keys{{
+inline constexpr std::array<CKeyBinding, 17> Keys{{
     {InputAction::MoveLeft, {Left, Digit4}, {}},
     {InputAction::MoveRight, {Right, Digit5}, {}},
     {InputAction::SoftDrop, {Down, Digit9}, {}},
@@ -59,11 +59,11 @@ inline constexpr std::array<KeyBinding, 17> Keys{{
     // Tab cycles the window frame style with or without a modifier.
     {InputAction::CycleFrameStyle, {Tab}, {Tab}},
 }};
-} // namespace InputBindingTable
+} // namespace input_binding_table
 
 // Joystick buttons, numbered from 1 as the device reports them; button n is bit n - 1 of the
 // record's button mask.
-namespace JoystickButton {
+namespace joystick_button {
 inline constexpr int RotateLeft = 1;
 inline constexpr int RotateRight = 2;
 inline constexpr int CycleCellStyle = 3;
@@ -78,7 +78,7 @@ inline constexpr int PauseToo = 10;
 constexpr std::uint32_t bit(int button) {
     return 1U << (button - 1);
 }
-} // namespace JoystickButton
+} // namespace joystick_button
 
 // Whether the key asks for the action with this modifier code (Shift and Control count alike
 // as held, any other code as none).

@@ -4,7 +4,7 @@
 
 // Virtual-key codes of the keys the game binds. Letters use the capital letter's code, digits the
 // main keyboard's digit row (not the numeric keypad).
-namespace KeyCode {
+namespace key_code {
 inline constexpr std::uint32_t Backspace = 8;
 inline constexpr std::uint32_t Tab = 9; // cycles the window frame style; handled by the game
 inline constexpr std::uint32_t Enter = 13;
@@ -37,11 +37,11 @@ inline constexpr std::uint32_t S = 83;
 inline constexpr std::uint32_t T = 84;
 inline constexpr std::uint32_t X = 88;
 inline constexpr std::uint32_t Z = 90;
-} // namespace KeyCode
+} // namespace key_code
 
 // Modifier code reported with a key: Shift, else Control, else none.
-namespace KeyModifier {
+namespace key_modifier {
 inline constexpr std::uint32_t None = 0;
 inline constexpr std::uint32_t Shift = 16;
 inline constexpr std::uint32_t Control = 17;
-} // namespace KeyModifier
+} // namespace key_modifier

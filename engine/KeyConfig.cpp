@@ -3,8 +3,8 @@
 #include "engine/InputBindings.h"
 
 bool isBoundTo(InputAction action, std::uint32_t key, std::uint32_t modifier) {
-    const bool held = modifier == KeyModifier::Shift || modifier == KeyModifier::Control;
-    for (const KeyBinding& binding : InputBindingTable::Keys) {
+    const bool held = modifier == key_modifier::Shift || modifier == key_modifier::Control;
+    for (const CKeyBinding& binding : input_binding_table::Keys) {
         if (binding.action != action) {
             continue;
         }

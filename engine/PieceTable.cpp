@@ -5,34 +5,34 @@ namespace {
 // The empty rows of the 3 x 3 and 3 x 4 matrices are data: they fix where the piece sits in its
 // box in every rotation state.
 // clang-format off
-constexpr std::int32_t cellsO[] = {
+constexpr std::int32_t CellsO[] = {
     1, 1,
     1, 1,
 };
-constexpr std::int32_t cellsZ[] = {
+constexpr std::int32_t CellsZ[] = {
     1, 1, 0,
     0, 1, 1,
 };
-constexpr std::int32_t cellsS[] = {
+constexpr std::int32_t CellsS[] = {
     0, 1, 1,
     1, 1, 0,
 };
-constexpr std::int32_t cellsL[] = {
+constexpr std::int32_t CellsL[] = {
     0, 0, 1,
     1, 1, 1,
     0, 0, 0,
 };
-constexpr std::int32_t cellsJ[] = {
+constexpr std::int32_t CellsJ[] = {
     1, 0, 0,
     1, 1, 1,
     0, 0, 0,
 };
-constexpr std::int32_t cellsT[] = {
+constexpr std::int32_t CellsT[] = {
     0, 1, 0,
     1, 1, 1,
     0, 0, 0,
 };
-constexpr std::int32_t cellsI[] = {
+constexpr std::int32_t CellsI[] = {
     0, 0, 0, 0,
     1, 1, 1, 1,
     0, 0, 0, 0,
@@ -41,17 +41,17 @@ constexpr std::int32_t cellsI[] = {
 
 } // namespace
 
-const std::array<PieceShape, PieceCount> pieceTable = {{
-    {2, 2, cellsO},
-    {2, 3, cellsZ},
-    {2, 3, cellsS},
-    {3, 3, cellsL},
-    {3, 3, cellsJ},
-    {3, 3, cellsT},
-    {3, 4, cellsI},
+const std::array<CPieceShape, PieceCount> pieceTable = {{
+    {2, 2, CellsO},
+    {2, 3, CellsZ},
+    {2, 3, CellsS},
+    {3, 3, CellsL},
+    {3, 3, CellsJ},
+    {3, 3, CellsT},
+    {3, 4, CellsI},
 }};
 
-BoxOffset rotatedCell(const PieceShape& shape, std::int32_t rotation, std::int32_t i, std::int32_t j) {
+CBoxOffset rotatedCell(const CPieceShape& shape, std::int32_t rotation, std::int32_t i, std::int32_t j) {
     switch (rotation & 3) {
     case 0:
         return {i, j};
@@ -64,6 +64,6 @@ BoxOffset rotatedCell(const PieceShape& shape, std::int32_t rotation, std::int32
     }
 }
 
-std::int32_t rotatedHeight(const PieceShape& shape, std::int32_t rotation) {
+std::int32_t rotatedHeight(const CPieceShape& shape, std::int32_t rotation) {
     return (rotation & 1) == 0 ? shape.rows : shape.cols;
 }

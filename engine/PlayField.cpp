@@ -9,7 +9,7 @@ public:
     void onCounters(std::int32_t, std::int32_t) override {}
     void onRowsCleared(std::uint32_t) override {}
     void drawCell(std::int32_t, std::int32_t, std::uint32_t, CellKind) override {}
-    void drawNextPiece(const PieceShape*, std::int32_t) override {}
+    void drawNextPiece(const CPieceShape*, std::int32_t) override {}
     void onGameOver() override {}
 };
 
@@ -27,8 +27,9 @@ void CPlayField::setListener(CFieldListener* partner) {
 }
 
 CFieldListener& CPlayField::partner() const {
-    if (listener != nullptr)
+    if (listener != nullptr) {
         return *listener;
+    }
     return silentListener;
 }
 
@@ -65,7 +66,7 @@ bool CPlayField::testOrStamp(std::int32_t dx, std::int32_t dy, std::int32_t rot,
     if (mode != ProbeMode::Test && mode != ProbeMode::Stamp) {
         return false;
     }
-    const PieceShape& shape = pieceTable[piece];
+    const CPieceShape& shape = pieceTable[piece];
     const std::int32_t top = y + dy;
     const std::int32_t left = x + dx;
     for (std::int32_t i = 0; i < shape.rows; ++i) {
@@ -73,7 +74,7 @@ bool CPlayField::testOrStamp(std::int32_t dx, std::int32_t dy, std::int32_t rot,
             if (shape.cells[i * shape.cols + j] <= 0) {
                 continue;
             }
-            const BoxOffset at = rotatedCell(shape, rot, i, j);
+            const CBoxOffset at = rotatedCell(shape, rot, i, j);
             const std::int32_t row = top + at.row;
             const std::int32_t col = left + at.col;
             if (mode == ProbeMode::Test) {

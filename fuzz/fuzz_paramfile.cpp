@@ -75,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t firstCount = first.loadStateFromFile(input);
     require(static_cast<std::size_t>(firstCount) == first.params().size());
     for (const CParam& param : first.params()) {
-        require(param.str_param_name.find('=') == std::string::npos);
-        require(param.str_param_name.find('\n') == std::string::npos);
-        require(param.str_param_data.find('/') == std::string::npos);
-        require(param.str_param_data.find('\n') == std::string::npos);
-        require(!readsAsInteger(param.str_param_data));
-        require(param.isText() || param.str_param_data.empty());
+        require(param.strParamName.find('=') == std::string::npos);
+        require(param.strParamName.find('\n') == std::string::npos);
+        require(param.strParamData.find('/') == std::string::npos);
+        require(param.strParamData.find('\n') == std::string::npos);
+        require(!readsAsInteger(param.strParamData));
+        require(param.isText() || param.strParamData.empty());
     }
 
     first.saveStateToFile(saved);

@@ -10,7 +10,7 @@
 namespace {
 
 // Bytes are read in order by both the step loop and the listener's random numbers.
-struct ByteStream {
+struct CByteStream {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos = 0;
@@ -31,7 +31,7 @@ void check(bool ok) {
 
 class CFuzzListener final : public CFieldListener {
 public:
-    explicit CFuzzListener(ByteStream& source) : bytes(source) {}
+    explicit CFuzzListener(CByteStream& source) : bytes(source) {}
 
     std::uint32_t random(std::uint32_t n) override {
         check(n == 7 || n == 256);
@@ -59,12 +59,12 @@ public:
         check(col >= 0 && col < 10 && row >= 0 && row < 20 && colour <= CellColourMask);
         ++drawnCells;
     }
-    void drawNextPiece(const PieceShape* shape, std::int32_t colour) override {
+    void drawNextPiece(const CPieceShape* shape, std::int32_t colour) override {
         check(colour >= 1 && colour <= 7 && shape == &pieceTable[static_cast<std::size_t>(colour - 1)]);
     }
     void onGameOver() override { ++gameOvers; }
 
-    ByteStream& bytes;
+    CByteStream& bytes;
     std::int32_t lines = 0;
     std::int32_t quads = 0;
     std::int32_t drawnCells = 0;
@@ -116,12 +116,12 @@ void addRubble(CPlayField& field, std::uint8_t rowByte, std::uint8_t holeByte) {
     }
 }
 
-struct Game {
+struct CGame {
     std::int32_t lines = 0;
     std::int32_t quads = 0;
 };
 
-void checkCounters(const CPlayField& field, const CFuzzListener& listener, Game& game) {
+void checkCounters(const CPlayField& field, const CFuzzListener& listener, CGame& game) {
     check(field.lines >= game.lines && field.quads >= game.quads);
     check(field.lines - game.lines <= 4 && field.quads - game.quads <= 1);
     check(field.quads * 4 <= field.lines);
@@ -130,17 +130,17 @@ void checkCounters(const CPlayField& field, const CFuzzListener& listener, Game&
     game.quads = field.quads;
 }
 
-void newGame(CPlayField& field, CFuzzListener& listener, Game& game) {
+void newGame(CPlayField& field, CFuzzListener& listener, CGame& game) {
     field.reset();
     field.applyPending();
-    game = Game{};
+    game = CGame{};
     listener.gameOvers = 0;
     check(field.lines == 0 && field.quads == 0 && listener.lines == 0 && listener.quads == 0);
     checkWell(field, true);
 }
 
 // The end of a game as the game shows it: every row greyed from the bottom up, then a new game.
-void finishGame(CPlayField& field, CFuzzListener& listener, Game& game) {
+void finishGame(CPlayField& field, CFuzzListener& listener, CGame& game) {
     check(listener.gameOvers == 1);
     checkWell(field, false);
     for (std::int32_t k = 0; k < 20; ++k) {
@@ -159,11 +159,11 @@ void finishGame(CPlayField& field, CFuzzListener& listener, Game& game) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ByteStream bytes{data, size};
+    CByteStream bytes{data, size};
     CFuzzListener listener(bytes);
     CPlayField field;
     field.setListener(&listener);
-    Game game;
+    CGame game;
     newGame(field, listener, game);
 
     while (!bytes.empty()) {

@@ -69,18 +69,21 @@ ColourRef bevelDark(ColourRef fill) {
 
 CCellLook cellLook(std::uint32_t colour, CellKind kind, std::int32_t shadowMode, std::int32_t cellStyle,
                    bool greying) {
-    if (colour == 0 || colour >= colourTable.size())
+    if (colour == 0 || colour >= colourTable.size()) {
         return EmptyLook;
+    }
 
     // The first case that applies chooses the index and the two factors.
     std::uint32_t index = colour;
     float fill = PlainFill;
     float outline = PlainOutline;
     if (kind == CellKind::Shadow) {
-        if (shadowMode == ShadowHidden)
+        if (shadowMode == ShadowHidden) {
             return EmptyLook;
-        if (shadowMode != 0)
+        }
+        if (shadowMode != 0) {
             index = CellGreyColour;
+        }
         fill = ShadowFill;
         outline = ShadowOutline;
     } else if (greying && colour != CellGreyColour) {

@@ -70,8 +70,9 @@ void paintBevelledCell(CDrawContext& dc, std::int32_t x, std::int32_t y, std::in
 
 void paintCell(CDrawContext& dc, std::int32_t x, std::int32_t y, std::int32_t cw, std::int32_t ch,
                const CCellLook& look) {
-    if (look.bevelled)
+    if (look.bevelled) {
         paintBevelledCell(dc, x, y, cw, ch, look.fill);
-    else
+    } else {
         paintFlatCell(dc, x, y, cw, ch, look.outline, look.fill);
+    }
 }

@@ -27,10 +27,12 @@ int gameEntry(platform::InstanceHandle instance, std::int32_t showCommand, const
                              "cannot create the game window" + (reason.empty() ? "" : ": " + reason));
         return WindowFailedExitCode;
     }
-    if (windowShown)
+    if (windowShown) {
         windowShown(game.app->getWindowHandle());
+    }
     const int exitCode = runMessageLoop();
-    if (windowShown)
+    if (windowShown) {
         windowShown(nullptr);
+    }
     return exitCode;
 }

@@ -9,10 +9,12 @@
 #include "game/NextPiecePreview.h"
 
 void CGameMain::draw(CAppWindow* window, platform::CDrawContext* target) {
-    if (!drawDC)
+    if (!drawDC) {
         drawDC = target;
-    if (!drawDC)
+    }
+    if (!drawDC) {
         return;
+    }
     const platform::Size client = window ? window->getClientSize() : platform::Size{};
     const std::int32_t clientWidth = client.width;
     const bool bold = isHudBold(hudLogFont.height);
@@ -24,43 +26,51 @@ void CGameMain::draw(CAppWindow* window, platform::CDrawContext* target) {
     const bool wellHidden = gameState == GameState::Title || gameState == GameState::Paused;
     if (wellHidden) {
         CFieldListener* cells = selfListener ? selfListener : this;
-        for (std::int32_t row = 0; row < CPlayField::VisibleRows; ++row)
-            for (std::int32_t col = 0; col < CPlayField::VisibleCols; ++col)
+        for (std::int32_t row = 0; row < CPlayField::VisibleRows; ++row) {
+            for (std::int32_t col = 0; col < CPlayField::VisibleCols; ++col) {
                 cells->drawCell(col, row, 0, CellKind::Plain);
+            }
+        }
     } else {
         playField.drawCells();
         playField.drawNext();
     }
 
     // The centred text of the title screen and of a paused game.
-    if (gameState == GameState::Title)
+    if (gameState == GameState::Title) {
         drawCentredText(*drawDC, hudFont.get(), TitleText, clientWidth, cellHeight, bold);
-    else if (gameState == GameState::Paused)
+    } else if (gameState == GameState::Paused) {
         drawCentredText(*drawDC, hudFont.get(), PauseText, clientWidth, cellHeight, bold);
+    }
 
-    if (gameState != GameState::Title)
+    if (gameState != GameState::Title) {
         drawCounters(*drawDC, hudFont.get(), CCounters{lineCount, bestLines, quadCount, bestQuads},
                      counterOffsetX, secondLineY, bold);
+    }
 
     // The overlay draws in the HUD font with the colours and background mode the texts above
     // left in the context.
     const platform::CFont* previousFont = drawDC->selectFont(hudFont.get());
-    if (overlay && overlay->showStatus)
+    if (overlay && overlay->showStatus) {
         overlay->drawStatusLine(drawDC);
-    if (overlay && overlay->showInfo)
+    }
+    if (overlay && overlay->showInfo) {
         overlay->drawInfoLines(drawDC);
+    }
     drawDC->selectFont(previousFont);
 }
 
 void CGameMain::drawCell(std::int32_t col, std::int32_t row, std::uint32_t colour, CellKind kind) {
-    if (!drawDC)
+    if (!drawDC) {
         return;
+    }
     const CCellLook look = cellLook(colour, kind, shadowMode, cellStyle, gameState == GameState::Greying);
     paintCell(*drawDC, col * cellWidth, row * cellHeight, cellWidth, cellHeight, look);
 }
 
-void CGameMain::drawNextPiece(const PieceShape* shape, std::int32_t colour) {
-    if (!drawDC || !shape)
+void CGameMain::drawNextPiece(const CPieceShape* shape, std::int32_t colour) {
+    if (!drawDC || !shape) {
         return;
+    }
     paintNextPiece(*drawDC, *shape, colour, nextMode, cellWidth, cellHeight);
 }

@@ -14,17 +14,18 @@ namespace {
 constexpr bool sameCode(std::uint32_t engine, std::int32_t system) {
     return system >= 0 && engine == static_cast<std::uint32_t>(system);
 }
-static_assert(sameCode(KeyCode::Backspace, platform::VK_BACK) && sameCode(KeyCode::Tab, platform::VK_TAB) &&
-              sameCode(KeyCode::Enter, platform::VK_RETURN) &&
-              sameCode(KeyCode::Escape, platform::VK_ESCAPE) && sameCode(KeyCode::Space, platform::VK_SPACE));
-static_assert(sameCode(KeyCode::Left, platform::VK_LEFT) && sameCode(KeyCode::Up, platform::VK_UP) &&
-              sameCode(KeyCode::Right, platform::VK_RIGHT) && sameCode(KeyCode::Down, platform::VK_DOWN) &&
-              sameCode(KeyCode::Insert, platform::VK_INSERT) &&
-              sameCode(KeyCode::Delete, platform::VK_DELETE));
+static_assert(sameCode(key_code::Backspace, platform::VK_BACK) && sameCode(key_code::Tab, platform::VK_TAB) &&
+              sameCode(key_code::Enter, platform::VK_RETURN) &&
+              sameCode(key_code::Escape, platform::VK_ESCAPE) &&
+              sameCode(key_code::Space, platform::VK_SPACE));
+static_assert(sameCode(key_code::Left, platform::VK_LEFT) && sameCode(key_code::Up, platform::VK_UP) &&
+              sameCode(key_code::Right, platform::VK_RIGHT) && sameCode(key_code::Down, platform::VK_DOWN) &&
+              sameCode(key_code::Insert, platform::VK_INSERT) &&
+              sameCode(key_code::Delete, platform::VK_DELETE));
 constexpr bool digitRowAgrees() {
-    const std::uint32_t digits[] = {KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3,
-                                    KeyCode::Digit4, KeyCode::Digit5, KeyCode::Digit6,
-                                    KeyCode::Digit7, KeyCode::Digit8, KeyCode::Digit9};
+    const std::uint32_t digits[] = {key_code::Digit1, key_code::Digit2, key_code::Digit3,
+                                    key_code::Digit4, key_code::Digit5, key_code::Digit6,
+                                    key_code::Digit7, key_code::Digit8, key_code::Digit9};
     for (std::int32_t i = 0; i < 9; ++i) {
         if (!sameCode(digits[i], platform::VK_0 + 1 + i)) {
             return false;
@@ -33,19 +34,19 @@ constexpr bool digitRowAgrees() {
     return true;
 }
 static_assert(digitRowAgrees());
-static_assert(sameCode(KeyCode::A, platform::VK_A) && sameCode(KeyCode::C, platform::VK_A + 2) &&
-              sameCode(KeyCode::D, platform::VK_A + 3) && sameCode(KeyCode::E, platform::VK_A + 4) &&
-              sameCode(KeyCode::O, platform::VK_A + 14) && sameCode(KeyCode::P, platform::VK_A + 15) &&
-              sameCode(KeyCode::Q, platform::VK_A + 16) && sameCode(KeyCode::R, platform::VK_A + 17) &&
-              sameCode(KeyCode::S, platform::VK_A + 18) && sameCode(KeyCode::T, platform::VK_A + 19) &&
-              sameCode(KeyCode::X, platform::VK_A + 23) && sameCode(KeyCode::Z, platform::VK_A + 25));
-static_assert(sameCode(KeyModifier::Shift, platform::VK_SHIFT) &&
-              sameCode(KeyModifier::Control, platform::VK_CONTROL));
+static_assert(sameCode(key_code::A, platform::VK_A) && sameCode(key_code::C, platform::VK_A + 2) &&
+              sameCode(key_code::D, platform::VK_A + 3) && sameCode(key_code::E, platform::VK_A + 4) &&
+              sameCode(key_code::O, platform::VK_A + 14) && sameCode(key_code::P, platform::VK_A + 15) &&
+              sameCode(key_code::Q, platform::VK_A + 16) && sameCode(key_code::R, platform::VK_A + 17) &&
+              sameCode(key_code::S, platform::VK_A + 18) && sameCode(key_code::T, platform::VK_A + 19) &&
+              sameCode(key_code::X, platform::VK_A + 23) && sameCode(key_code::Z, platform::VK_A + 25));
+static_assert(sameCode(key_modifier::Shift, platform::VK_SHIFT) &&
+              sameCode(key_modifier::Control, platform::VK_CONTROL));
 } // namespace
 
 namespace {
-using JoystickButton::bit;
-constexpr std::uint32_t PauseButtons = bit(JoystickButton::Pause) | bit(JoystickButton::PauseToo);
+using joystick_button::bit;
+constexpr std::uint32_t PauseButtons = bit(joystick_button::Pause) | bit(joystick_button::PauseToo);
 
 // Stick positions outside the dead zone 16384..49150 count as pushed.
 constexpr std::uint32_t PushedLow = 16384;  // below: left or up
@@ -75,8 +76,8 @@ constexpr double MiddleBandRight = 6.5; // columns
 constexpr std::int32_t UpperHalfRows = CPlayField::VisibleRows / 2;
 
 bool modifierHeld(std::int32_t modifier) {
-    return modifier == static_cast<std::int32_t>(KeyModifier::Shift) ||
-           modifier == static_cast<std::int32_t>(KeyModifier::Control);
+    return modifier == static_cast<std::int32_t>(key_modifier::Shift) ||
+           modifier == static_cast<std::int32_t>(key_modifier::Control);
 }
 
 // One axis of the auto-repeat: a new position acts at once, then is held back for four polls,
@@ -277,7 +278,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
         const double cw = cellWidth;
         const bool middleBand = x >= MiddleBandLeft * cw && x < MiddleBandRight * cw;
         const bool upperHalf = point->y >= 0 && point->y < UpperHalfRows * cellHeight;
-        if (button == MouseButton::Left) {
+        if (button == mouse_button::Left) {
             bool hasCommand = true;
             FieldCommand command = FieldCommand::None;
             if (x >= 0 && x < MiddleBandLeft * cw) {
@@ -298,7 +299,7 @@ void CGameMain::onMouseUp(CAppWindow* app, platform::Point* point, std::int32_t 
                 playField.applyPending();
                 app->redraw();
             }
-        } else if (button == MouseButton::Right && middleBand && upperHalf && !gestureUsed) {
+        } else if (button == mouse_button::Right && middleBand && upperHalf && !gestureUsed) {
             sendCommand(app, FieldCommand::RotateRight);
         }
     }
@@ -335,25 +336,25 @@ void CGameMain::onJoystick(CAppWindow* app, std::int32_t /*active*/, platform::C
         const bool up = y < PushedLow;
         const bool down = y > PushedHigh;
         const auto isPressed = [pressed](int button) { return (pressed & bit(button)) != 0; };
-        const bool slideHeld = (held & bit(JoystickButton::Slide)) != 0;
+        const bool slideHeld = (held & bit(joystick_button::Slide)) != 0;
 
         // A setting cycled here is written at the next save, not at once.
         FieldCommand command = FieldCommand::None;
-        if (isPressed(JoystickButton::CycleNextMode)) {
+        if (isPressed(joystick_button::CycleNextMode)) {
             cycleSetting(nextMode);
-        } else if (isPressed(JoystickButton::CycleCellStyle)) {
+        } else if (isPressed(joystick_button::CycleCellStyle)) {
             cycleSetting(cellStyle);
-        } else if (isPressed(JoystickButton::CycleShadowMode)) {
+        } else if (isPressed(joystick_button::CycleShadowMode)) {
             cycleSetting(shadowMode);
-        } else if (isPressed(JoystickButton::RotateLeft)) {
+        } else if (isPressed(joystick_button::RotateLeft)) {
             command = FieldCommand::RotateLeft;
-        } else if (isPressed(JoystickButton::RotateRight)) {
+        } else if (isPressed(joystick_button::RotateRight)) {
             command = FieldCommand::RotateRight;
-        } else if (isPressed(JoystickButton::SlideLeft) || (slideHeld && left)) {
+        } else if (isPressed(joystick_button::SlideLeft) || (slideHeld && left)) {
             command = FieldCommand::SlideLeft;
-        } else if (isPressed(JoystickButton::SlideRight) || (slideHeld && right)) {
+        } else if (isPressed(joystick_button::SlideRight) || (slideHeld && right)) {
             command = FieldCommand::SlideRight;
-        } else if (isPressed(JoystickButton::Slide) && down) { // NOLINT(bugprone-branch-clone)
+        } else if (isPressed(joystick_button::Slide) && down) { // NOLINT(bugprone-branch-clone)
             // The same command as "up" below, asked before the moves: the order is the rule.
             command = FieldCommand::HardDrop;
         } else if (left) {

@@ -81,8 +81,9 @@ void CGameMain::prepareFonts() {
 void CGameMain::createHudFont() {
     hudFont = platform::CFont::create(hudLogFont);
     for (const char* standIn : HudStandInFaceNames) {
-        if (hudFont != nullptr)
+        if (hudFont != nullptr) {
             break;
+        }
         platform::LogFont fallback = hudLogFont;
         fallback.faceName = standIn;
         hudFont = platform::CFont::create(fallback);
@@ -192,15 +193,18 @@ void CGameMain::layout(CAppWindow* appWindow, platform::WParam edge, platform::P
 // A window manager may tell its frame only once the window shows: the icon
 // follows the caption of the normal frame as it really is.
 void CGameMain::followCaptionWithIcon(CAppWindow* appWindow) {
-    if (appWindow->getFrameStyle() != CAppWindow::FrameNormal)
+    if (appWindow->getFrameStyle() != CAppWindow::FrameNormal) {
         return;
+    }
     const std::uint16_t icon = windowIconResource(appWindow->getCaptionHeight(), appWindow->getFrameWidth());
-    if (icon == windowIcon)
+    if (icon == windowIcon) {
         return;
+    }
     platform::CWindowSystem& ws = platform::windowSystem();
     const platform::IconHandle handle = ws.loadIcon(moduleInstance, platform::ResourceName::fromNumber(icon));
-    if (handle == nullptr)
+    if (handle == nullptr) {
         return;
+    }
     windowIcon = icon;
     const auto lParam = static_cast<platform::LParam>(reinterpret_cast<std::uintptr_t>(handle));
     ws.sendMessage(appWindow->getWindowHandle(), platform::WM_SETICON, platform::ICON_BIG, lParam);

@@ -75,7 +75,7 @@ public:
     void onCounters(std::int32_t lines, std::int32_t quads) override;
     void onRowsCleared(std::uint32_t packedRows) override;
     void drawCell(std::int32_t col, std::int32_t row, std::uint32_t colour, CellKind kind) override;
-    void drawNextPiece(const PieceShape* shape, std::int32_t colour) override;
+    void drawNextPiece(const CPieceShape* shape, std::int32_t colour) override;
     void onGameOver() override;
 
     // Settings and best values in the parameter file.

@@ -26,8 +26,9 @@ public:
 
 private:
     static char* append(char* at, std::string_view part) {
-        for (const char c : part)
+        for (const char c : part) {
             *at++ = c;
+        }
         return at;
     }
     // Two signs, two numbers of up to 11 characters and the separators.
@@ -37,23 +38,25 @@ private:
 
 void setHudColours(CDrawContext& dc) {
     dc.setBackgroundMode(BackgroundMode::Transparent);
-    dc.setTextColour(hudTextColour);
+    dc.setTextColour(HudTextColour);
 }
 
 } // namespace
 
 void drawCentredText(CDrawContext& dc, const CFont* font, std::string_view text, std::int32_t clientWidth,
                      std::int32_t cellHeight, bool bold) {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     const CFont* previous = dc.selectFont(font);
     const platform::TextExtent size = dc.textExtent(text);
     const std::int32_t x = (clientWidth - size.cx) / 2;
     const std::int32_t y = (cellHeight - size.cy) / 2 + CentredRow * cellHeight;
     setHudColours(dc);
     dc.textOut(x, y, text);
-    if (bold)
+    if (bold) {
         dc.textOut(x + 1, y, text);
+    }
     dc.selectFont(previous);
 }
 

@@ -9,7 +9,7 @@
 // The head-up texts: the title or "PAUSE" across visible row 6 and the two counter lines at the
 // top left, in the HUD font, transparent, in one grey.
 
-inline constexpr platform::ColourRef hudTextColour = platform::rgb(112, 112, 112);
+inline constexpr platform::ColourRef HudTextColour = platform::rgb(112, 112, 112);
 
 inline constexpr std::string_view TitleText = "VARNEL  KODRAX";
 inline constexpr std::string_view PauseText = "PAUSE";

@@ -19,17 +19,19 @@ constexpr ColourRef GreyPreviewFill = rgb(64, 64, 64);
 
 } // namespace
 
-CPreviewPlacement previewPlacement(const PieceShape& shape, std::int32_t cellWidth, std::int32_t cellHeight) {
+CPreviewPlacement previewPlacement(const CPieceShape& shape, std::int32_t cellWidth,
+                                   std::int32_t cellHeight) {
     const std::int32_t sw = cellWidth / SquaresPerCell;
     const std::int32_t sh = cellHeight / SquaresPerCell;
     return CPreviewPlacement{PreviewColumn * cellWidth + (cellWidth - shape.cols * sw) / 2,
                              (cellHeight - shape.rows * sh) / 2, sw, sh};
 }
 
-void paintNextPiece(platform::CDrawContext& dc, const PieceShape& shape, std::int32_t colour,
+void paintNextPiece(platform::CDrawContext& dc, const CPieceShape& shape, std::int32_t colour,
                     std::int32_t nextMode, std::int32_t cellWidth, std::int32_t cellHeight) {
-    if (nextMode == NextModeHidden)
+    if (nextMode == NextModeHidden) {
         return;
+    }
     const CPreviewPlacement at = previewPlacement(shape, cellWidth, cellHeight);
 
     ColourRef outline = GreyPreviewOutline;
@@ -48,9 +50,10 @@ void paintNextPiece(platform::CDrawContext& dc, const PieceShape& shape, std::in
     const platform::CBrush* previousBrush = dc.selectBrush(&brush);
     for (std::int32_t r = 0; r < shape.rows; ++r) {
         for (std::int32_t j = 0; j < shape.cols; ++j) {
-            if (shape.cells[r * shape.cols + j] > 0)
+            if (shape.cells[r * shape.cols + j] > 0) {
                 dc.rectangle(at.x0 + j * at.squareWidth, at.y0 + r * at.squareHeight,
                              at.x0 + (j + 1) * at.squareWidth, at.y0 + (r + 1) * at.squareHeight);
+            }
         }
     }
     dc.selectPen(previousPen);

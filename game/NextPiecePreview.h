@@ -20,9 +20,9 @@ struct CPreviewPlacement {
     friend bool operator==(const CPreviewPlacement&, const CPreviewPlacement&) = default;
 };
 
-CPreviewPlacement previewPlacement(const PieceShape& shape, std::int32_t cellWidth, std::int32_t cellHeight);
+CPreviewPlacement previewPlacement(const CPieceShape& shape, std::int32_t cellWidth, std::int32_t cellHeight);
 
 // One outlined square per occupied cell of the stored orientation; colour is piece index + 1.
 // Nothing is drawn in NextModeHidden.
-void paintNextPiece(platform::CDrawContext& dc, const PieceShape& shape, std::int32_t colour,
+void paintNextPiece(platform::CDrawContext& dc, const CPieceShape& shape, std::int32_t colour,
                     std::int32_t nextMode, std::int32_t cellWidth, std::int32_t cellHeight);

@@ -28,16 +28,19 @@ void CNoticeBoxes::setOwner(platform::WindowHandle window) {
 
 void CNoticeBoxes::notice(platform::NoticeKind, std::string_view text, bool first) {
     platform::outputDebugString(std::string(platform::NoticePrefix) + std::string(text) + "\n");
-    if (!first || std::this_thread::get_id() != uiThread)
+    if (!first || std::this_thread::get_id() != uiThread) {
         return;
-    if (!ownerKnown)
+    }
+    if (!ownerKnown) {
         waiting.emplace_back(text);
-    else
+    } else {
         show(std::string(text));
+    }
 }
 
 void CNoticeBoxes::show(const std::string& text) {
-    if (platform::hasWindowSystem())
+    if (platform::hasWindowSystem()) {
         platform::windowSystem().messageBox(owner, text, ProgramTitle,
                                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
 }

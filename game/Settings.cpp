@@ -23,14 +23,14 @@ constexpr const char* KeyFrameStyle = "st-fs";
 constexpr const char* KeyOldBestQuads = "hi-plinta";
 
 std::int32_t readInt(const CParamIO& params, const char* key, std::int32_t fallback) {
-    return params.getParam(CParam(key, fallback, {})).n_param_data;
+    return params.getParam(CParam(key, fallback, {})).nParamData;
 }
 
 // A side of the client size: a number of at least one pixel per cell, else the fallback.
 std::int32_t readClientSide(const CParamIO& params, const char* key, std::int32_t minimum,
                             std::int32_t fallback) {
     const CParam record = params.getParam(CParam(key, fallback, {}));
-    return record.isText() || record.n_param_data < minimum ? fallback : record.n_param_data;
+    return record.isText() || record.nParamData < minimum ? fallback : record.nParamData;
 }
 } // namespace
 

@@ -68,10 +68,12 @@ CSurface paint(const CIconPicture& picture) {
     image.fillRect(to - 2, from + 1, to - 1, to - 1, picture.frameLine);     // right
 
     const int n = picture.cellSize;
-    for (const auto& cell : picture.cells)
+    for (const auto& cell : picture.cells) {
         image.fillRect(cell.x - 1, cell.y - 1, cell.x + n + 1, cell.y + n + 1, DarkGrey);
-    for (const auto& cell : picture.cells)
+    }
+    for (const auto& cell : picture.cells) {
         image.fillRect(cell.x, cell.y, cell.x + n, cell.y + n, cell.colour);
+    }
     return image;
 }
 
@@ -82,10 +84,12 @@ std::uint16_t windowIconResource(std::int32_t captionHeight, std::int32_t frameW
 }
 
 CSurface makeIconImage(std::uint16_t resource) {
-    if (resource == LargeIconResource)
+    if (resource == LargeIconResource) {
         return paint(LargePicture);
-    if (resource == SmallIconResource)
+    }
+    if (resource == SmallIconResource) {
         return paint(SmallPicture);
+    }
     return CSurface();
 }
 

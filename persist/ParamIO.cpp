@@ -12,57 +12,57 @@
 
 namespace {
 
-constexpr std::string_view defaultKeySeparator = "=";
-constexpr std::string_view defaultRecordTerminator = "/";
-constexpr char lineFeed = '\n';
-constexpr char carriageReturn = '\r';
+constexpr std::string_view DefaultKeySeparator = "=";
+constexpr std::string_view DefaultRecordTerminator = "/";
+constexpr char LineFeed = '\n';
+constexpr char CarriageReturn = '\r';
 
 // Pieces of the error lines. The Japanese explanations are Shift_JIS bytes.
-constexpr std::string_view headOpen = "ERROR: File.open() failed.";
-constexpr std::string_view headDelete = "ERROR: File.delete() failed.";
-constexpr std::string_view headWrite = "ERROR: File.write() failed.";
-constexpr std::string_view headFlush = "ERROR: File.flush() failed.";
-constexpr std::string_view headRename = "ERROR: File.rename() failed.";
-constexpr std::string_view headRead = "ERROR: File.read() failed.";
-constexpr std::string_view typeRecoverable = " [ type -] recoverable";
-constexpr std::string_view localeLoad = " [ locale -] CParamIO.loadStateFromFile()";
-constexpr std::string_view localeSave = " [ locale -] CParamIO.saveStateToFile()";
-constexpr std::string_view localeDelete = " [ locale -] ParamIOAndroid.deleateFile()";
-constexpr std::string_view infoOpen = " [ info -] \"";
+constexpr std::string_view HeadOpen = "ERROR: File.open() failed.";
+constexpr std::string_view HeadDelete = "ERROR: File.delete() failed.";
+constexpr std::string_view HeadWrite = "ERROR: File.write() failed.";
+constexpr std::string_view HeadFlush = "ERROR: File.flush() failed.";
+constexpr std::string_view HeadRename = "ERROR: File.rename() failed.";
+constexpr std::string_view HeadRead = "ERROR: File.read() failed.";
+constexpr std::string_view TypeRecoverable = " [ type -] recoverable";
+constexpr std::string_view LocaleLoad = " [ locale -] CParamIO.loadStateFromFile()";
+constexpr std::string_view LocaleSave = " [ locale -] CParamIO.saveStateToFile()";
+constexpr std::string_view LocaleDelete = " [ locale -] ParamIOAndroid.deleateFile()";
+constexpr std::string_view InfoOpen = " [ info -] \"";
 // "\" ファイルのopenの失敗/ 復帰可能"
-constexpr std::string_view explainOpen = "\" "
+constexpr std::string_view ExplainOpen = "\" "
                                          "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc"
                                          "open"
                                          "\x82\xcc\x8e\xb8\x94\x73"
                                          "/ "
                                          "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 // "\" ファイルへの削除失敗/ 復帰可能"
-constexpr std::string_view explainDelete = "\" "
+constexpr std::string_view ExplainDelete = "\" "
                                            "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\x82\xcc"
                                            "\x8d\xed\x8f\x9c\x8e\xb8\x94\x73"
                                            "/ "
                                            "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 // "\" ファイルへの書き込み失敗/ 復帰可能"
-constexpr std::string_view explainWrite = "\" "
+constexpr std::string_view ExplainWrite = "\" "
                                           "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xd6\x82\xcc"
                                           "\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8e\xb8\x94\x73"
                                           "/ "
                                           "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 // "\" ファイルのフラッシュ失敗/ 復帰可能"
-constexpr std::string_view explainFlush = "\" "
+constexpr std::string_view ExplainFlush = "\" "
                                           "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc"
                                           "\x83\x74\x83\x89\x83\x62\x83\x56\x83\x85\x8e\xb8\x94\x73"
                                           "/ "
                                           "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 // "\" ファイルの名前変更失敗/ 復帰可能"
-constexpr std::string_view explainRename = "\" "
+constexpr std::string_view ExplainRename = "\" "
                                            "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc"
                                            "\x96\xbc\x91\x4f\x95\xcf\x8d\x58\x8e\xb8\x94\x73"
                                            "/ "
                                            "\x95\x9c\x8b\x41\x89\xc2\x94\x5c";
 
 // "\" ファイルが大きすぎる/ 復帰可能"
-constexpr std::string_view explainTooLarge = "\" "
+constexpr std::string_view ExplainTooLarge = "\" "
                                              "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa"
                                              "\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9"
                                              "/ "
@@ -72,34 +72,34 @@ constexpr std::string_view explainTooLarge = "\" "
 // trace after every record would otherwise grow with the square of the file's
 // size, and a damaged file of many small records would take hours to load.
 // The game's own file is far below the limit, so its traces stay whole.
-constexpr std::size_t traceTextLimit = 4096;
-constexpr std::string_view traceCutMark = "...";
+constexpr std::size_t TraceTextLimit = 4096;
+constexpr std::string_view TraceCutMark = "...";
 
 std::string& appendTraced(std::string& message, std::string_view text) {
-    if (text.size() <= traceTextLimit) {
+    if (text.size() <= TraceTextLimit) {
         return message.append(text);
     }
-    return message.append(text.substr(0, traceTextLimit)).append(traceCutMark);
+    return message.append(text.substr(0, TraceTextLimit)).append(TraceCutMark);
 }
 
 void sendFailure(std::string_view head, std::string_view locale, const std::string& path,
                  std::string_view explanation) {
     std::string message;
-    message.reserve(head.size() + typeRecoverable.size() + locale.size() + infoOpen.size() + path.size() +
+    message.reserve(head.size() + TypeRecoverable.size() + locale.size() + InfoOpen.size() + path.size() +
                     explanation.size() + 1);
     message.append(head)
-        .append(typeRecoverable)
+        .append(TypeRecoverable)
         .append(locale)
-        .append(infoOpen)
+        .append(InfoOpen)
         .append(path)
         .append(explanation)
-        .push_back(lineFeed);
+        .push_back(LineFeed);
     platform::outputDebugString(message);
 }
 
 // The value as the file holds it: the text, or the integer in signed decimal.
 std::string valueText(const CParam& param) {
-    return param.isText() ? param.str_param_data : std::to_string(param.n_param_data);
+    return param.isText() ? param.strParamData : std::to_string(param.nParamData);
 }
 
 // Joins the file's lines, up to the first empty line. Only a carriage return
@@ -107,10 +107,10 @@ std::string valueText(const CParam& param) {
 std::string joinLines(std::string_view bytes) {
     std::string joined;
     while (!bytes.empty()) {
-        const std::size_t end = bytes.find(lineFeed);
+        const std::size_t end = bytes.find(LineFeed);
         const bool endedByLineFeed = end != std::string_view::npos;
         std::string_view line = bytes.substr(0, end);
-        if (endedByLineFeed && !line.empty() && line.back() == carriageReturn) {
+        if (endedByLineFeed && !line.empty() && line.back() == CarriageReturn) {
             line.remove_suffix(1);
         }
         if (line.empty()) {
@@ -123,8 +123,8 @@ std::string joinLines(std::string_view bytes) {
 }
 
 void sendRest(std::string& message, std::string_view rest) {
-    constexpr std::string_view head = "---str_file_data = ";
-    appendTraced(message.assign(head), rest).push_back(lineFeed);
+    constexpr std::string_view Head = "---str_file_data = ";
+    appendTraced(message.assign(Head), rest).push_back(LineFeed);
     platform::outputDebugString(message);
 }
 
@@ -132,15 +132,15 @@ void sendLoadedList(const std::list<CParam>& params) {
     std::string message;
     std::size_t index = 0;
     for (const CParam& param : params) {
-        message.assign("load no:  ").append(std::to_string(index)).push_back(lineFeed);
-        message.append("load  name:  ").append(param.str_param_name).push_back(lineFeed);
+        message.assign("load no:  ").append(std::to_string(index)).push_back(LineFeed);
+        message.append("load  name:  ").append(param.strParamName).push_back(LineFeed);
         message.append("load  param: ");
         if (param.isText()) {
-            message.append("\"").append(param.str_param_data).append("\"");
+            message.append("\"").append(param.strParamData).append("\"");
         } else {
-            message.append(std::to_string(param.n_param_data));
+            message.append(std::to_string(param.nParamData));
         }
-        message.push_back(lineFeed);
+        message.push_back(LineFeed);
         platform::outputDebugString(message);
         ++index;
     }
@@ -148,16 +148,16 @@ void sendLoadedList(const std::list<CParam>& params) {
 
 } // namespace
 
-CParamIO::CParamIO() : keySeparator(defaultKeySeparator), recordTerminator(defaultRecordTerminator) {}
+CParamIO::CParamIO() : keySeparator(DefaultKeySeparator), recordTerminator(DefaultRecordTerminator) {}
 
 std::list<CParam>::iterator CParamIO::find(std::string_view name) {
     return std::find_if(paramList.begin(), paramList.end(),
-                        [name](const CParam& param) { return param.str_param_name == name; });
+                        [name](const CParam& param) { return param.strParamName == name; });
 }
 
 std::list<CParam>::const_iterator CParamIO::find(std::string_view name) const {
     return std::find_if(paramList.begin(), paramList.end(),
-                        [name](const CParam& param) { return param.str_param_name == name; });
+                        [name](const CParam& param) { return param.strParamName == name; });
 }
 
 void CParamIO::setParam(std::string_view name, std::int32_t value) {
@@ -167,12 +167,12 @@ void CParamIO::setParam(std::string_view name, std::int32_t value) {
         paramList.emplace_back(std::string(name), value);
         return;
     }
-    found->n_param_data = value;
-    found->str_param_data.clear();
+    found->nParamData = value;
+    found->strParamData.clear();
 }
 
 CParam CParamIO::getParam(CParam defaultParam) const {
-    auto found = find(defaultParam.str_param_name);
+    auto found = find(defaultParam.strParamName);
     return found == paramList.end() ? defaultParam : *found;
 }
 
@@ -181,7 +181,7 @@ bool CParamIO::renameParam(std::string_view oldName, std::string_view newName) {
     if (found == paramList.end()) {
         return false;
     }
-    found->str_param_name.assign(newName);
+    found->strParamName.assign(newName);
     return true;
 }
 
@@ -191,10 +191,10 @@ std::int32_t CParamIO::loadStateFromFile(const std::string& path) {
     case platform::ReadResult::Ok:
         break;
     case platform::ReadResult::TooLarge:
-        sendFailure(headRead, localeLoad, path, explainTooLarge);
+        sendFailure(HeadRead, LocaleLoad, path, ExplainTooLarge);
         return 0;
     case platform::ReadResult::Unreadable:
-        sendFailure(headOpen, localeLoad, path, explainOpen);
+        sendFailure(HeadOpen, LocaleLoad, path, ExplainOpen);
         return 0;
     }
     const std::int32_t count = appendRecords(joinLines(bytes), true);
@@ -224,7 +224,7 @@ std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced) {
     std::string_view name;
     while (!reader.atEnd() && reader.nextName(name)) {
         if (traced) {
-            message.assign("str_param_name =").append(name).push_back(lineFeed);
+            message.assign("str_param_name =").append(name).push_back(LineFeed);
             platform::outputDebugString(message);
         }
 
@@ -235,11 +235,11 @@ std::int32_t CParamIO::appendRecords(std::string_view fileData, bool traced) {
         ++count;
         if (traced) {
             if (record.isText()) {
-                message.assign("str_param_data = ").append(record.str_param_data);
+                message.assign("str_param_data = ").append(record.strParamData);
             } else {
-                message.assign("n_param_data = ").append(std::to_string(record.n_param_data));
+                message.assign("n_param_data = ").append(std::to_string(record.nParamData));
             }
-            message.push_back(lineFeed);
+            message.push_back(LineFeed);
             platform::outputDebugString(message);
             sendRest(message, reader.rest());
         }
@@ -253,12 +253,12 @@ void CParamIO::saveStateToFile(const std::string& path) const {
     std::string message;
     std::size_t index = 0;
     for (const CParam& param : paramList) {
-        data.append(param.str_param_name)
+        data.append(param.strParamName)
             .append(keySeparator)
             .append(valueText(param))
             .append(recordTerminator);
-        message.assign("save no:  ").append(std::to_string(index)).push_back(lineFeed);
-        appendTraced(message.append("save str_data: "), data).push_back(lineFeed);
+        message.assign("save no:  ").append(std::to_string(index)).push_back(LineFeed);
+        appendTraced(message.append("save str_data: "), data).push_back(LineFeed);
         platform::outputDebugString(message);
         ++index;
     }
@@ -269,7 +269,7 @@ void CParamIO::saveStateToFile(const std::string& path) const {
     // that fails is reported in the form of the open failure.
     platform::CAtomicReplace replace(path);
     if (replace.create() != platform::ReplaceResult::Ok) {
-        sendFailure(headOpen, localeSave, path, explainOpen);
+        sendFailure(HeadOpen, LocaleSave, path, ExplainOpen);
         tellSaveFailure(path, replace.error());
         return;
     }
@@ -281,7 +281,7 @@ void CParamIO::saveStateToFile(const std::string& path) const {
     platform::outputDebugString("\n");
 
     if (replace.write(data) != platform::ReplaceResult::Ok) {
-        sendFailure(headWrite, localeSave, path, explainWrite);
+        sendFailure(HeadWrite, LocaleSave, path, ExplainWrite);
         tellSaveFailure(path, replace.error());
         return;
     }
@@ -289,10 +289,10 @@ void CParamIO::saveStateToFile(const std::string& path) const {
     case platform::ReplaceResult::Ok:
         return;
     case platform::ReplaceResult::RenameFailed:
-        sendFailure(headRename, localeSave, path, explainRename);
+        sendFailure(HeadRename, LocaleSave, path, ExplainRename);
         break;
     default:
-        sendFailure(headFlush, localeSave, path, explainFlush);
+        sendFailure(HeadFlush, LocaleSave, path, ExplainFlush);
         break;
     }
     tellSaveFailure(path, replace.error());
@@ -318,6 +318,6 @@ bool CParamIO::fileTooLarge(const std::string& path) {
 
 void CParamIO::deleateFile(const std::string& path) {
     if (!platform::deleteFile(path)) {
-        sendFailure(headDelete, localeDelete, path, explainDelete);
+        sendFailure(HeadDelete, LocaleDelete, path, ExplainDelete);
     }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char minusSign = '-';
+constexpr char MinusSign = '-';
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -35,43 +35,43 @@ bool CParamTextReader::takeValue(CParam& record) {
         return false;
     }
     std::string_view value = text.substr(valueStart, end - valueStart);
-    record.str_param_name.assign(pendingName);
+    record.strParamName.assign(pendingName);
     if (!value.empty() && startsParamInteger(value.front())) {
-        record.n_param_data = readParamInteger(value);
-        record.str_param_data.clear();
+        record.nParamData = readParamInteger(value);
+        record.strParamData.clear();
     } else {
-        record.n_param_data = 0;
-        record.str_param_data.assign(value);
+        record.nParamData = 0;
+        record.strParamData.assign(value);
     }
     offset = end + terminator.size();
     return true;
 }
 
 bool startsParamInteger(char first) {
-    return isDigit(first) || first == minusSign;
+    return isDigit(first) || first == MinusSign;
 }
 
 std::int32_t readParamInteger(std::string_view value) {
     // The magnitude is gathered in 64 bits and stops growing once it passes
     // the 32-bit range, so any number of digits is read without overflow.
-    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int64_t smallest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t ceiling = -smallest;
+    constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t Smallest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Ceiling = -Smallest;
 
     std::size_t at = 0;
     bool negative = false;
-    if (at < value.size() && value[at] == minusSign) {
+    if (at < value.size() && value[at] == MinusSign) {
         negative = true;
         ++at;
     }
     std::int64_t magnitude = 0;
     for (; at < value.size() && isDigit(value[at]); ++at) {
-        if (magnitude <= ceiling) {
+        if (magnitude <= Ceiling) {
             magnitude = magnitude * 10 + (value[at] - '0');
         }
     }
     if (negative) {
-        return static_cast<std::int32_t>(magnitude >= ceiling ? smallest : -magnitude);
+        return static_cast<std::int32_t>(magnitude >= Ceiling ? Smallest : -magnitude);
     }
-    return static_cast<std::int32_t>(magnitude >= largest ? largest : magnitude);
+    return static_cast<std::int32_t>(magnitude >= Largest ? Largest : magnitude);
 }

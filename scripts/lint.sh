@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting (clang-format, .clang-format at the root) of every C++ file, then runs
-# clang-tidy's bug-prone checks over the project's own sources of the Linux build (tests too) and
+# clang-tidy (.clang-tidy: the bug-prone checks, braces and the naming rule of
+# docs/ARCHITECTURE.md) over the project's own sources of the Linux build (tests too) and
 # cppcheck over the program's and tools' sources; any finding fails. The Windows backend is left
 # to the cross compiler's warnings: it needs the Windows headers.
 # scripts/lint.sh --format checks the formatting only;

@@ -14,10 +14,10 @@ class CWindowSettings;
 // Every operation receives the calling window first. Points and sizes are in
 // client pixels.
 // The mouse buttons as onMouseDown and onMouseUp name them.
-namespace MouseButton {
+namespace mouse_button {
 inline constexpr std::int32_t Left = 1;
 inline constexpr std::int32_t Right = 2;
-} // namespace MouseButton
+} // namespace mouse_button
 
 class CAppListener {
 public:
@@ -35,7 +35,7 @@ public:
     virtual void onKeyUp(CAppWindow* app, std::int32_t virtualKey, std::int32_t modifier) = 0;
     // Once, while the window closes, before it is destroyed.
     virtual void shutdown(CAppWindow* app) = 0;
-    // Mouse buttons: MouseButton::Left, MouseButton::Right.
+    // Mouse buttons: mouse_button::Left, mouse_button::Right.
     virtual void onMouseDown(CAppWindow* app, platform::Point* point, std::int32_t button) = 0;
     // A move that does not drag the window; keyFlags are the message's MK_ flags.
     virtual void onMouseMove(CAppWindow* app, platform::Point* point, platform::WParam keyFlags) = 0;

@@ -102,7 +102,7 @@ void CAppWindow::onLButtonDown(WindowHandle, WParam, LParam lParam) {
     dragWindowStart = {settings.windowX, settings.windowY};
     windowDragging = altOrControlHeld() || windowSystem().isKeyDown(VK_MBUTTON);
     if (!altOrControlHeld() && mouseEnabled != 0) {
-        listener->onMouseDown(this, &dragAnchor, MouseButton::Left);
+        listener->onMouseDown(this, &dragAnchor, mouse_button::Left);
     }
     windowSystem().setCapture(hwnd);
 }
@@ -118,7 +118,7 @@ void CAppWindow::onMButtonDown(WindowHandle, WParam, LParam lParam) {
 void CAppWindow::onRButtonDown(WindowHandle, WParam, LParam lParam) {
     Point point = pointFrom(lParam);
     if (mouseEnabled != 0) {
-        listener->onMouseDown(this, &point, MouseButton::Right);
+        listener->onMouseDown(this, &point, mouse_button::Right);
     }
     windowSystem().setCapture(hwnd);
 }
@@ -129,7 +129,7 @@ void CAppWindow::onLButtonUp(WindowHandle, WParam, LParam lParam) {
     if (altOrControlHeld()) {
         finishDrag();
     } else if (mouseEnabled != 0) {
-        listener->onMouseUp(this, &point, MouseButton::Left);
+        listener->onMouseUp(this, &point, mouse_button::Left);
     }
     windowDragging = false;
     mouseEnabled = 1;
@@ -164,7 +164,7 @@ void CAppWindow::onRButtonUp(WindowHandle, WParam, LParam lParam) {
     windowSystem().releaseCapture();
     Point point = pointFrom(lParam);
     if (mouseEnabled != 0) {
-        listener->onMouseUp(this, &point, MouseButton::Right);
+        listener->onMouseUp(this, &point, mouse_button::Right);
     }
     mouseEnabled = 1;
 }

@@ -7,15 +7,17 @@ void CMciNoticeOrder::started() {
 }
 
 bool CMciNoticeOrder::cut() {
-    if (awaiting.empty() || awaiting.back())
+    if (awaiting.empty() || awaiting.back()) {
         return false;
+    }
     awaiting.back() = true;
     return true;
 }
 
 bool CMciNoticeOrder::deviceNotice(WParam) {
-    if (awaiting.empty())
+    if (awaiting.empty()) {
         return false;
+    }
     const bool wasCut = awaiting.front();
     awaiting.pop_front();
     return !wasCut;

@@ -69,8 +69,8 @@ public:
     LParam deviceId() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct CImpl;
+    std::unique_ptr<CImpl> impl;
 };
 
 } // namespace platform

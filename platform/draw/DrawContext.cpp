@@ -14,8 +14,9 @@ constexpr CPen DefaultPen{Black};
 constexpr CBrush DefaultBrush{White};
 
 template <typename Object> const Object* replace(const Object*& current, const Object* next) {
-    if (!next)
+    if (!next) {
         return nullptr;
+    }
     return std::exchange(current, next);
 }
 
@@ -53,12 +54,15 @@ BackgroundMode CDrawContext::setBackgroundMode(BackgroundMode mode) {
 }
 
 void CDrawContext::rectangle(int left, int top, int right, int bottom) {
-    if (left > right)
+    if (left > right) {
         std::swap(left, right);
-    if (top > bottom)
+    }
+    if (top > bottom) {
         std::swap(top, bottom);
-    if (!target || left == right || top == bottom)
+    }
+    if (!target || left == right || top == bottom) {
         return;
+    }
 
     // Outline and inside do not overlap, so one pass row by row covers what the four edges and
     // the inside would, with each row stored once.
@@ -73,8 +77,9 @@ void CDrawContext::moveTo(int x, int y) {
 void CDrawContext::lineTo(int x, int y) {
     const long long x0 = std::exchange(currentX, x);
     const long long y0 = std::exchange(currentY, y);
-    if (!target)
+    if (!target) {
         return;
+    }
     const Pixel colour = pixelOf(pen->colour());
 
     // Straight lines are spans: fill them at once. Going left or up, the span starts one past
@@ -92,8 +97,9 @@ void CDrawContext::lineTo(int x, int y) {
         return;
     }
     if (std::max<long long>(x0, x) < 0 || std::max<long long>(y0, y) < 0 ||
-        std::min<long long>(x0, x) >= target->width() || std::min<long long>(y0, y) >= target->height())
+        std::min<long long>(x0, x) >= target->width() || std::min<long long>(y0, y) >= target->height()) {
         return;
+    }
 
     // Bresenham along the major axis, one pixel per step, the end point excluded.
     const long long dx = std::llabs(x - x0);
@@ -120,8 +126,9 @@ void CDrawContext::lineTo(int x, int y) {
 }
 
 void CDrawContext::textOut(int x, int y, std::string_view text) {
-    if (!target || !font || text.empty())
+    if (!target || !font || text.empty()) {
         return;
+    }
     if (backgroundMode == BackgroundMode::Opaque) {
         const TextExtent box = font->extent(text);
         target->fillRect(x, y, static_cast<long long>(x) + box.cx, static_cast<long long>(y) + box.cy,
@@ -130,10 +137,11 @@ void CDrawContext::textOut(int x, int y, std::string_view text) {
     const long long baseline = static_cast<long long>(y) + font->metrics().ascent;
     long long penX = x;
     for (const char character : text) {
-        const Glyph& glyph = font->glyph(static_cast<unsigned char>(character));
-        if (!glyph.coverage.empty())
+        const CGlyph& glyph = font->glyph(static_cast<unsigned char>(character));
+        if (!glyph.coverage.empty()) {
             target->blendMask(penX + glyph.left, baseline - glyph.top, glyph.coverage.data(), glyph.width,
                               glyph.rows, textColour);
+        }
         penX += glyph.advance;
     }
 }

@@ -29,10 +29,10 @@ constexpr Pixel blendChannel(Pixel source, Pixel target, unsigned coverage) {
 
 // A pixel with no coverage is kept as it is, whatever its unused top byte holds.
 inline Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
-    constexpr Pixel channelMask = 0xFF;
-    const Pixel red = blendChannel((source >> 16) & channelMask, (target >> 16) & channelMask, coverage);
-    const Pixel green = blendChannel((source >> 8) & channelMask, (target >> 8) & channelMask, coverage);
-    const Pixel blue = blendChannel(source & channelMask, target & channelMask, coverage);
+    constexpr Pixel ChannelMask = 0xFF;
+    const Pixel red = blendChannel((source >> 16) & ChannelMask, (target >> 16) & ChannelMask, coverage);
+    const Pixel green = blendChannel((source >> 8) & ChannelMask, (target >> 8) & ChannelMask, coverage);
+    const Pixel blue = blendChannel(source & ChannelMask, target & ChannelMask, coverage);
     return coverage == 0 ? target : (red << 16) | (green << 8) | blue;
 }
 
@@ -41,8 +41,9 @@ inline Pixel blendPixel(Pixel source, Pixel target, unsigned coverage) {
 VK_VECTOR_CLONES void blendRows(Pixel* target, std::ptrdiff_t stride, const std::uint8_t* coverage,
                                 std::ptrdiff_t maskWidth, std::size_t rows, std::size_t count, Pixel source) {
     for (std::size_t row = 0; row < rows; ++row, target += stride, coverage += maskWidth) {
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             target[i] = blendPixel(source, target[i], coverage[i]);
+        }
     }
 }
 
@@ -59,8 +60,9 @@ inline void fillSpan(Pixel* row, std::size_t count, Pixel value) {
     if (count >= 8) {
         const PixelOctet octet = {value, value, value, value, value, value, value, value};
         Pixel* const last = row + count - 8;
-        for (; row < last; row += 8)
+        for (; row < last; row += 8) {
             std::memcpy(row, &octet, sizeof octet);
+        }
         std::memcpy(last, &octet, sizeof octet);
         return;
     }
@@ -70,8 +72,9 @@ inline void fillSpan(Pixel* row, std::size_t count, Pixel value) {
         std::memcpy(row + count - 4, &quad, sizeof quad);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         row[i] = value;
+    }
 }
 
 constexpr std::uintptr_t CacheLine = 64;
@@ -86,8 +89,10 @@ constexpr std::size_t PrefetchFromBytes = std::size_t{2} << 20;
 // buffer larger than its caches every row would otherwise wait for its lines in turn.
 inline void prefetchSpan(const Pixel* row, std::size_t count) {
     const auto end = reinterpret_cast<std::uintptr_t>(row + count);
-    for (auto line = reinterpret_cast<std::uintptr_t>(row) & ~(CacheLine - 1); line < end; line += CacheLine)
+    for (auto line = reinterpret_cast<std::uintptr_t>(row) & ~(CacheLine - 1); line < end;
+         line += CacheLine) {
         __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    }
 }
 
 // A rectangle clipped to the buffer, as its rows are stored: rows rows of span pixels from
@@ -121,8 +126,9 @@ template <bool Prefetch> inline void storeRows(const CRectRows& rect) {
     if constexpr (Prefetch) {
         const std::size_t spanBytes = span * sizeof(Pixel);
         ahead = std::min(rows, (PrefetchAhead + spanBytes - 1) / spanBytes);
-        for (std::size_t i = 0; i < ahead; ++i)
+        for (std::size_t i = 0; i < ahead; ++i) {
             prefetchSpan(row + static_cast<std::ptrdiff_t>(i) * stride, span);
+        }
     }
     // The inside of a middle row; a one-pixel-wide rectangle has none.
     const std::size_t innerOffset = leftEdge ? 1 : 0;
@@ -132,18 +138,21 @@ template <bool Prefetch> inline void storeRows(const CRectRows& rect) {
     const std::size_t middle1 = rect.bottomEdge ? rows - 1 : rows;
     for (std::size_t i = 0; i < rows; ++i, row += stride) {
         if constexpr (Prefetch) {
-            if (i + ahead < rows)
+            if (i + ahead < rows) {
                 prefetchSpan(row + static_cast<std::ptrdiff_t>(ahead) * stride, span);
+            }
         }
         if (i < middle0 || i >= middle1) {
             fillSpan(row, span, edge);
             continue;
         }
-        if (leftEdge)
+        if (leftEdge) {
             row[0] = edge;
+        }
         fillSpan(row + innerOffset, innerSpan, inside);
-        if (rightEdge)
+        if (rightEdge) {
             row[span - 1] = edge;
+        }
     }
 }
 
@@ -160,25 +169,28 @@ VK_VECTOR_CLONES void storeRectAhead(const CRectRows& rect) {
 // Rows are asked for ahead only on a buffer too large to stay in the cache from one frame to the
 // next; on a smaller one that costs time and gains nothing.
 void storeClippedRect(const CRectRows& rect, std::size_t bufferPixels) {
-    if (bufferPixels * sizeof(Pixel) > PrefetchFromBytes)
+    if (bufferPixels * sizeof(Pixel) > PrefetchFromBytes) {
         storeRectAhead(rect);
-    else
+    } else {
         storeRect(rect);
+    }
 }
 
 } // namespace
 
 CSurface::CSurface(int width, int height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return;
+    }
     surfaceWidth = width;
     surfaceHeight = height;
     buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Pixel{0});
 }
 
 ColourRef CSurface::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight)
+    if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight) {
         return InvalidColour;
+    }
     return colourOf(buffer[static_cast<std::size_t>(y) * surfaceWidth + x]);
 }
 
@@ -187,8 +199,9 @@ void CSurface::fill(ColourRef colour) {
 }
 
 void CSurface::setPixel(long long x, long long y, Pixel value) {
-    if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight)
+    if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight) {
         return;
+    }
     buffer[static_cast<std::size_t>(y) * surfaceWidth + x] = value;
 }
 
@@ -197,16 +210,18 @@ void CSurface::fillRect(long long left, long long top, long long right, long lon
     const long long y0 = std::max(top, 0LL);
     const long long x1 = std::min(right, static_cast<long long>(surfaceWidth));
     const long long y1 = std::min(bottom, static_cast<long long>(surfaceHeight));
-    if (x0 >= x1 || y0 >= y1)
+    if (x0 >= x1 || y0 >= y1) {
         return;
+    }
     const std::ptrdiff_t stride = surfaceWidth;
     const auto span = static_cast<std::size_t>(x1 - x0);
     Pixel* row = buffer.data() + y0 * stride + x0;
     // Columns (the bevel's and outline's vertical edges) are most of the calls: store one
     // pixel per row without the span loop's setup.
     if (span == 1) {
-        for (Pixel* const end = buffer.data() + y1 * stride + x0; row != end; row += stride)
+        for (Pixel* const end = buffer.data() + y1 * stride + x0; row != end; row += stride) {
             *row = value;
+        }
         return;
     }
     storeClippedRect(CRectRows{row, stride, static_cast<std::size_t>(y1 - y0), span, value, value, false,
@@ -222,8 +237,9 @@ void CSurface::frameRect(long long left, long long top, long long right, long lo
     const long long y0 = std::max(top, 0LL);
     const long long x1 = std::min(right, width);
     const long long y1 = std::min(bottom, height);
-    if (x0 >= x1 || y0 >= y1)
+    if (x0 >= x1 || y0 >= y1) {
         return;
+    }
     // Clipping leaves each edge on the buffer or takes it away whole: the clipped rows and
     // columns are the rectangle's own edges exactly when they were not clipped.
     const std::ptrdiff_t stride = surfaceWidth;
@@ -239,8 +255,9 @@ void CSurface::blendMask(long long x, long long y, const std::uint8_t* mask, int
     const long long y0 = std::max(y, 0LL);
     const long long x1 = std::min(x + maskWidth, static_cast<long long>(surfaceWidth));
     const long long y1 = std::min(y + maskRows, static_cast<long long>(surfaceHeight));
-    if (x0 >= x1 || y0 >= y1)
+    if (x0 >= x1 || y0 >= y1) {
         return;
+    }
     blendRows(buffer.data() + y0 * surfaceWidth + x0, surfaceWidth, mask + (y0 - y) * maskWidth + (x0 - x),
               maskWidth, static_cast<std::size_t>(y1 - y0), static_cast<std::size_t>(x1 - x0),
               pixelOf(colour));

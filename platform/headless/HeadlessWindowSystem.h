@@ -144,8 +144,9 @@ public:
     // As the loss of a real display: calls the display-lost handler, if one is set. The process
     // goes on.
     void loseDisplay() {
-        if (displayLostHandler())
+        if (displayLostHandler()) {
             displayLostHandler()();
+        }
     }
 
     // The call log: every call above except the pure queries (getProp,

@@ -7,10 +7,12 @@ namespace platform {
 ReplaceResult replaceFileAtomically(const std::string& path, std::string_view contents) {
     CAtomicReplace replace(path);
     ReplaceResult result = replace.create();
-    if (result == ReplaceResult::Ok)
+    if (result == ReplaceResult::Ok) {
         result = replace.write(contents);
-    if (result == ReplaceResult::Ok)
+    }
+    if (result == ReplaceResult::Ok) {
         result = replace.commit();
+    }
     return result;
 }
 

@@ -50,8 +50,9 @@ void tellPlayer(NoticeKind kind, std::string_view text) {
         line.reserve(NoticePrefix.size() + text.size() + 1);
         line.append(NoticePrefix).append(text).push_back('\n');
         writeStandardError(line);
-        if (!currentDisplay())
+        if (!currentDisplay()) {
             return;
+        }
         first =
             toldKinds().emplace(kind, kind == NoticeKind::General ? std::string(text) : std::string()).second;
         display = currentDisplay();

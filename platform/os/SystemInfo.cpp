@@ -62,11 +62,11 @@ bool parseMemInfo(std::string_view text, CMemoryStatus& status) {
 }
 
 std::uint32_t processorTypeFromMachine(std::string_view machine) {
-    struct Entry {
+    struct CEntry {
         std::string_view machine;
         std::uint32_t type;
     };
-    static constexpr std::array<Entry, 8> table{{
+    static constexpr std::array<CEntry, 8> Table{{
         {"i386", ProcessorIntel386},
         {"i486", ProcessorIntel486},
         {"i586", ProcessorIntelPentium},
@@ -76,7 +76,7 @@ std::uint32_t processorTypeFromMachine(std::string_view machine) {
         {"amd64", ProcessorAmdX8664},
         {"ia64", ProcessorIntelIa64},
     }};
-    for (const Entry& entry : table) {
+    for (const CEntry& entry : Table) {
         if (entry.machine == machine) {
             return entry.type;
         }

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 class CIconv {
 public:
@@ -56,7 +56,7 @@ std::string decodeCp932(std::string_view bytes) {
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // An invalid or truncated sequence: replace its first byte and go on
             // with the next, so one bad byte never costs the rest of the message.
-            decoded += replacementCharacter;
+            decoded += ReplacementCharacter;
             ++input;
             --inputLeft;
             iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);

@@ -33,10 +33,10 @@ CFileCalls& calls() {
     return *currentCalls();
 }
 
-constexpr mode_t newFileMode = 0644; // the umask still applies at open
-constexpr mode_t permissionBits = 07777;
-constexpr int createAttempts = 100;
-constexpr std::chrono::milliseconds lockPollInterval{5};
+constexpr mode_t NewFileMode = 0644; // the umask still applies at open
+constexpr mode_t PermissionBits = 07777;
+constexpr int CreateAttempts = 100;
+constexpr std::chrono::milliseconds LockPollInterval{5};
 
 class CDescriptor {
 public:
@@ -59,10 +59,10 @@ private:
 // Like mkstemp, but opened with a mode so that the umask shapes the
 // permissions just as for a plain create.
 int createUnique(const std::string& target, std::string& createdPath) {
-    for (int attempt = 0; attempt < createAttempts; ++attempt) {
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
         std::string candidate = target + "." + temporarySuffix();
         int descriptor =
-            calls().open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+            calls().open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
         if (descriptor >= 0) {
             createdPath = std::move(candidate);
             return descriptor;
@@ -256,10 +256,10 @@ CFileCallsScope::~CFileCallsScope() {
 
 CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
     const std::string lockPath = fileBehindLinks(path) + ".lock";
-    constexpr int flags = O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-    int descriptor = ::open(lockPath.c_str(), O_RDWR | flags, newFileMode);
+    constexpr int Flags = O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(lockPath.c_str(), O_RDWR | Flags, NewFileMode);
     if (descriptor < 0) {
-        descriptor = ::open(lockPath.c_str(), O_RDONLY | flags, newFileMode);
+        descriptor = ::open(lockPath.c_str(), O_RDONLY | Flags, NewFileMode);
     }
     if (descriptor < 0) {
         return;
@@ -270,7 +270,7 @@ CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
             ::close(descriptor);
             return;
         }
-        std::this_thread::sleep_for(lockPollInterval);
+        std::this_thread::sleep_for(LockPollInterval);
     }
     lock = descriptor;
 }
@@ -330,7 +330,7 @@ ReplaceResult CAtomicReplace::create() {
     // was already set at open.
     struct stat existing {};
     if (::stat(targetPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        ::fchmod(descriptor, existing.st_mode & permissionBits);
+        ::fchmod(descriptor, existing.st_mode & PermissionBits);
     }
     return ReplaceResult::Ok;
 }

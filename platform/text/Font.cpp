@@ -4,19 +4,21 @@
 
 namespace platform {
 
-CFont::CFont(FontFace made) : face(std::move(made)) {}
+CFont::CFont(CFontFace made) : face(std::move(made)) {}
 
 TextExtent CFont::extent(std::string_view text) const {
     int width = 0;
-    for (const char character : text)
+    for (const char character : text) {
         width += glyph(static_cast<unsigned char>(character)).advance;
+    }
     return {width, face.metrics.height};
 }
 
-const Glyph& CFont::glyph(unsigned char code) const {
+const CGlyph& CFont::glyph(unsigned char code) const {
     auto& cached = glyphs[code];
-    if (!cached)
+    if (!cached) {
         cached = face.renderer->render(code);
+    }
     return *cached;
 }
 

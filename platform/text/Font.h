@@ -16,11 +16,11 @@ namespace platform {
 class CGlyphRenderer {
 public:
     virtual ~CGlyphRenderer() = default;
-    virtual Glyph render(unsigned char code) = 0;
+    virtual CGlyph render(unsigned char code) = 0;
 };
 
 // What a backend finds out when it makes a font.
-struct FontFace {
+struct CFontFace {
     LogFont description;
     std::string family;
     int emPixels = 0;
@@ -52,7 +52,7 @@ public:
     // loaded"); asked only once create has failed for every face tried.
     static std::string unavailableReason();
 
-    explicit CFont(FontFace face);
+    explicit CFont(CFontFace face);
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
 
@@ -64,11 +64,11 @@ public:
 
     TextExtent extent(std::string_view text) const;
     // The rendered glyph of one byte of text, made on first use and kept.
-    const Glyph& glyph(unsigned char code) const;
+    const CGlyph& glyph(unsigned char code) const;
 
 private:
-    FontFace face;
-    mutable std::array<std::optional<Glyph>, 256> glyphs;
+    CFontFace face;
+    mutable std::array<std::optional<CGlyph>, 256> glyphs;
 };
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 
 // One character rendered in one font: an anti-aliased coverage bitmap placed relative to the
 // pen position on the baseline, and the advance that moves the pen to the next character.
-struct Glyph {
+struct CGlyph {
     int left = 0; // columns from the pen position to the bitmap's first column
     int top = 0;  // rows from the baseline up to the bitmap's first row
     int width = 0;

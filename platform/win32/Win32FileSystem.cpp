@@ -46,8 +46,9 @@ HANDLE createUnique(const std::string& target, std::string& createdPath) {
             createdPath = std::move(candidate);
             return file;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
             return INVALID_HANDLE_VALUE;
+        }
     }
     return INVALID_HANDLE_VALUE;
 }
@@ -56,8 +57,9 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0 || written == 0)
+        if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
             return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -67,13 +69,15 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 // says why.
 bool moveOver(const std::string& from, const std::string& to) {
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
             return true;
+        }
         const DWORD error = GetLastError();
         const bool held =
             error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-        if (!held || attempt == MoveAttempts)
+        if (!held || attempt == MoveAttempts) {
             return false;
+        }
         Sleep(MoveRetryMs);
         SetLastError(error);
     }
@@ -116,15 +120,17 @@ void removeStaleTemporaryFiles(const std::string& target) {
     const std::string name = target.substr(folder.size());
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA((target + ".??????").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (search == INVALID_HANDLE_VALUE) {
         return;
+    }
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const ULONGLONG staleBefore = stepsOf(now) - StaleTemporaryAge.count() * FileTimeStepsPerSecond;
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-            isTemporaryName(found.cFileName, name) && stepsOf(found.ftLastWriteTime) < staleBefore)
+            isTemporaryName(found.cFileName, name) && stepsOf(found.ftLastWriteTime) < staleBefore) {
             DeleteFileA((folder + found.cFileName).c_str());
+        }
     } while (FindNextFileA(search, &found) != 0);
     FindClose(search);
 }
@@ -137,8 +143,9 @@ CFileLock::CFileLock(const std::string& path, std::chrono::milliseconds wait) {
     HANDLE file = CreateFileA((path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     OVERLAPPED whole{};
     while (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) == 0) {
@@ -163,8 +170,9 @@ bool fileReadable(const std::string& path) {
     HANDLE file =
         CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return false;
+    }
     // Only a file on disk counts, not a device or a pipe.
     const bool regular = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
@@ -183,15 +191,17 @@ bool renameFile(const std::string& from, const std::string& to) {
 std::optional<std::uint64_t> regularFileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0 ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return std::nullopt;
+    }
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
     HANDLE file = openForReading(path);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return ReadResult::Unreadable;
+    }
     LARGE_INTEGER size{};
     ReadResult result = ReadResult::Ok;
     if (GetFileType(file) != FILE_TYPE_DISK || GetFileSizeEx(file, &size) == 0) {
@@ -207,8 +217,9 @@ ReadResult readSmallFile(const std::string& path, std::size_t maxBytes, std::str
                ReadFile(file, bytes.data() + filled,
                         static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30)), &got,
                         nullptr) != 0 &&
-               got > 0)
+               got > 0) {
             filled += got;
+        }
         if (filled > maxBytes) {
             result = ReadResult::TooLarge;
         } else {
@@ -245,8 +256,9 @@ void CAtomicReplace::discard() {
 }
 
 ReplaceResult CAtomicReplace::create() {
-    if (state != ReplaceResult::Ok || descriptor != -1)
+    if (state != ReplaceResult::Ok || descriptor != -1) {
         return state;
+    }
     // A read-only file is not replaced behind its back: the move would ignore the attribute.
     const DWORD attributes = GetFileAttributesA(targetPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -256,32 +268,39 @@ ReplaceResult CAtomicReplace::create() {
     }
     removeStaleTemporaryFiles(targetPath);
     HANDLE file = createUnique(targetPath, temporaryPath);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return fail(ReplaceResult::CreateFailed);
+    }
     descriptor = valueOf(file);
     return ReplaceResult::Ok;
 }
 
 ReplaceResult CAtomicReplace::write(std::string_view bytes) {
-    if (state != ReplaceResult::Ok)
+    if (state != ReplaceResult::Ok) {
         return state;
-    if (descriptor == -1 || !writeAll(handleOf(descriptor), bytes))
+    }
+    if (descriptor == -1 || !writeAll(handleOf(descriptor), bytes)) {
         return fail(ReplaceResult::WriteFailed);
+    }
     return ReplaceResult::Ok;
 }
 
 ReplaceResult CAtomicReplace::commit() {
-    if (state != ReplaceResult::Ok)
+    if (state != ReplaceResult::Ok) {
         return state;
-    if (descriptor == -1)
+    }
+    if (descriptor == -1) {
         return fail(ReplaceResult::FlushFailed);
+    }
     bool flushed = FlushFileBuffers(handleOf(descriptor)) != 0;
     flushed = CloseHandle(handleOf(descriptor)) != 0 && flushed;
     descriptor = -1;
-    if (!flushed)
+    if (!flushed) {
         return fail(ReplaceResult::FlushFailed);
-    if (!moveOver(temporaryPath, targetPath))
+    }
+    if (!moveOver(temporaryPath, targetPath)) {
         return fail(ReplaceResult::RenameFailed);
+    }
     temporaryPath.clear();
     return ReplaceResult::Ok;
 }

@@ -26,8 +26,8 @@ public:
     CGdiGlyphs(const CGdiGlyphs&) = delete;
     CGdiGlyphs& operator=(const CGdiGlyphs&) = delete;
 
-    Glyph render(unsigned char code) override {
-        Glyph glyph;
+    CGlyph render(unsigned char code) override {
+        CGlyph glyph;
         const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
         GLYPHMETRICS metrics{};
         const DWORD size = GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
@@ -35,16 +35,20 @@ public:
             // No outline at all (a bitmap font, say): the advance alone.
             SIZE extent{};
             const char text = static_cast<char>(code);
-            if (GetTextExtentPoint32A(dc, &text, 1, &extent) != 0)
+            if (GetTextExtentPoint32A(dc, &text, 1, &extent) != 0) {
                 glyph.advance = extent.cx;
+            }
             return glyph;
         }
         glyph.advance = metrics.gmCellIncX;
-        if (size == 0)
+        if (size == 0) {
             return glyph; // a blank such as the space
+        }
         std::vector<BYTE> bits(size);
-        if (GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &metrics, size, bits.data(), &identity) == GDI_ERROR)
+        if (GetGlyphOutlineA(dc, code, GGO_GRAY8_BITMAP, &metrics, size, bits.data(), &identity) ==
+            GDI_ERROR) {
             return glyph;
+        }
         glyph.left = metrics.gmptGlyphOrigin.x;
         glyph.top = metrics.gmptGlyphOrigin.y;
         glyph.width = static_cast<int>(metrics.gmBlackBoxX);
@@ -94,8 +98,9 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     lstrcpynA(request.lfFaceName, description.faceName.c_str(), LF_FACESIZE);
 
     HFONT font = CreateFontIndirectA(&request);
-    if (font == nullptr)
+    if (font == nullptr) {
         return nullptr;
+    }
     HDC dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr) {
         DeleteObject(font);
@@ -108,13 +113,15 @@ std::unique_ptr<CFont> CFont::create(const LogFont& description) {
     // default), as the other backends do.
     char family[LF_FACESIZE] = {};
     GetTextFaceA(dc, LF_FACESIZE, family);
-    if (!description.faceName.empty() && lstrcmpiA(family, description.faceName.c_str()) != 0)
+    if (!description.faceName.empty() && lstrcmpiA(family, description.faceName.c_str()) != 0) {
         return nullptr;
+    }
     TEXTMETRICA metrics{};
-    if (GetTextMetricsA(dc, &metrics) == 0)
+    if (GetTextMetricsA(dc, &metrics) == 0) {
         return nullptr;
+    }
 
-    FontFace made;
+    CFontFace made;
     made.description = description;
     made.family = family;
     // A negative height asks for that em; otherwise the em is the cell less its internal leading.

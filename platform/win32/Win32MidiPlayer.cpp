@@ -25,7 +25,7 @@ namespace {
 constexpr const char* NoticeWindowClass = "VarnelKodraxMusicNotices";
 }
 
-struct CMidiPlayer::Impl {
+struct CMidiPlayer::CImpl {
     MciNotifySink sink;
     MCIDEVICEID device = 0;
     HWND noticeWindow = nullptr;
@@ -37,22 +37,25 @@ struct CMidiPlayer::Impl {
     bool send(MCIDEVICEID target, UINT command, DWORD_PTR flags, void* parameters, const std::string& what) {
         const MCIERROR error =
             win32::mciCalls().sendCommand(target, command, flags, reinterpret_cast<DWORD_PTR>(parameters));
-        if (error == 0)
+        if (error == 0) {
             return true;
+        }
         if (toldFailures.insert(command).second) {
             char text[256] = {};
-            if (win32::mciCalls().errorString(error, text, sizeof text) == 0 || text[0] == '\0')
+            if (win32::mciCalls().errorString(error, text, sizeof text) == 0 || text[0] == '\0') {
                 snprintf(text, sizeof text, "MCI error %lu", static_cast<unsigned long>(error));
+            }
             tellPlayer(NoticeKind::Music, "no music: the MIDI sequencer cannot " + what + ": " + text);
         }
         return false;
     }
 
     static LRESULT CALLBACK noticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* self = reinterpret_cast<CImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (message == MM_MCINOTIFY && self != nullptr) {
-            if (self->order.deviceNotice(wParam) && self->sink)
+            if (self->order.deviceNotice(wParam) && self->sink) {
                 self->sink(MM_MCINOTIFY, wParam, static_cast<LParam>(self->device));
+            }
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
@@ -61,27 +64,29 @@ struct CMidiPlayer::Impl {
     bool makeNoticeWindow() {
         HINSTANCE module = GetModuleHandleA(nullptr);
         WNDCLASSA description{};
-        description.lpfnWndProc = &Impl::noticeProc;
+        description.lpfnWndProc = &CImpl::noticeProc;
         description.hInstance = module;
         description.lpszClassName = NoticeWindowClass;
         RegisterClassA(&description); // fails harmlessly when another player registered it
         noticeWindow =
             CreateWindowExA(0, NoticeWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
-        if (noticeWindow == nullptr)
+        if (noticeWindow == nullptr) {
             return false;
+        }
         SetWindowLongPtrA(noticeWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         return true;
     }
 
     // Reports the running play as ended by the caller, once.
     void cut(WParam outcome) {
-        if (order.cut() && sink)
+        if (order.cut() && sink) {
             sink(MM_MCINOTIFY, outcome, static_cast<LParam>(device));
+        }
     }
 };
 
-CMidiPlayer::CMidiPlayer(MciNotifySink sink) : impl_(std::make_unique<Impl>()) {
-    impl_->sink = std::move(sink);
+CMidiPlayer::CMidiPlayer(MciNotifySink sink) : impl(std::make_unique<CImpl>()) {
+    impl->sink = std::move(sink);
 }
 
 CMidiPlayer::CMidiPlayer(MciNotifySink sink, std::vector<std::string>) : CMidiPlayer(std::move(sink)) {}
@@ -91,23 +96,25 @@ CMidiPlayer::~CMidiPlayer() {
 }
 
 void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
-    impl_->sink = std::move(sink);
+    impl->sink = std::move(sink);
 }
 
 bool CMidiPlayer::open(const std::string& path) {
     close();
     // The sequencer is handed only a whole MIDI file, so that what is wrong with one can be told.
     std::vector<std::uint8_t> song;
-    impl_->fileProblem = readMidiFile(path, song);
-    if (!impl_->fileProblem.empty())
+    impl->fileProblem = readMidiFile(path, song);
+    if (!impl->fileProblem.empty()) {
         return false;
+    }
     MCI_OPEN_PARMSA request{};
     request.lpstrDeviceType = "sequencer";
     request.lpstrElementName = path.c_str();
-    if (!impl_->send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &request, "open " + path))
+    if (!impl->send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &request, "open " + path)) {
         return false;
-    impl_->device = request.wDeviceID;
-    if (!impl_->makeNoticeWindow()) {
+    }
+    impl->device = request.wDeviceID;
+    if (!impl->makeNoticeWindow()) {
         close();
         return false;
     }
@@ -115,49 +122,52 @@ bool CMidiPlayer::open(const std::string& path) {
 }
 
 const std::string& CMidiPlayer::fileProblem() const {
-    return impl_->fileProblem;
+    return impl->fileProblem;
 }
 
 void CMidiPlayer::playFromStart() {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
-    impl_->cut(MCI_NOTIFY_SUPERSEDED);
+    }
+    impl->cut(MCI_NOTIFY_SUPERSEDED);
     MCI_SEEK_PARMS seek{};
-    impl_->send(impl_->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &seek, "go back to the start");
+    impl->send(impl->device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &seek, "go back to the start");
     MCI_PLAY_PARMS request{};
-    request.dwCallback = reinterpret_cast<DWORD_PTR>(impl_->noticeWindow);
-    if (impl_->send(impl_->device, MCI_PLAY, MCI_NOTIFY, &request, "play"))
-        impl_->order.started();
+    request.dwCallback = reinterpret_cast<DWORD_PTR>(impl->noticeWindow);
+    if (impl->send(impl->device, MCI_PLAY, MCI_NOTIFY, &request, "play")) {
+        impl->order.started();
+    }
 }
 
 void CMidiPlayer::stop() {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
-    impl_->cut(MCI_NOTIFY_ABORTED);
+    }
+    impl->cut(MCI_NOTIFY_ABORTED);
     MCI_GENERIC_PARMS request{};
-    impl_->send(impl_->device, MCI_STOP, MCI_WAIT, &request, "stop");
+    impl->send(impl->device, MCI_STOP, MCI_WAIT, &request, "stop");
 }
 
 void CMidiPlayer::close() {
-    if (impl_->device != 0) {
-        impl_->cut(MCI_NOTIFY_ABORTED);
+    if (impl->device != 0) {
+        impl->cut(MCI_NOTIFY_ABORTED);
         MCI_GENERIC_PARMS request{};
-        impl_->send(impl_->device, MCI_CLOSE, MCI_WAIT, &request, "close");
-        impl_->device = 0;
+        impl->send(impl->device, MCI_CLOSE, MCI_WAIT, &request, "close");
+        impl->device = 0;
     }
-    if (impl_->noticeWindow != nullptr) {
-        DestroyWindow(impl_->noticeWindow);
-        impl_->noticeWindow = nullptr;
+    if (impl->noticeWindow != nullptr) {
+        DestroyWindow(impl->noticeWindow);
+        impl->noticeWindow = nullptr;
     }
-    impl_->order.clear();
+    impl->order.clear();
 }
 
 bool CMidiPlayer::isOpen() const {
-    return impl_->device != 0;
+    return impl->device != 0;
 }
 
 LParam CMidiPlayer::deviceId() const {
-    return static_cast<LParam>(impl_->device);
+    return static_cast<LParam>(impl->device);
 }
 
 } // namespace platform

@@ -19,13 +19,15 @@ void writeStandardError(std::string_view text) {
     static std::mutex lock;
     std::lock_guard guard(lock);
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    if (error == nullptr || error == INVALID_HANDLE_VALUE)
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) {
         return;
+    }
     while (!text.empty()) {
         DWORD written = 0;
         const DWORD count = text.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(text.size());
-        if (WriteFile(error, text.data(), count, &written, nullptr) == 0 || written == 0)
+        if (WriteFile(error, text.data(), count, &written, nullptr) == 0 || written == 0) {
             return;
+        }
         text.remove_prefix(written);
     }
 }

@@ -8,8 +8,9 @@ namespace platform {
 bool memoryStatus(CMemoryStatus& status) {
     MEMORYSTATUSEX figures{};
     figures.dwLength = sizeof figures;
-    if (GlobalMemoryStatusEx(&figures) == 0)
+    if (GlobalMemoryStatusEx(&figures) == 0) {
         return false;
+    }
     status.totalPhysical = figures.ullTotalPhys;
     status.availablePhysical = figures.ullAvailPhys;
     return true;
@@ -34,8 +35,9 @@ bool osVersion(COsVersion& version) {
     auto call = ntdll != nullptr ? reinterpret_cast<GetVersionCall>(
                                        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
                                  : nullptr;
-    if (call == nullptr || call(&figures) != 0)
+    if (call == nullptr || call(&figures) != 0) {
         return false;
+    }
     version.platformId = figures.dwPlatformId;
     version.majorVersion = figures.dwMajorVersion;
     version.minorVersion = figures.dwMinorVersion;

@@ -36,7 +36,7 @@ Rect fromRect(const RECT& r) {
 }
 
 // Class names compare without regard to case, as the system's do.
-struct CaselessLess {
+struct CCaselessLess {
     bool operator()(const std::string& a, const std::string& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -55,8 +55,9 @@ constexpr DWORD JoystickRescanMs = 3000;
 HICON makeIcon(const CSurface& image) {
     const int width = image.width();
     const int height = image.height();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return nullptr;
+    }
 
     // Colour: 32-bit top-down, transparent pixels black. Mask: one bit per pixel, set where the
     // icon is transparent, rows padded to 16 bits.
@@ -72,8 +73,9 @@ HICON makeIcon(const CSurface& image) {
     HBITMAP colour =
         CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
-    if (colour == nullptr)
+    if (colour == nullptr) {
         return nullptr;
+    }
     const int maskStride = ((width + 15) / 16) * 2;
     std::vector<BYTE> maskBits(static_cast<std::size_t>(maskStride) * height, 0);
     auto* out = static_cast<std::uint32_t*>(bits);
@@ -82,9 +84,10 @@ HICON makeIcon(const CSurface& image) {
             const Pixel pixel = image.pixels()[row * image.stride() + column];
             const bool opaque = (pixel >> 24) != 0;
             out[row * width + column] = opaque ? (pixel | 0xFF000000u) : 0;
-            if (!opaque)
+            if (!opaque) {
                 maskBits[static_cast<std::size_t>(row) * maskStride + column / 8] |=
                     static_cast<BYTE>(0x80 >> (column % 8));
+            }
         }
     }
     HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
@@ -94,16 +97,18 @@ HICON makeIcon(const CSurface& image) {
     parts.hbmColor = colour;
     HICON icon = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
     DeleteObject(colour);
-    if (mask != nullptr)
+    if (mask != nullptr) {
         DeleteObject(mask);
+    }
     return icon;
 }
 
 // The picture on a canvas of the given size: centred where it is smaller, reduced by picking
 // pixels where it is larger, so that pixel art stays sharp.
 CSurface iconCanvas(const CSurface& image, int width, int height) {
-    if (image.width() == width && image.height() == height)
+    if (image.width() == width && image.height() == height) {
         return image;
+    }
     CSurface canvas(width, height);
     canvas.fillRect(0, 0, width, height, 0);
     const int scale =
@@ -112,41 +117,43 @@ CSurface iconCanvas(const CSurface& image, int width, int height) {
     const int shownHeight = image.height() / scale;
     const int left = (width - shownWidth) / 2;
     const int top = (height - shownHeight) / 2;
-    for (int y = 0; y < shownHeight; ++y)
-        for (int x = 0; x < shownWidth; ++x)
+    for (int y = 0; y < shownHeight; ++y) {
+        for (int x = 0; x < shownWidth; ++x) {
             canvas.pixels()[(top + y) * canvas.stride() + left + x] =
                 image.pixels()[y * scale * image.stride() + x * scale];
+        }
+    }
     return canvas;
 }
 
 } // namespace
 
-struct CWin32WindowSystem::State {
+struct CWin32WindowSystem::CState {
     HINSTANCE module = nullptr;
-    std::map<std::string, WindowProc, CaselessLess> procedures;
+    std::map<std::string, WindowProc, CCaselessLess> procedures;
     // Icons made from pixel art, by resource name, with their pictures.
-    struct MadeIcon {
+    struct CMadeIcon {
         HICON icon;
         CSurface image;
     };
-    std::map<std::string, MadeIcon> icons;
+    std::map<std::string, CMadeIcon> icons;
     std::vector<HICON> loadedIcons; // loaded from the program file
     std::vector<HICON> classIcons;  // made at the system's sizes for the window classes
     std::vector<std::pair<std::string, HINSTANCE>> classes;
     // Windows between beginPaint and endPaint, with the part of the client copied to so far.
-    struct Painting {
+    struct CPainting {
         PAINTSTRUCT record;
         RECT copied;
     };
-    std::map<HWND, Painting> paints;
+    std::map<HWND, CPainting> paints;
     std::map<std::pair<HWND, UINT_PTR>, TimerProc> timerProcs; // timers with a procedure
     // The creation records handed to procedures during WM_NCCREATE and WM_CREATE, each with
     // the system's own record it stands for, so that the default procedure gets that one.
-    struct Creation {
+    struct CCreation {
         const CreateRecord* ours;
         LPARAM system;
     };
-    std::vector<Creation> creations;
+    std::vector<CCreation> creations;
     DWORD lastError = 0;
 
     // Layered windows whose caller took the layered style away again: they stay layered, fully
@@ -156,12 +163,12 @@ struct CWin32WindowSystem::State {
     // The window whose maximise the program itself let the system carry out, while it does.
     HWND maximising = nullptr;
     // Posted to a window that the system maximised without asking it first, and to one whose
-    // frame Wine's window manager maximised (see WindowProcThunk).
+    // frame Wine's window manager maximised (see CWindowProcThunk).
     const UINT maximisedMessage = RegisterWindowMessageA("VarnelKodraxMaximized");
     const UINT restoreFrameMessage = RegisterWindowMessageA("VarnelKodraxRestoreFrame");
     // After such a restore, the place the window keeps against the manager's older one, for a
     // moment; and how deep the backend is in moves of its own.
-    struct Pin {
+    struct CPin {
         HWND window = nullptr;
         RECT rect{};
         DWORD since = 0;
@@ -179,21 +186,24 @@ struct CWin32WindowSystem::State {
 
     // The icon for a window class at the system's size for it.
     HICON classIcon(IconHandle given, int widthMetric, int heightMetric) {
-        if (given == nullptr)
+        if (given == nullptr) {
             return nullptr;
+        }
         const int width = GetSystemMetrics(widthMetric);
         const int height = GetSystemMetrics(heightMetric);
         HICON made = nullptr;
         const auto ours = std::find_if(icons.begin(), icons.end(), [&](const auto& entry) {
             return reinterpret_cast<IconHandle>(entry.second.icon) == given;
         });
-        if (ours != icons.end())
+        if (ours != icons.end()) {
             made = makeIcon(iconCanvas(ours->second.image, width, height));
-        else
+        } else {
             made = static_cast<HICON>(
                 CopyImage(reinterpret_cast<HICON>(given), IMAGE_ICON, width, height, LR_COPYFROMRESOURCE));
-        if (made != nullptr)
+        }
+        if (made != nullptr) {
             classIcons.push_back(made);
+        }
         return made;
     }
 
@@ -215,16 +225,16 @@ struct CWin32WindowSystem::State {
 
 // What a window of one of our classes carries in its user data: the procedure of its class
 // and the backend's state.
-struct WindowRecord {
-    CWin32WindowSystem::State* state;
+struct CWindowRecord {
+    CWin32WindowSystem::CState* state;
     WindowProc procedure;
 };
 
 namespace {
 
 // The record of the window being created on this thread, until its first message takes it.
-WindowRecord*& pendingRecord() {
-    thread_local WindowRecord* record = nullptr;
+CWindowRecord*& pendingRecord() {
+    thread_local CWindowRecord* record = nullptr;
     return record;
 }
 
@@ -232,14 +242,14 @@ WindowRecord*& pendingRecord() {
 
 // Every message of our classes' windows comes here first: it finds the window's procedure and
 // turns the system's creation record into ours.
-struct WindowProcThunk {
+struct CWindowProcThunk {
     // Under Wine a window manager maximises the frame itself and Wine asks the program after
     // the fact (SC_MAXIMIZE), while Wine's own record still says the frame is not maximised: a
     // program that keeps its window unmaximised is then never given its frame back. Once the
     // program has handled the request, the window is put through a maximise and back, its
     // messages meanwhile going to the system alone, which has Wine ask the manager to restore
     // the frame at the window's place.
-    static void restoreManagersFrame(CWin32WindowSystem::State& state, HWND hwnd) {
+    static void restoreManagersFrame(CWin32WindowSystem::CState& state, HWND hwnd) {
         RECT kept{};
         GetWindowRect(hwnd, &kept);
         resyncing() = hwnd;
@@ -251,10 +261,11 @@ struct WindowProcThunk {
         state.pin = {hwnd, kept, GetTickCount()};
     }
     static constexpr DWORD PinMs = 5000;
-    static void keepPinnedPlace(CWin32WindowSystem::State& state, HWND hwnd, WINDOWPOS& change) {
+    static void keepPinnedPlace(CWin32WindowSystem::CState& state, HWND hwnd, WINDOWPOS& change) {
         auto& pin = state.pin;
-        if (pin.window != hwnd || state.ownMoves != 0)
+        if (pin.window != hwnd || state.ownMoves != 0) {
             return;
+        }
         if (GetTickCount() - pin.since > PinMs) {
             pin.window = nullptr;
             return;
@@ -283,10 +294,12 @@ struct WindowProcThunk {
     }
 
     // The backend's own messages, which the window's procedure never sees.
-    static bool ownMessage(CWin32WindowSystem::State& state, WindowRecord& record, HWND hwnd, UINT message) {
+    static bool ownMessage(CWin32WindowSystem::CState& state, CWindowRecord& record, HWND hwnd,
+                           UINT message) {
         if (message == state.restoreFrameMessage) {
-            if (!IsZoomed(hwnd))
+            if (!IsZoomed(hwnd)) {
                 restoreManagersFrame(state, hwnd);
+            }
             return true;
         }
         if (message == state.maximisedMessage) {
@@ -302,33 +315,41 @@ struct WindowProcThunk {
     }
 
     static LRESULT CALLBACK call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        auto* record = reinterpret_cast<CWindowRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (record == nullptr) {
             record = std::exchange(pendingRecord(), nullptr);
-            if (record == nullptr)
+            if (record == nullptr) {
                 return DefWindowProcA(hwnd, message, wParam, lParam);
+            }
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         }
-        if (hwnd == resyncing())
+        if (hwnd == resyncing()) {
             return DefWindowProcA(hwnd, message, wParam, lParam);
-        CWin32WindowSystem::State& state = *record->state;
-        if (ownMessage(state, *record, hwnd, message))
+        }
+        CWin32WindowSystem::CState& state = *record->state;
+        if (ownMessage(state, *record, hwnd, message)) {
             return 0;
-        if (message == WM_DEVICECHANGE)
+        }
+        if (message == WM_DEVICECHANGE) {
             state.joysticksStale = true;
+        }
         if (message == WM_SYSCOMMAND) {
             // The low four bits are the system's own (a maximise by a double click on the
             // caption carries them): the program sees the command alone.
             const WPARAM command = wParam & 0xFFF0;
-            if (command == SC_MAXIMIZE || command == SC_MINIMIZE)
+            if (command == SC_MAXIMIZE || command == SC_MINIMIZE) {
                 wParam = command;
-            if (command == SC_MAXIMIZE && state.underWine && !IsZoomed(hwnd))
+            }
+            if (command == SC_MAXIMIZE && state.underWine && !IsZoomed(hwnd)) {
                 PostMessageA(hwnd, state.restoreFrameMessage, 0, 0);
+            }
         }
-        if (message == WM_WINDOWPOSCHANGING)
+        if (message == WM_WINDOWPOSCHANGING) {
             keepPinnedPlace(state, hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
-        if (message == WM_SIZE && wParam == SIZE_MAXIMIZED && state.maximising != hwnd)
+        }
+        if (message == WM_SIZE && wParam == SIZE_MAXIMIZED && state.maximising != hwnd) {
             PostMessageA(hwnd, state.maximisedMessage, 0, 0);
+        }
         LRESULT result = 0;
         if (message == WM_NCCREATE || message == WM_CREATE) {
             const auto* system = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -358,8 +379,9 @@ struct WindowProcThunk {
         }
         if (message == WM_NCDESTROY) {
             record->state->keptLayered.erase(hwnd);
-            if (record->state->mainWindow == hwnd)
+            if (record->state->mainWindow == hwnd) {
                 record->state->mainWindow = nullptr;
+            }
             // The system ends a window's timers with it.
             auto& timers = record->state->timerProcs;
             timers.erase(timers.lower_bound({hwnd, 0}), timers.upper_bound({hwnd, ~UINT_PTR{0}}));
@@ -370,20 +392,24 @@ struct WindowProcThunk {
     }
 };
 
-CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_unique<State>()) {
+CWin32WindowSystem::CWin32WindowSystem(HINSTANCE__* module) : state(std::make_unique<CState>()) {
     state->module = module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 
 // Every window is gone by now: the classes go, and with them the last use of the icons.
 CWin32WindowSystem::~CWin32WindowSystem() {
-    for (const auto& [name, module] : state->classes)
+    for (const auto& [name, module] : state->classes) {
         UnregisterClassA(name.c_str(), module);
-    for (HICON icon : state->classIcons)
+    }
+    for (HICON icon : state->classIcons) {
         DestroyIcon(icon);
-    for (HICON icon : state->loadedIcons)
+    }
+    for (HICON icon : state->loadedIcons) {
         DestroyIcon(icon);
-    for (const auto& [name, made] : state->icons)
+    }
+    for (const auto& [name, made] : state->icons) {
         DestroyIcon(made.icon);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -397,7 +423,7 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
     WNDCLASSEXA description{};
     description.cbSize = sizeof description;
     description.style = windowClass.style;
-    description.lpfnWndProc = &WindowProcThunk::call;
+    description.lpfnWndProc = &CWindowProcThunk::call;
     description.hInstance =
         windowClass.instance != nullptr ? reinterpret_cast<HINSTANCE>(windowClass.instance) : state->module;
     description.hIcon = state->classIcon(windowClass.icon, SM_CXICON, SM_CYICON);
@@ -417,16 +443,19 @@ bool CWin32WindowSystem::registerClass(const WindowClass& windowClass) {
 
 IconHandle CWin32WindowSystem::loadIcon(InstanceHandle instance, const ResourceName& name) {
     const auto made = state->icons.find(resourceKey(name));
-    if (made != state->icons.end())
+    if (made != state->icons.end()) {
         return reinterpret_cast<IconHandle>(made->second.icon);
-    if (!name.isNumber() && name.text.empty())
+    }
+    if (!name.isNumber() && name.text.empty()) {
         return nullptr;
+    }
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     const char* resource = name.isNumber() ? MAKEINTRESOURCEA(name.number) : name.text.c_str();
     // At the system's size; a window class gets its own copies at the sizes it needs.
     HICON icon = static_cast<HICON>(LoadImageA(module, resource, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    if (icon != nullptr)
+    if (icon != nullptr) {
         state->loadedIcons.push_back(icon);
+    }
     return reinterpret_cast<IconHandle>(icon);
 }
 
@@ -440,13 +469,14 @@ WindowHandle CWin32WindowSystem::createWindow(std::uint32_t exStyle, const std::
         state->lastError = ERROR_CANNOT_FIND_WND_CLASS;
         return nullptr;
     }
-    auto* record = new WindowRecord{state.get(), procedure->second};
+    auto* record = new CWindowRecord{state.get(), procedure->second};
     pendingRecord() = record;
     HINSTANCE module = instance != nullptr ? reinterpret_cast<HINSTANCE>(instance) : state->module;
     HWND window = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, x, y, width, height,
                                   hwndOf(parent), nullptr, module, createParam);
-    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 && parent == nullptr)
+    if (window != nullptr && state->mainWindow == nullptr && (style & WS_CHILD) == 0 && parent == nullptr) {
         state->mainWindow = window;
+    }
     if (window == nullptr) {
         state->lastError = GetLastError();
         // A window that never got a message leaves its record here; one that did frees it at
@@ -467,8 +497,9 @@ LResult CWin32WindowSystem::defWindowProc(WindowHandle window, std::uint32_t mes
                                           LParam lParam) {
     LPARAM system = lParam;
     if ((message == WM_NCCREATE || message == WM_CREATE) && !state->creations.empty() &&
-        lParamFromPointer(state->creations.back().ours) == lParam)
+        lParamFromPointer(state->creations.back().ours) == lParam) {
         system = state->creations.back().system;
+    }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MAXIMIZE) {
         // The program lets this maximise happen.
         HWND previous = std::exchange(state->maximising, hwndOf(window));
@@ -562,17 +593,20 @@ std::uint32_t CWin32WindowSystem::setWindowExStyle(WindowHandle window, std::uin
     } else {
         state->keptLayered.erase(target);
     }
-    if (exStyle != current)
+    if (exStyle != current) {
         SetWindowLongA(target, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    }
     return previous;
 }
 
 bool CWin32WindowSystem::setWindowRegion(WindowHandle window, std::optional<Rect> region, bool redraw) {
-    if (!region)
+    if (!region) {
         return SetWindowRgn(hwndOf(window), nullptr, redraw ? TRUE : FALSE) != 0;
+    }
     HRGN shape = CreateRectRgn(region->left, region->top, region->right, region->bottom);
-    if (shape == nullptr)
+    if (shape == nullptr) {
         return false;
+    }
     // The system owns the region once it is set.
     if (SetWindowRgn(hwndOf(window), shape, redraw ? TRUE : FALSE) == 0) {
         DeleteObject(shape);
@@ -621,8 +655,9 @@ std::int32_t CWin32WindowSystem::systemMetric(SystemMetric index) {
 
 Rect CWin32WindowSystem::getWorkArea() {
     RECT r{};
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0) == 0)
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0) == 0) {
         return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
     return fromRect(r);
 }
 
@@ -634,8 +669,9 @@ std::int32_t CWin32WindowSystem::logicalPixelsPerInchY() {
     static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
     if (dpiForWindow != nullptr && state->mainWindow != nullptr) {
-        if (const UINT dpi = dpiForWindow(state->mainWindow); dpi != 0)
+        if (const UINT dpi = dpiForWindow(state->mainWindow); dpi != 0) {
             return static_cast<std::int32_t>(dpi);
+        }
     }
     std::int32_t dpi = DefaultLogicalPixelsPerInch;
     if (HDC screen = CreateCompatibleDC(nullptr)) {
@@ -654,16 +690,18 @@ std::vector<MonitorInfo> CWin32WindowSystem::monitors() {
             auto& all = *reinterpret_cast<std::vector<MonitorInfo>*>(list);
             const MonitorInfo one{fromRect(info.rcMonitor), fromRect(info.rcWork)};
             // The primary one first.
-            if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+            if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
                 all.insert(all.begin(), one);
-            else
+            } else {
                 all.push_back(one);
+            }
         }
         return TRUE;
     };
     EnumDisplayMonitors(nullptr, nullptr, each, reinterpret_cast<LPARAM>(&found));
-    if (found.empty())
+    if (found.empty()) {
         return CWindowSystem::monitors();
+    }
     return found;
 }
 
@@ -707,8 +745,9 @@ bool CWin32WindowSystem::getMessage(Message& out) {
     // The system hands a timer's procedure on in a form of its own; the message carries ours.
     if (m.message == WM_TIMER && m.lParam != 0) {
         const auto timer = state->timerProcs.find({m.hwnd, m.wParam});
-        if (timer != state->timerProcs.end())
+        if (timer != state->timerProcs.end()) {
             out.timerProc = timer->second;
+        }
     }
     return result != 0;
 }
@@ -746,10 +785,11 @@ std::uintptr_t CWin32WindowSystem::setTimer(WindowHandle window, std::uintptr_t 
     // The procedure types agree in layout and calling convention.
     const UINT_PTR made = SetTimer(hwndOf(window), id, intervalMs, reinterpret_cast<TIMERPROC>(procedure));
     if (made != 0) {
-        if (procedure != nullptr)
+        if (procedure != nullptr) {
             state->timerProcs[{hwndOf(window), made}] = procedure;
-        else
+        } else {
             state->timerProcs.erase({hwndOf(window), made});
+        }
     }
     return made;
 }
@@ -765,17 +805,19 @@ bool CWin32WindowSystem::killTimer(WindowHandle window, std::uintptr_t id) {
 void CWin32WindowSystem::beginPaint(WindowHandle window, PaintInfo& paint) {
     PAINTSTRUCT record{};
     paint = PaintInfo{};
-    if (BeginPaint(hwndOf(window), &record) == nullptr)
+    if (BeginPaint(hwndOf(window), &record) == nullptr) {
         return;
-    state->paints[hwndOf(window)] = State::Painting{record, RECT{}};
+    }
+    state->paints[hwndOf(window)] = CState::CPainting{record, RECT{}};
     paint.paintArea = fromRect(record.rcPaint);
     paint.erase = record.fErase != 0;
 }
 
 void CWin32WindowSystem::endPaint(WindowHandle window, const PaintInfo&) {
     const auto found = state->paints.find(hwndOf(window));
-    if (found == state->paints.end())
+    if (found == state->paints.end()) {
         return;
+    }
     // The class has no background brush, so that nothing is erased between frames: what the
     // back buffer did not cover (a client larger than it, for a moment) is painted black here.
     HDC dc = found->second.record.hdc;
@@ -796,14 +838,16 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
                                       std::int32_t height, const CSurface& source, std::int32_t sourceX,
                                       std::int32_t sourceY) {
     // Clip to the source; the device context clips to the client area.
-    if (!clipCopy(x, y, width, height, sourceX, sourceY, source))
+    if (!clipCopy(x, y, width, height, sourceX, sourceY, source)) {
         return;
+    }
 
     HWND target = hwndOf(window);
     const auto painting = state->paints.find(target);
     HDC dc = painting != state->paints.end() ? painting->second.record.hdc : GetDC(target);
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     if (painting != state->paints.end()) {
         const RECT area{x, y, x + width, y + height};
         RECT& copied = painting->second.copied;
@@ -821,8 +865,9 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
     const Pixel* rows = source.pixels() + static_cast<std::ptrdiff_t>(sourceY) * source.stride();
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), sourceX, 0, 0,
                       static_cast<UINT>(height), rows, &format, DIB_RGB_COLORS);
-    if (painting == state->paints.end())
+    if (painting == state->paints.end()) {
         ReleaseDC(target, dc);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -830,12 +875,14 @@ void CWin32WindowSystem::copyToWindow(WindowHandle window, std::int32_t x, std::
 
 bool CWin32WindowSystem::addIconResource(const ResourceName& name, const CSurface& image) {
     HICON icon = makeIcon(image);
-    if (icon == nullptr)
+    if (icon == nullptr) {
         return false;
+    }
     auto& slot = state->icons[resourceKey(name)];
-    if (slot.icon != nullptr)
+    if (slot.icon != nullptr) {
         DestroyIcon(slot.icon);
-    slot = State::MadeIcon{icon, image};
+    }
+    slot = CState::CMadeIcon{icon, image};
     return true;
 }
 
@@ -853,8 +900,9 @@ std::uint32_t CWin32WindowSystem::joystickDeviceCount() {
         const UINT slots = calls.numDevs();
         for (UINT id = 0; id < slots; ++id) {
             JOYINFO info{};
-            if (calls.getPos(id, &info) == JOYERR_NOERROR)
+            if (calls.getPos(id, &info) == JOYERR_NOERROR) {
                 state->joysticks.push_back(id);
+            }
         }
         state->joysticksFoundAt = now;
         state->joysticksStale = false;
@@ -864,8 +912,9 @@ std::uint32_t CWin32WindowSystem::joystickDeviceCount() {
 
 // Joystick n is the n-th device found (from 0).
 JoystickResult CWin32WindowSystem::getJoystickPosition(std::uint32_t id, CJoystickState& out) {
-    if (id >= state->joysticks.size())
+    if (id >= state->joysticks.size()) {
         return JoystickResult::Unplugged;
+    }
     JOYINFOEX info{};
     info.dwSize = sizeof info;
     info.dwFlags = JOY_RETURNALL;
@@ -897,18 +946,21 @@ JoystickResult CWin32WindowSystem::getJoystickPosition(std::uint32_t id, CJoysti
 }
 
 std::string CWin32WindowSystem::lastErrorText() {
-    if (state->lastError == 0)
+    if (state->lastError == 0) {
         return {};
+    }
     char* text = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         state->lastError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string result = length != 0 && text != nullptr ? std::string(text, length)
                                                         : "error " + std::to_string(state->lastError);
-    if (text != nullptr)
+    if (text != nullptr) {
         LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+    }
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) {
         result.pop_back();
+    }
     return result;
 }
 

@@ -102,11 +102,11 @@ public:
     std::string lastErrorText() override;
 
 private:
-    struct State;
-    std::unique_ptr<State> state;
+    struct CState;
+    std::unique_ptr<CState> state;
 
-    friend struct WindowProcThunk;
-    friend struct WindowRecord;
+    friend struct CWindowProcThunk;
+    friend struct CWindowRecord;
 };
 
 } // namespace platform::win32

@@ -130,8 +130,8 @@ inline void contractTimerProcedure(platform::WindowHandle, std::uint32_t, std::u
     CContractLog::current().procedureTicks.push_back(id);
 }
 
-inline const char* const ContractClass = "VkContract";
-inline const char* const NotAvailable = "not available here";
+inline constexpr const char* ContractClass = "VkContract";
+inline constexpr const char* NotAvailable = "not available here";
 
 template <typename Backend> class WindowSystemContract : public ::testing::Test {
 protected:
@@ -260,20 +260,20 @@ TYPED_TEST_P(WindowSystemContract, RefusedCreationGivesNoWindow) {
         EXPECT_EQ(this->makeWindow(), nullptr);
         return;
     }
-    struct Case {
+    struct CCase {
         const char* name;
         std::optional<LResult> ncCreate;
         std::optional<LResult> create;
         std::vector<std::vector<std::uint32_t>> allowed; // the messages of creation and destruction
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {"WM_NCCREATE answers 0", 0, std::nullopt, {{WM_NCCREATE, WM_NCDESTROY}}},
         {"WM_CREATE answers -1",
          std::nullopt,
          -1,
          {{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}, {WM_NCCREATE, WM_CREATE, WM_NCDESTROY}}},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         this->log().received.clear();
         this->log().answers.ncCreate = c.ncCreate;
@@ -383,30 +383,30 @@ TYPED_TEST_P(WindowSystemContract, TimersTickAfterPostedMessagesAndStopWhenKille
     }
     const WindowHandle window = this->makeWindow();
     ASSERT_NE(window, nullptr);
-    constexpr std::uintptr_t plain = 5;
-    constexpr std::uintptr_t withProcedure = 6;
-    ASSERT_EQ(this->system().setTimer(window, plain, 10, nullptr), plain);
-    ASSERT_EQ(this->system().setTimer(window, withProcedure, 10, &contractTimerProcedure), withProcedure);
+    constexpr std::uintptr_t Plain = 5;
+    constexpr std::uintptr_t WithProcedure = 6;
+    ASSERT_EQ(this->system().setTimer(window, Plain, 10, nullptr), Plain);
+    ASSERT_EQ(this->system().setTimer(window, WithProcedure, 10, &contractTimerProcedure), WithProcedure);
     this->backend.letTimePass(30);
     ASSERT_TRUE(this->system().postMessage(window, WM_USER + 1, 0, 0));
     const auto isTick = [](std::uintptr_t id) {
         return [id](const Message& m) { return m.message == WM_TIMER && m.wParam == id; };
     };
-    const auto taken = this->pumpUntil(isTick(plain));
+    const auto taken = this->pumpUntil(isTick(Plain));
     ASSERT_FALSE(taken.empty());
     EXPECT_EQ(taken.front().message, WM_USER + 1) << "a timer tick came before a posted message";
-    this->pumpUntil(isTick(withProcedure));
-    EXPECT_EQ(this->log().procedureTicks, (std::vector<std::uintptr_t>{withProcedure}));
+    this->pumpUntil(isTick(WithProcedure));
+    EXPECT_EQ(this->log().procedureTicks, (std::vector<std::uintptr_t>{WithProcedure}));
     for (const CReceived& r : this->log().received) {
-        EXPECT_FALSE(r.message == WM_TIMER && r.wParam == withProcedure)
+        EXPECT_FALSE(r.message == WM_TIMER && r.wParam == WithProcedure)
             << "the window procedure got the tick of a timer with a procedure";
     }
 
     // Both timers come due again, then are killed before their ticks are taken.
     this->backend.letTimePass(30);
-    EXPECT_TRUE(this->system().killTimer(window, plain));
-    EXPECT_TRUE(this->system().killTimer(window, withProcedure));
-    EXPECT_FALSE(this->system().killTimer(window, plain));
+    EXPECT_TRUE(this->system().killTimer(window, Plain));
+    EXPECT_TRUE(this->system().killTimer(window, WithProcedure));
+    EXPECT_FALSE(this->system().killTimer(window, Plain));
     this->log().received.clear();
     this->log().procedureTicks.clear();
     ASSERT_TRUE(this->system().postMessage(window, WM_USER + 2, 0, 0));
@@ -522,13 +522,13 @@ TYPED_TEST_P(WindowSystemContract, MessageBoxKeepsTheOwnersTimersAndAnswersOk) {
     const WindowHandle owner = this->makeWindow();
     ASSERT_NE(owner, nullptr);
     this->system().showWindow(owner, SW_SHOW);
-    constexpr std::uintptr_t timer = 9;
-    ASSERT_EQ(this->system().setTimer(owner, timer, 20, nullptr), timer);
+    constexpr std::uintptr_t Timer = 9;
+    ASSERT_EQ(this->system().setTimer(owner, Timer, 20, nullptr), Timer);
     const std::string caption = "VkContractBox";
     int ticks = 0;
     bool open = false;
     this->log().answers.onMessage = [&](std::uint32_t message, WParam wParam) {
-        if (message != WM_TIMER || wParam != timer || !open) {
+        if (message != WM_TIMER || wParam != Timer || !open) {
             return;
         }
         ++ticks;
@@ -542,7 +542,7 @@ TYPED_TEST_P(WindowSystemContract, MessageBoxKeepsTheOwnersTimersAndAnswersOk) {
     open = false;
     EXPECT_EQ(answer, IDOK);
     EXPECT_GE(ticks, 3) << "the owner's timer stopped while the box was open";
-    this->system().killTimer(owner, timer);
+    this->system().killTimer(owner, Timer);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(WindowSystemContract, CreationSendsNcCreateThenCreateWithTheRecord,

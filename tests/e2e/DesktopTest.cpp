@@ -33,8 +33,9 @@ CTextSpan lightTextSpan(const CPicture& picture) {
     int top = picture.height, bottom = -1, left = picture.width, right = -1;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (!light(picture.at(x, y)))
+            if (!light(picture.at(x, y))) {
                 continue;
+            }
             top = std::min(top, y);
             bottom = std::max(bottom, y);
             left = std::min(left, x);
@@ -51,7 +52,7 @@ CTextSpan lightTextSpan(const CPicture& picture) {
 TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     // Beside the game's window, not over it.
     runCommand("xdotool windowmove --sync " + std::to_string(otherWindow) + " 0 0");
@@ -63,10 +64,10 @@ TEST_P(DesktopManaged, OnlyTheClickThatBringsTheFocusBackIsSwallowed) {
     ASSERT_TRUE(waitUntil([&] { return !cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }))
         << "the click gave the focus back";
     pause(500);
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "the focusing click started a game";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "the focusing click started a game";
 
     runCommand("xdotool click 1");
-    EXPECT_TRUE(waitForWell([](const CWell& w) { return w.count(ECellKind::Empty) < 200; }))
+    EXPECT_TRUE(waitForWell([](const CWell& w) { return w.count(CellKind::Empty) < 200; }))
         << "the click after the focusing one was lost too";
 }
 
@@ -92,23 +93,27 @@ TEST_P(DesktopManaged, TheBorderOnlyFrameIsTheManagersAndTranslucentWithoutTheFo
     const auto held = [&] {
         const std::optional<CPicture> p = picture();
         std::vector<std::uint32_t> block;
-        if (!p)
+        if (!p) {
             return block;
-        for (int y = 200; y < 208; ++y)
-            for (int x = 20; x < 28; ++x)
+        }
+        for (int y = 200; y < 208; ++y) {
+            for (int x = 20; x < 28; ++x) {
                 block.push_back(p->at(x, y) & 0xFFFFFF);
+            }
+        }
         return block;
     };
     const auto masked = [](std::vector<std::uint32_t> pixels) {
-        for (auto& p : pixels)
+        for (auto& p : pixels) {
             p &= 0xFFFFFF;
+        }
         return pixels;
     };
     ASSERT_TRUE(waitUntil([&] { return masked(shown()) == held(); })) << "opaque with the focus";
 
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     runCommand("xdotool windowmove --sync " + std::to_string(otherWindow) + " 0 0");
     focus(otherWindow);
@@ -126,8 +131,9 @@ TEST_P(Desktop, ControlPressedDuringAPlainDragDoesNotMoveTheWindow) {
     const CXGeometry start = settledGeometry();
     runCommand("xdotool mousemove " + at(100, 100) + " mousedown 1");
     for (int step = 1; step <= 10; ++step) {
-        if (step == 4)
+        if (step == 4) {
             runCommand("xdotool keydown ctrl");
+        }
         runCommand("xdotool mousemove " + std::to_string(start.x + 100 + 4 * step) + " " +
                    std::to_string(start.y + 100 + 3 * step) + " sleep 0.02");
     }
@@ -158,7 +164,7 @@ TEST_P(Desktop, TheTitleFollowsTheDesktopsFontResolution) {
         << normal.columns << " columns at 96 pixels per inch";
 }
 
-INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, DesktopManaged, ::testing::Values(Manager::Openbox), managerName);
 INSTANTIATE_TEST_SUITE_P(, Desktop, noneAndOpenbox(), managerName);
 
 // Two monitors side by side on a real X server: a 1280 x 1024 primary and a
@@ -183,9 +189,10 @@ TEST(DesktopTwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCent
         ASSERT_TRUE(game.start());
         unsigned long window = 0;
         for (int i = 0; i < 160 && window == 0; ++i) {
-            window = findWindowByTitle(programTitle);
-            if (window == 0)
+            window = findWindowByTitle(ProgramTitle);
+            if (window == 0) {
                 pause(50);
+            }
         }
         ASSERT_NE(window, 0u) << game.debugOutput();
         const CXGeometry g = settledWindowGeometry(window);
@@ -193,8 +200,9 @@ TEST(DesktopTwoMonitors, ASavedPlaceOffEveryMonitorBecomesThePrimaryMonitorsCent
         EXPECT_EQ(g.y, c.expectedY);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        for (int i = 0; i < 100 && findWindowByTitle(programTitle) != 0; ++i)
+        for (int i = 0; i < 100 && findWindowByTitle(ProgramTitle) != 0; ++i) {
             pause(20);
+        }
     }
 }
 
@@ -205,21 +213,24 @@ namespace {
 unsigned long startAt(CGameProcess& game, int x, int y) {
     std::ofstream(game.path("hi-score.dat"))
         << "st-cw=250/st-ch=500/st-wx=" << x << "/st-wy=" << y << "/st-fs=0/";
-    if (!game.start())
+    if (!game.start()) {
         return 0;
+    }
     unsigned long window = 0;
     for (int i = 0; i < 160 && window == 0; ++i) {
-        window = findWindowByTitle(programTitle);
-        if (window == 0)
+        window = findWindowByTitle(ProgramTitle);
+        if (window == 0) {
             pause(50);
+        }
     }
     return window;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (done())
+        if (done()) {
             return true;
+        }
         pause(50);
     }
     return done();
@@ -250,7 +261,7 @@ TEST(DesktopTwoMonitors, UnderOpenboxASavedPlaceOnTheSecondMonitorHoldsAtEverySt
         EXPECT_EQ(outer->y, 100);
         EXPECT_EQ(g.width, 250);
         game.kill();
-        ASSERT_TRUE(waitFor([] { return findWindowByTitle(programTitle) == 0; }));
+        ASSERT_TRUE(waitFor([] { return findWindowByTitle(ProgramTitle) == 0; }));
     }
     manager.finish();
 }

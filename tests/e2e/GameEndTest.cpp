@@ -24,21 +24,23 @@ void pause(int ms) {
 double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t to) {
     from &= ~std::uintmax_t{3};
     to &= ~std::uintmax_t{3};
-    if (to <= from)
+    if (to <= from) {
         return -1;
+    }
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
     std::vector<std::int16_t> samples((to - from) / 2);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     double sum = 0;
-    for (std::int16_t s : samples)
+    for (std::int16_t s : samples) {
         sum += static_cast<double>(s) * s;
+    }
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 // Quieter than this is silence, louder than soundLevel is music.
-constexpr double silenceLevel = 2.0;
-constexpr double soundLevel = 100.0;
+constexpr double SilenceLevel = 2.0;
+constexpr double SoundLevel = 100.0;
 
 } // namespace
 
@@ -61,14 +63,14 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     const double titleLevel = level(1500);
     RecordProperty("title_rms", std::to_string(titleLevel));
     EXPECT_GE(titleLevel, 0) << "the audio file does not grow";
-    EXPECT_LT(titleLevel, silenceLevel) << "the title screen is silent";
+    EXPECT_LT(titleLevel, SilenceLevel) << "the title screen is silent";
 
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
     pause(700);
     const double playLevel = level(2000);
     RecordProperty("play_rms", std::to_string(playLevel));
-    EXPECT_GT(playLevel, soundLevel) << "the music plays during a game";
+    EXPECT_GT(playLevel, SoundLevel) << "the music plays during a game";
 
     // Hard drops until the well starts to turn grey.
     CLookSettings greying = looks;
@@ -78,7 +80,7 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     while (!over && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         key("Up");
         const auto shot = picture();
-        over = shot && readWell(*shot, greying, true).count(ECellKind::Greyed) > 0;
+        over = shot && readWell(*shot, greying, true).count(CellKind::Greyed) > 0;
     }
     ASSERT_TRUE(over) << "the game did not end";
     ASSERT_TRUE(game->running());
@@ -92,27 +94,31 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     CWell w;
     while (std::chrono::steady_clock::now() - greyingSeen < std::chrono::seconds(6)) {
         const auto shot = picture();
-        if (!shot)
+        if (!shot) {
             continue;
+        }
         w = readWell(*shot, greying, true);
         ++frames;
         EXPECT_TRUE(w.problems.empty()) << w.problems.front();
-        const auto grey = w.cellsOf(ECellKind::Greyed);
-        const auto dim = w.cellsOf(ECellKind::DimLocked);
+        const auto grey = w.cellsOf(CellKind::Greyed);
+        const auto dim = w.cellsOf(CellKind::DimLocked);
         EXPECT_GE(static_cast<int>(grey.size()), greyed) << "greyed cells stay grey";
         greyed = static_cast<int>(grey.size());
         int topGrey = 20;
         int bottomDim = -1;
-        for (const auto& cell : grey)
+        for (const auto& cell : grey) {
             topGrey = std::min(topGrey, cell.second);
-        for (const auto& cell : dim)
+        }
+        for (const auto& cell : dim) {
             bottomDim = std::max(bottomDim, cell.second);
+        }
         EXPECT_LT(bottomDim, topGrey) << "the rows turn grey from the bottom up";
-        EXPECT_EQ(w.count(ECellKind::Falling), 0);
-        if (dim.empty())
+        EXPECT_EQ(w.count(CellKind::Falling), 0);
+        if (dim.empty()) {
             break;
+        }
     }
-    EXPECT_EQ(w.count(ECellKind::DimLocked), 0) << "the whole stack turns grey";
+    EXPECT_EQ(w.count(CellKind::DimLocked), 0) << "the whole stack turns grey";
     EXPECT_GT(greyed, 20);
     EXPECT_GT(frames, 3) << "several steps of the greying were seen";
 
@@ -126,8 +132,9 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     EXPECT_GT(boxPicture->height, 60);
     std::vector<std::uint32_t> colours;
     for (std::uint32_t c : boxPicture->pixels) {
-        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16)
+        if (std::find(colours.begin(), colours.end(), c) == colours.end() && colours.size() < 16) {
             colours.push_back(c);
+        }
     }
     EXPECT_GE(colours.size(), 3u) << "the box shows its text and button";
 
@@ -136,7 +143,7 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     const double endLevel = rmsBetween(audio, silentFrom + 44100 * 4, afterEnd);
     RecordProperty("game_over_rms", std::to_string(endLevel));
     EXPECT_GE(endLevel, 0);
-    EXPECT_LT(endLevel, silenceLevel) << "the music stops at the game's end";
+    EXPECT_LT(endLevel, SilenceLevel) << "the music stops at the game's end";
 
     // The best values were saved when the game ended.
     const auto records = parameterRecords(game->file("hi-score.dat").value_or(""));
@@ -149,24 +156,24 @@ TEST_P(GameEnd, PlayedToItsEndByHardDropsWithMusicOnlyWhilePlaying) {
     ASSERT_TRUE(game->running()) << "the game ended with code " << game->waitExit(0).value_or(-1);
     EXPECT_TRUE(waitUntil([&] { return runCommand("xdotool search --name '^Finish$'").empty(); }))
         << "Return closes the box";
-    EXPECT_TRUE(waitForTitle(programTitle));
+    EXPECT_TRUE(waitForTitle(ProgramTitle));
     CWell titleWell;
     EXPECT_TRUE(waitForWell([&](const CWell& got) {
-        return (titleWell = got).count(ECellKind::Empty) == 200;
+        return (titleWell = got).count(CellKind::Empty) == 200;
     })) << "the title screen with an empty well comes back";
     focus(window);
     const double afterLevel = level(1500);
     RecordProperty("title_after_rms", std::to_string(afterLevel));
-    EXPECT_LT(afterLevel, silenceLevel) << "the title screen after a game is silent";
+    EXPECT_LT(afterLevel, SilenceLevel) << "the title screen after a game is silent";
 
     key("x");
     ASSERT_EQ(fallingPiece().size(), 4u);
     pause(700);
     const double againLevel = level(2000);
     RecordProperty("next_game_rms", std::to_string(againLevel));
-    EXPECT_GT(againLevel, soundLevel) << "the music plays again at the next game";
+    EXPECT_GT(againLevel, SoundLevel) << "the music plays again at the next game";
     std::printf("rms: title %.1f, playing %.1f, game over %.1f, title after %.1f, next game %.1f\n",
                 titleLevel, playLevel, endLevel, afterLevel, againLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameEnd, ::testing::Values(Manager::Openbox), managerName);

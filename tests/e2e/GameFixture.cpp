@@ -15,18 +15,20 @@ std::vector<long> cardinals(const std::string& command) {
     const std::string out = runCommand(command);
     const std::size_t equals = out.find(" = ");
     std::vector<long> values;
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return values;
+    }
     std::istringstream in(out.substr(equals + 3));
     std::string item;
-    while (std::getline(in, item, ','))
+    while (std::getline(in, item, ',')) {
         values.push_back(std::stol(item));
+    }
     return values;
 }
 
 } // namespace
 
-std::string managerName(const ::testing::TestParamInfo<EManager>& info) {
+std::string managerName(const ::testing::TestParamInfo<Manager>& info) {
     return managerTestName(info.param);
 }
 
@@ -47,7 +49,7 @@ void CGameTest::TearDown() {
 
 void CGameTest::launch(CGameProcess& process) {
     ASSERT_TRUE(process.start());
-    window = windowOf(process, programTitle);
+    window = windowOf(process, ProgramTitle);
     ASSERT_NE(window, 0u) << process.debugOutput();
     settledGeometry();
     focus(window);
@@ -71,16 +73,18 @@ void CGameTest::key(const std::string& keys) {
 }
 
 void CGameTest::focus(unsigned long target) {
-    if (managed())
+    if (managed()) {
         runCommand("xdotool windowactivate --sync " + std::to_string(target));
+    }
     runCommand("xdotool windowfocus --sync " + std::to_string(target));
     pause(100);
 }
 
 std::string CGameTest::title(unsigned long target) {
     std::string name = runCommand("xdotool getwindowname " + std::to_string(target));
-    while (!name.empty() && name.back() == '\n')
+    while (!name.empty() && name.back() == '\n') {
         name.pop_back();
+    }
     return name;
 }
 
@@ -133,7 +137,7 @@ std::vector<std::pair<int, int>> CGameTest::fallingPiece(int timeoutMs) {
     std::vector<std::pair<int, int>> cells;
     waitForWell(
         [&](const CWell& w) {
-            cells = w.cellsOf(ECellKind::Falling);
+            cells = w.cellsOf(CellKind::Falling);
             return w.problems.empty() && cells.size() == 4;
         },
         timeoutMs);
@@ -152,10 +156,12 @@ std::string CGameTest::at(int x, int y) {
 bool CGameTest::waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (done())
+        if (done()) {
             return true;
-        if (std::chrono::steady_clock::now() > deadline)
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         pause(stepMs);
     }
 }
@@ -166,8 +172,9 @@ bool CGameTest::waitForFile(const std::string& name, const std::string& text, in
 }
 
 std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cells) {
-    if (cells.empty())
+    if (cells.empty()) {
         return cells;
+    }
     int minCol = cells[0].first;
     int minRow = cells[0].second;
     for (const auto& [c, r] : cells) {
@@ -184,21 +191,24 @@ std::vector<std::pair<int, int>> normalised(std::vector<std::pair<int, int>> cel
 
 int lowestRow(const std::vector<std::pair<int, int>>& cells) {
     int row = -1;
-    for (const auto& cell : cells)
+    for (const auto& cell : cells) {
         row = std::max(row, cell.second);
+    }
     return row;
 }
 
 int leftmostColumn(const std::vector<std::pair<int, int>>& cells) {
     int col = 10;
-    for (const auto& cell : cells)
+    for (const auto& cell : cells) {
         col = std::min(col, cell.first);
+    }
     return col;
 }
 
 int rightmostColumn(const std::vector<std::pair<int, int>>& cells) {
     int col = -1;
-    for (const auto& cell : cells)
+    for (const auto& cell : cells) {
         col = std::max(col, cell.first);
+    }
     return col;
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-inline constexpr const char* programTitle = "Varnel Kodrax";
+inline constexpr const char* ProgramTitle = "Varnel Kodrax";
 
 // The screen, its work area and the frame the window manager gives a window.
 struct CDesk {
@@ -28,12 +28,12 @@ struct CDesk {
 
 // Runs the built game on a private X server, without a window manager or
 // under the one the parameter names, and reads it as a player sees it.
-class CGameTest : public ::testing::TestWithParam<EManager> {
+class CGameTest : public ::testing::TestWithParam<Manager> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool managed() const { return GetParam() != EManager::None; }
+    bool managed() const { return GetParam() != Manager::None; }
 
     // Starts a run of the game and waits for its window, focused.
     void launch(CGameProcess& process);
@@ -69,10 +69,10 @@ protected:
     CLookSettings looks;
 };
 
-std::string managerName(const ::testing::TestParamInfo<EManager>& info);
+std::string managerName(const ::testing::TestParamInfo<Manager>& info);
 // Without a manager and under openbox.
 inline auto noneAndOpenbox() {
-    return ::testing::Values(EManager::None, EManager::Openbox);
+    return ::testing::Values(Manager::None, Manager::Openbox);
 }
 
 // Shape of a set of cells moved to its top left corner, sorted.

@@ -34,7 +34,7 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
         const int before = leftmostColumn(piece);
         key(move.keys);
         ASSERT_TRUE(waitForWell([&](const CWell& w) {
-            const auto now = w.cellsOf(ECellKind::Falling);
+            const auto now = w.cellsOf(CellKind::Falling);
             if (now.size() != 4 || leftmostColumn(now) == before)
                 return false;
             piece = now;
@@ -48,7 +48,7 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
         const int before = lowestRow(piece);
         key(keys);
         ASSERT_TRUE(waitForWell([&](const CWell& w) {
-            const auto now = w.cellsOf(ECellKind::Falling);
+            const auto now = w.cellsOf(CellKind::Falling);
             if (now.size() != 4 || lowestRow(now) == before)
                 return false;
             piece = now;
@@ -60,20 +60,20 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
 
     // Rotations: one way changes the shape (unless it is the square), the
     // other way brings it back.
-    const bool square = well().colourOf(ECellKind::Falling) == 1;
+    const bool square = well().colourOf(CellKind::Falling) == 1;
     for (const auto& [there, back] :
          {std::pair{"x", "z"}, std::pair{"2", "1"}, std::pair{"space", "Return"}}) {
         const auto shape = normalised(piece);
         key(there);
         if (!square) {
             EXPECT_TRUE(waitForWell([&](const CWell& w) {
-                const auto now = w.cellsOf(ECellKind::Falling);
+                const auto now = w.cellsOf(CellKind::Falling);
                 return now.size() == 4 && normalised(now) != shape;
             })) << there;
         }
         key(back);
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
-            const auto now = w.cellsOf(ECellKind::Falling);
+            const auto now = w.cellsOf(CellKind::Falling);
             if (now.size() != 4 || normalised(now) != shape)
                 return false;
             piece = now;
@@ -88,7 +88,7 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
         key(keys);
         const bool toTheLeft = leftWall;
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
-            const auto now = w.cellsOf(ECellKind::Falling);
+            const auto now = w.cellsOf(CellKind::Falling);
             return now.size() == 4 && (toTheLeft ? leftmostColumn(now) == 0 : rightmostColumn(now) == 9);
         })) << keys;
     }
@@ -97,8 +97,8 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
     // four more cells and bringing the next piece. Pieces at both walls and
     // one between them can fill the bottom row, which then goes: a drop
     // leaves four more locked cells less ten for every cleared row.
-    int locked = well().count(ECellKind::Locked);
-    std::vector<std::pair<int, int>> lockedCells = well().cellsOf(ECellKind::Locked);
+    int locked = well().count(CellKind::Locked);
+    std::vector<std::pair<int, int>> lockedCells = well().cellsOf(CellKind::Locked);
     int drop = 0;
     for (const char* keys : {"Up", "d", "c", "6", "shift+Up", "shift+Down", "shift+space"}) {
         key(drop % 3 == 0 ? "a" : drop % 3 == 1 ? "s" : "Down");
@@ -107,20 +107,20 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
         key(keys);
         CWell after;
         const auto droppedAndLocked = [&](const CWell& w) {
-            const int gained = w.count(ECellKind::Locked) - locked;
+            const int gained = w.count(CellKind::Locked) - locked;
             return gained == 4 || (gained < 4 && (4 - gained) % 10 == 0);
         };
         EXPECT_TRUE(waitForWell([&](const CWell& w) {
             after = w;
-            return w.problems.empty() && droppedAndLocked(w) && w.count(ECellKind::Falling) == 4;
+            return w.problems.empty() && droppedAndLocked(w) && w.count(CellKind::Falling) == 4;
         })) << keys;
         EXPECT_TRUE(droppedAndLocked(after))
-            << keys << ": " << after.count(ECellKind::Locked) << " locked after " << locked;
-        const bool rowsCleared = after.count(ECellKind::Locked) != locked + 4;
+            << keys << ": " << after.count(CellKind::Locked) << " locked after " << locked;
+        const bool rowsCleared = after.count(CellKind::Locked) != locked + 4;
         // The dropped piece rests on the floor or on a cell locked before
         // (where rows were cleared, everything above them has moved down).
         bool resting = rowsCleared;
-        for (const auto& [col, row] : after.cellsOf(ECellKind::Locked)) {
+        for (const auto& [col, row] : after.cellsOf(CellKind::Locked)) {
             const bool isNew =
                 std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row}) == lockedCells.end();
             const bool onOld = std::find(lockedCells.begin(), lockedCells.end(), std::pair{col, row + 1}) !=
@@ -128,12 +128,12 @@ TEST_P(GamePlay, KeysAndTheDigitRowMoveRotateSlideAndDropThePiece) {
             resting = resting || (isNew && (row == 19 || onOld));
         }
         EXPECT_TRUE(resting) << keys;
-        locked = after.count(ECellKind::Locked);
-        lockedCells = after.cellsOf(ECellKind::Locked);
+        locked = after.count(CellKind::Locked);
+        lockedCells = after.cellsOf(CellKind::Locked);
     }
     const CWell last = well();
     EXPECT_TRUE(last.problems.empty()) << last.problems.front();
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
 }
 
 TEST_P(GamePlay, PauseHidesTheWellStopsTheFallAndResumes) {
@@ -141,17 +141,17 @@ TEST_P(GamePlay, PauseHidesTheWellStopsTheFallAndResumes) {
     const std::vector<std::pair<int, int>> piece = fallingPiece();
     ASSERT_EQ(piece.size(), 4u);
     for (const auto& [pauseKey, resumeKey] : {std::pair{"Escape", "BackSpace"}, std::pair{"3", "Escape"}}) {
-        const auto before = well().cellsOf(ECellKind::Falling);
+        const auto before = well().cellsOf(CellKind::Falling);
         key(pauseKey);
         ASSERT_TRUE(waitForTitle("Pause")) << pauseKey;
         CWell paused;
-        EXPECT_TRUE(waitForWell([&](const CWell& w) { return (paused = w).count(ECellKind::Empty) == 200; }))
+        EXPECT_TRUE(waitForWell([&](const CWell& w) { return (paused = w).count(CellKind::Empty) == 200; }))
             << (paused.problems.empty() ? "" : paused.problems.front());
         key("Left Down x");
         pause(1800);
         EXPECT_EQ(title(window), "Pause") << "other keys do not resume";
         key(resumeKey);
-        ASSERT_TRUE(waitForTitle(programTitle)) << resumeKey;
+        ASSERT_TRUE(waitForTitle(ProgramTitle)) << resumeKey;
         std::vector<std::pair<int, int>> now = fallingPiece();
         // The piece is where it was, or a gravity step further since the resume.
         EXPECT_EQ(normalised(now), normalised(before));
@@ -167,8 +167,9 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     // The preview: in the piece's colours, grey, then none.
     const auto previewIsGrey = [&] {
         const auto p = picture();
-        if (!p)
+        if (!p) {
             return false;
+        }
         const auto colours = previewColours(*p);
         return std::find(colours.begin(), colours.end(), rgb(64, 64, 64)) != colours.end() &&
                std::find(colours.begin(), colours.end(), rgb(112, 112, 112)) != colours.end();
@@ -181,7 +182,7 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     EXPECT_TRUE(waitForFile("hi-score.dat", "st-dn=2/"));
     looks.nextMode = 2;
     EXPECT_TRUE(waitForWell([](const CWell& w) {
-        return w.problems.empty() && w.count(ECellKind::Falling) == 4;
+        return w.problems.empty() && w.count(CellKind::Falling) == 4;
     })) << "without a preview the top right cell is an ordinary cell";
     {
         const CWell w = readWell(*picture(), looks, false);
@@ -196,14 +197,14 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
         CWell w;
         EXPECT_TRUE(waitForWell([&](const CWell& got) {
             w = got;
-            return got.problems.empty() && got.count(ECellKind::Falling) == 4 &&
-                   got.count(ECellKind::Shadow) == 4;
+            return got.problems.empty() && got.count(CellKind::Falling) == 4 &&
+                   got.count(CellKind::Shadow) == 4;
         })) << "style "
             << style << (w.problems.empty() ? "" : ": " + w.problems.front());
-        const auto cells = w.cellsOf(ECellKind::Falling);
+        const auto cells = w.cellsOf(CellKind::Falling);
         ASSERT_FALSE(cells.empty());
         EXPECT_TRUE(w.cell(cells[0].first, cells[0].second).look->bevelled);
-        const auto shadow = w.cellsOf(ECellKind::Shadow);
+        const auto shadow = w.cellsOf(CellKind::Shadow);
         ASSERT_FALSE(shadow.empty());
         EXPECT_EQ(w.cell(shadow[0].first, shadow[0].second).look->bevelled, style == 2);
     }
@@ -213,13 +214,13 @@ TEST_P(GamePlay, DisplaySettingKeysChangeTheLookAtOnceAndWriteTheFile) {
     EXPECT_TRUE(waitForFile("hi-score.dat", "st-ds=1/"));
     looks.shadowMode = 1;
     EXPECT_TRUE(waitForWell([](const CWell& w) {
-        return w.problems.empty() && w.count(ECellKind::Shadow) == 4 && w.colourOf(ECellKind::Shadow) == 8;
+        return w.problems.empty() && w.count(CellKind::Shadow) == 4 && w.colourOf(CellKind::Shadow) == 8;
     }));
     key("r");
     EXPECT_TRUE(waitForFile("hi-score.dat", "st-ds=2/"));
     looks.shadowMode = 2;
     EXPECT_TRUE(waitForWell([](const CWell& w) {
-        return w.problems.empty() && w.count(ECellKind::Shadow) == 0 && w.count(ECellKind::Empty) == 196;
+        return w.problems.empty() && w.count(CellKind::Shadow) == 0 && w.count(CellKind::Empty) == 196;
     }));
 
     // Every save writes all ten keys.

@@ -11,7 +11,7 @@ namespace {
 // The leak checker of sanitizer builds is told to ignore libdbus's read
 // buffer of the session bus, which SDL gives back only at its full shutdown.
 // The release binary carries no suppressions of its own; they come from here.
-constexpr const char* leakSuppressions = "leak:libdbus-1.so\n";
+constexpr const char* LeakSuppressions = "leak:libdbus-1.so\n";
 
 } // namespace
 
@@ -21,7 +21,7 @@ CGameProcess::CGameProcess() {
         dir = name;
         ownsDirectory = true;
         std::filesystem::copy_file(VK_BGM_PATH, dir + "/bgm.mid");
-        std::ofstream(dir + "/lsan.supp") << leakSuppressions;
+        std::ofstream(dir + "/lsan.supp") << LeakSuppressions;
     }
 }
 
@@ -36,8 +36,9 @@ CGameProcess::~CGameProcess() {
 }
 
 bool CGameProcess::start() {
-    if (dir.empty())
+    if (dir.empty()) {
         return false;
+    }
     CChildCommand command;
     command.arguments = {VK_GAME_PATH};
     command.directory = dir;
@@ -54,8 +55,9 @@ bool CGameProcess::start() {
 
 std::optional<int> CGameProcess::waitExit(int timeoutMs) {
     const std::optional<CChildExit> end = process.waitExit(timeoutMs);
-    if (!end)
+    if (!end) {
         return std::nullopt;
+    }
     return end->exited() ? end->code : 1000 + end->signal;
 }
 
@@ -69,8 +71,9 @@ void CGameProcess::kill() {
 
 std::optional<std::string> CGameProcess::file(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -70,10 +70,10 @@ TEST_P(GameRestart, QuitSavesTheSessionAndTheNextStartRestoresIt) {
     CWell w;
     EXPECT_TRUE(waitForWell([&](const CWell& got) {
         w = got;
-        return got.problems.empty() && got.count(ECellKind::Falling) == 4 &&
-               got.colourOf(ECellKind::Shadow) == 8;
+        return got.problems.empty() && got.count(CellKind::Falling) == 4 &&
+               got.colourOf(CellKind::Shadow) == 8;
     })) << (w.problems.empty() ? "" : w.problems.front());
-    const auto falling = w.cellsOf(ECellKind::Falling);
+    const auto falling = w.cellsOf(CellKind::Falling);
     ASSERT_FALSE(falling.empty());
     EXPECT_TRUE(w.cell(falling[0].first, falling[0].second).look->bevelled);
     key("shift+q");

@@ -26,8 +26,9 @@ CTextBox textBox(const CPicture& p, int fromY, int toY) {
     CTextBox box;
     for (int y = fromY; y < toY; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            if (!bright(p.at(x, y)))
+            if (!bright(p.at(x, y))) {
                 continue;
+            }
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
             box.top = std::min(box.top, y);
@@ -40,7 +41,7 @@ CTextBox textBox(const CPicture& p, int fromY, int toY) {
 } // namespace
 
 TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile) {
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
     EXPECT_EQ(g.height, 500);
@@ -50,7 +51,7 @@ TEST_P(GameStart, OpensAWindowOfTheStartingSizeAndCreatesAnEmptyParameterFile) {
 // The first window is centred by its frame, which is known before the window
 // has ever been shown (openbox: 1 pixel at the sides and below, 20 on top).
 TEST_P(GameStart, OpensTheCentredWindow) {
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
     const CXGeometry g = settledGeometry();
     EXPECT_EQ(g.width, 250);
     EXPECT_EQ(g.height, 500);
@@ -62,8 +63,9 @@ TEST_P(GameStart, OpensTheCentredWindow) {
     const int taskbar = d.screenHeight - d.workHeight;
     const int outerX = (d.screenWidth - 2 * d.side - 250) / 2;
     int outerY = (d.screenHeight - 2 * d.side - 500 - taskbar - caption) / 2;
-    if (d.workTop > 0)
+    if (d.workTop > 0) {
         outerY += taskbar;
+    }
     EXPECT_EQ(g.x, outerX + d.side) << "frame " << d.side << "/" << d.topInset;
     EXPECT_EQ(g.y, outerY + d.topInset) << "frame " << d.side << "/" << d.topInset;
     if (managed()) {
@@ -75,7 +77,7 @@ TEST_P(GameStart, OpensTheCentredWindow) {
 
 TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
     CWell w;
-    ASSERT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    ASSERT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
     EXPECT_EQ(w.cellWidth, 25);
     EXPECT_EQ(w.cellHeight, 25);
@@ -91,8 +93,9 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
             const std::uint32_t c = p->at(x, y);
             // The title's glyphs and their smoothed edges, around row 6.
             const bool grey = (c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
-            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)))
+            if (y >= 147 && y < 178 && grey && c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32))) {
                 continue;
+            }
             if (c != (edge ? rgb(48, 48, 48) : rgb(32, 32, 32)) && ++wrong < 5) {
                 where += " " + std::to_string(x) + "," + std::to_string(y) + " " + rgbText(c);
             }
@@ -113,12 +116,12 @@ TEST_P(GameStart, TheTitleScreenShowsEmptyCellsAndTheCentredTitle) {
 TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     key("shift+x");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "Shift and a key start nothing";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "Shift and a key start nothing";
 
     key("x");
     std::vector<std::pair<int, int>> piece = fallingPiece();
     ASSERT_EQ(piece.size(), 4u);
-    EXPECT_EQ(well().count(ECellKind::Shadow), 4) << "the piece's shadow lies on the floor";
+    EXPECT_EQ(well().count(CellKind::Shadow), 4) << "the piece's shadow lies on the floor";
     EXPECT_GE(leftmostColumn(piece), 3);
     EXPECT_LE(rightmostColumn(piece), 6);
 
@@ -146,9 +149,10 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
     double lastOldRow = 0;
     while ((steps.size() < 3 || longest() - shortest() > 0.3) && steps.size() < 12 && seconds() < 25) {
         const double taken = seconds();
-        const std::vector<std::pair<int, int>> now = well().cellsOf(ECellKind::Falling);
-        if (now.size() != 4)
+        const std::vector<std::pair<int, int>> now = well().cellsOf(CellKind::Falling);
+        if (now.size() != 4) {
             continue;
+        }
         if (lowestRow(now) == row) {
             lastOldRow = taken;
             continue;
@@ -169,7 +173,7 @@ TEST_P(GameStart, AKeyStartsAGameWhosePieceFallsARowEveryOneAndAHalfSeconds) {
 TEST_P(GameStart, AMouseClickStartsAGame) {
     runCommand("xdotool mousemove " + at(40, 400) + " click 1");
     EXPECT_EQ(fallingPiece().size(), 4u);
-    EXPECT_EQ(title(window), programTitle);
+    EXPECT_EQ(title(window), ProgramTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameStart, noneAndOpenbox(), managerName);

@@ -22,11 +22,13 @@ using GameWindowSmallest = CGameTest;
 
 bool framed(unsigned long window) {
     const auto extents = frameExtents(window);
-    if (!extents)
+    if (!extents) {
         return false;
+    }
     for (long e : *extents) {
-        if (e != 0)
+        if (e != 0) {
             return true;
+        }
     }
     return false;
 }
@@ -46,14 +48,14 @@ bool mapped(unsigned long window) {
 } // namespace
 
 // The frame as the window's outer rectangle shows it: a caption, a border only, or nothing.
-enum class EFrameSeen { Caption, Border, Nothing };
+enum class FrameSeen { Caption, Border, Nothing };
 
-EFrameSeen frameSeen(unsigned long window) {
+FrameSeen frameSeen(unsigned long window) {
     const CXGeometry client = windowGeometry(window).value_or(CXGeometry{});
     const CXGeometry outer = outerGeometry(window).value_or(client);
     const int side = client.x - outer.x;
     const int top = client.y - outer.y;
-    return top > side ? EFrameSeen::Caption : side > 0 ? EFrameSeen::Border : EFrameSeen::Nothing;
+    return top > side ? FrameSeen::Caption : side > 0 ? FrameSeen::Border : FrameSeen::Nothing;
 }
 
 TEST_P(GameWindowFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
@@ -62,10 +64,10 @@ TEST_P(GameWindowFrameCycle, TabCyclesTheThreeFramesWithTheClientAreaStill) {
         key("Tab");
         if (managed()) {
             // The border-only frame: the manager's border, or the window's own where it gives none.
-            const std::vector<EFrameSeen> wanted = style == 0 ? std::vector{EFrameSeen::Caption}
-                                                   : style == 1
-                                                       ? std::vector{EFrameSeen::Border, EFrameSeen::Nothing}
-                                                       : std::vector{EFrameSeen::Nothing};
+            const std::vector<FrameSeen> wanted = style == 0 ? std::vector{FrameSeen::Caption}
+                                                  : style == 1
+                                                      ? std::vector{FrameSeen::Border, FrameSeen::Nothing}
+                                                      : std::vector{FrameSeen::Nothing};
             EXPECT_TRUE(waitUntil([&] {
                 return std::find(wanted.begin(), wanted.end(), frameSeen(window)) != wanted.end();
             })) << "style "
@@ -101,7 +103,7 @@ TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows) {
     })) << geometry().width
         << " x " << geometry().height;
     CWell w;
-    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
     EXPECT_EQ(w.cellWidth, 28);
     EXPECT_EQ(w.cellHeight, 27);
@@ -116,8 +118,9 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     for (int step = 1; step <= 30; ++step) {
         runCommand("xdotool mousemove " + at(before.width - 3 + 6 * step, before.height + 3 + 9 * step) +
                    " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width)
+        if (step >= 8 && geometry().width > before.width) {
             break;
+        }
     }
     runCommand("xdotool mouseup 1");
     const CXGeometry after = settledGeometry();
@@ -128,7 +131,7 @@ TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     EXPECT_EQ(after.width % 10, 0) << after.width;
     EXPECT_EQ(after.height % 20, 0) << after.height;
     CWell w;
-    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(ECellKind::Empty) == 200; }))
+    EXPECT_TRUE(waitForWell([&](const CWell& got) { return (w = got).count(CellKind::Empty) == 200; }))
         << (w.problems.empty() ? "" : w.problems.front());
 }
 
@@ -208,7 +211,7 @@ TEST_P(GameWindowManaged, MinimisingAndRestoringKeepTheSizeThePlaceAndTheWell) {
         CWell w;
         EXPECT_TRUE(waitForWell([&](const CWell& got) {
             w = got;
-            return got.problems.empty() && got.count(ECellKind::Empty) == 200 && got.cellWidth == 25 &&
+            return got.problems.empty() && got.count(CellKind::Empty) == 200 && got.cellWidth == 25 &&
                    got.cellHeight == 25;
         })) << (w.problems.empty() ? "" : w.problems.front());
     }
@@ -284,7 +287,7 @@ TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque) {
     // Another program's window takes the focus: a second game.
     CGameProcess other;
     ASSERT_TRUE(other.start());
-    const unsigned long otherWindow = windowOf(other, programTitle);
+    const unsigned long otherWindow = windowOf(other, ProgramTitle);
     ASSERT_NE(otherWindow, 0u);
     focus(otherWindow);
     ASSERT_TRUE(waitUntil([&] { return cardinalProperty(window, "_NET_WM_WINDOW_OPACITY").has_value(); }));
@@ -305,7 +308,7 @@ TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
     runCommand("xdotool mouseup 1 keyup ctrl");
     EXPECT_TRUE(waitUntil([&] { return geometry().x == start.x + 40 && geometry().y == start.y + 30; }))
         << geometry().x << "," << geometry().y;
-    EXPECT_EQ(well().count(ECellKind::Empty), 200) << "a drag is no click: no game starts";
+    EXPECT_EQ(well().count(CellKind::Empty), 200) << "a drag is no click: no game starts";
 
     const CXGeometry moved = settledGeometry();
     runCommand("xdotool mousemove " + at(50, 50) + " mousedown 2");
@@ -330,8 +333,9 @@ long processorTicks(pid_t pid) {
     long ticks = 0;
     // Fields 14 and 15: user and system time.
     for (int i = 1; i <= 15 && in >> field; ++i) {
-        if (i >= 14)
+        if (i >= 14) {
             ticks += std::stol(field);
+        }
     }
     return ticks;
 }
@@ -355,12 +359,14 @@ TEST_P(GameWindowTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
     ASSERT_TRUE(shot);
     int unpainted = 0;
     for (int y = 20 * cellHeight; y < tile.height; ++y) {
-        for (int x = 0; x < tile.width; ++x)
+        for (int x = 0; x < tile.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     for (int y = 0; y < tile.height; ++y) {
-        for (int x = 10 * cellWidth; x < tile.width; ++x)
+        for (int x = 10 * cellWidth; x < tile.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
     // The well's own last row of cells keeps its outline at the bottom.
@@ -384,18 +390,18 @@ TEST_P(GameWindowTiled, TheTileIsTheClientSizeWhollyPaintedAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GameWindow,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Kwin, EManager::Xfwm4, EManager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4, Manager::Awesome),
                          managerName);
 // awesome keeps its title bar on windows that ask for none.
 INSTANTIATE_TEST_SUITE_P(, GameWindowFrameCycle,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Kwin, EManager::Xfwm4),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Kwin,
+                                           Manager::Xfwm4),
                          managerName);
 // KWin keeps a client of at least its own smallest size.
 INSTANTIATE_TEST_SUITE_P(, GameWindowSmallest,
-                         ::testing::Values(EManager::None, EManager::Openbox, EManager::Mutter,
-                                           EManager::Xfwm4, EManager::Awesome),
+                         ::testing::Values(Manager::None, Manager::Openbox, Manager::Mutter, Manager::Xfwm4,
+                                           Manager::Awesome),
                          managerName);
-INSTANTIATE_TEST_SUITE_P(, GameWindowTiled, ::testing::Values(EManager::I3), managerName);
-INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(EManager::Openbox), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowTiled, ::testing::Values(Manager::I3), managerName);
+INSTANTIATE_TEST_SUITE_P(, GameWindowManaged, ::testing::Values(Manager::Openbox), managerName);

@@ -32,10 +32,12 @@ std::string savedPlace(const std::string& file) {
     std::string x;
     std::string y;
     for (const auto& [key, value] : parameterRecords(file)) {
-        if (key == "st-wx")
+        if (key == "st-wx") {
             x = value;
-        if (key == "st-wy")
+        }
+        if (key == "st-wy") {
             y = value;
+        }
     }
     return x + "," + y;
 }
@@ -114,8 +116,9 @@ TEST_P(ManagerMatrixBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner)
     for (int step = 1; step <= 30; ++step) {
         runCommand("xdotool mousemove " +
                    at(before.width + grip + 6 * step, before.height + grip + 9 * step) + " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width)
+        if (step >= 8 && geometry().width > before.width) {
             break;
+        }
     }
     runCommand("xdotool mouseup 1");
     // A manager that resizes the window itself lets the window snap once the edge is let go.
@@ -130,7 +133,7 @@ TEST_P(ManagerMatrixBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner)
     EXPECT_GT(after.height, before.height);
     EXPECT_EQ(after.width % 10, 0) << after.width;
     EXPECT_EQ(after.height % 20, 0) << after.height;
-    EXPECT_EQ(well().count(ECellKind::Falling), 0) << "a press on the border starts no game";
+    EXPECT_EQ(well().count(CellKind::Falling), 0) << "a press on the border starts no game";
 }
 
 // Another program's window stands on the desktop; every frame change keeps the
@@ -184,12 +187,14 @@ TEST_P(ManagerMatrixHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSav
     const int cellHeight = held.height / 20;
     int unpainted = 0;
     for (int y = 0; y < held.height; ++y) {
-        for (int x = 10 * cellWidth; x < held.width; ++x)
+        for (int x = 10 * cellWidth; x < held.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     for (int y = 20 * cellHeight; y < held.height; ++y) {
-        for (int x = 0; x < held.width; ++x)
+        for (int x = 0; x < held.width; ++x) {
             unpainted += shot->at(x, y) != 0x202020u ? 1 : 0;
+        }
     }
     EXPECT_EQ(unpainted, 0) << "pixels beyond the well not in the empty cell's fill";
     key("shift+q");
@@ -201,7 +206,7 @@ TEST_P(ManagerMatrixHeldMaximised, TheHeldSizeIsTheClientSizeWhollyPaintedAndSav
         << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ManagerMatrixHeldMaximised, ::testing::Values(EManager::Awesome), managerName);
+INSTANTIATE_TEST_SUITE_P(, ManagerMatrixHeldMaximised, ::testing::Values(Manager::Awesome), managerName);
 
 // The icon is chosen by the caption the manager really gives the normal frame
 // (the small one for a caption at most 14 pixels higher than the frame is
@@ -223,14 +228,13 @@ TEST_P(ManagerMatrix, TheIconFollowsTheRealCaptionAndBothIconsAreListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ManagerMatrix,
-                         ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
-                                           EManager::Xfwm4, EManager::Awesome, EManager::Fluxbox,
-                                           EManager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin, Manager::Xfwm4,
+                                           Manager::Awesome, Manager::Fluxbox, Manager::Icewm),
                          managerName);
 
 INSTANTIATE_TEST_SUITE_P(, ManagerMatrixBorderFrame,
-                         ::testing::Values(EManager::Openbox, EManager::Mutter, EManager::Kwin,
-                                           EManager::Xfwm4, EManager::Icewm),
+                         ::testing::Values(Manager::Openbox, Manager::Mutter, Manager::Kwin, Manager::Xfwm4,
+                                           Manager::Icewm),
                          managerName);
 
 namespace {
@@ -256,15 +260,16 @@ int channelOf(std::uint32_t pixel, int shift) {
 // as the depth holds, or the program says in one line that it cannot show it
 // and ends with 1.
 TEST_P(ManagerMatrixScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
-    ASSERT_TRUE(server.start(EManager::None, CScreenMode{1024, 768, GetParam()})) << server.reason();
+    ASSERT_TRUE(server.start(Manager::None, CScreenMode{1024, 768, GetParam()})) << server.reason();
     CGameProcess game;
     ASSERT_TRUE(game.start());
     unsigned long window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     while (window == 0 && std::chrono::steady_clock::now() < deadline) {
-        if (game.waitExit(50))
+        if (game.waitExit(50)) {
             break;
-        window = findWindowByTitle(programTitle);
+        }
+        window = findWindowByTitle(ProgramTitle);
     }
     if (GetParam() == 8 && window == 0) {
         ASSERT_EQ(game.waitExit(5000), std::optional<int>(1));
@@ -277,8 +282,9 @@ TEST_P(ManagerMatrixScreenDepth, TheWindowShowsThePictureOrOneLineSaysWhyNot) {
     const int tolerance = GetParam() == 8 ? 40 : GetParam() == 16 ? 8 : 2;
     const auto near = [&](std::uint32_t got, std::uint32_t wanted) {
         for (int shift : {0, 8, 16}) {
-            if (std::abs(channelOf(got, shift) - channelOf(wanted, shift)) > tolerance)
+            if (std::abs(channelOf(got, shift) - channelOf(wanted, shift)) > tolerance) {
                 return false;
+            }
         }
         return true;
     };

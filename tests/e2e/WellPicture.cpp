@@ -10,27 +10,28 @@
 bool savePng(unsigned long window, const std::string& path) {
     runCommand("import -window " + std::to_string(window) + " '" + path + "'");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    if (f == nullptr) {
         return false;
+    }
     std::fclose(f);
     return true;
 }
 
-const char* kindName(ECellKind kind) {
+const char* kindName(CellKind kind) {
     switch (kind) {
-    case ECellKind::Empty:
+    case CellKind::Empty:
         return "empty";
-    case ECellKind::Falling:
+    case CellKind::Falling:
         return "falling";
-    case ECellKind::Locked:
+    case CellKind::Locked:
         return "locked";
-    case ECellKind::Shadow:
+    case CellKind::Shadow:
         return "shadow";
-    case ECellKind::DimFalling:
+    case CellKind::DimFalling:
         return "dimmed falling";
-    case ECellKind::DimLocked:
+    case CellKind::DimLocked:
         return "dimmed locked";
-    case ECellKind::Greyed:
+    case CellKind::Greyed:
         return "greyed";
     }
     return "?";
@@ -45,7 +46,7 @@ std::string rgbText(std::uint32_t colour) {
 namespace {
 
 // The base colours of the colour indices 1 to 8.
-constexpr std::array<std::array<int, 3>, 9> baseColours{{
+constexpr std::array<std::array<int, 3>, 9> BaseColours{{
     {0, 0, 0},
     {240, 240, 240},
     {240, 96, 96},
@@ -85,19 +86,19 @@ std::pair<int, int> bevelOf(int fill) {
 }
 
 std::uint32_t scaledColour(int index, int factorPercent) {
-    const auto& base = baseColours[static_cast<std::size_t>(index)];
+    const auto& base = BaseColours[static_cast<std::size_t>(index)];
     return rgb(scaled(base[0], factorPercent), scaled(base[1], factorPercent),
                scaled(base[2], factorPercent));
 }
 
-CCellLook lookOf(ECellKind kind, int index, int fillPercent, int outlinePercent, bool bevelled) {
+CCellLook lookOf(CellKind kind, int index, int fillPercent, int outlinePercent, bool bevelled) {
     CCellLook look;
     look.kind = kind;
     look.colour = index;
     look.fill = scaledColour(index, fillPercent);
     look.bevelled = bevelled;
     if (bevelled) {
-        const auto& base = baseColours[static_cast<std::size_t>(index)];
+        const auto& base = BaseColours[static_cast<std::size_t>(index)];
         const auto r = bevelOf(scaled(base[0], fillPercent));
         const auto g = bevelOf(scaled(base[1], fillPercent));
         const auto b = bevelOf(scaled(base[2], fillPercent));
@@ -111,8 +112,9 @@ CCellLook lookOf(ECellKind kind, int index, int fillPercent, int outlinePercent,
 
 std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours) {
     std::map<std::uint32_t, int> counts;
-    for (std::uint32_t c : colours)
+    for (std::uint32_t c : colours) {
         ++counts[c];
+    }
     std::uint32_t best = 0;
     int bestCount = -1;
     for (const auto& [colour, n] : counts) {
@@ -129,7 +131,7 @@ std::uint32_t mostFrequent(const std::vector<std::uint32_t>& colours) {
 std::vector<CCellLook> allowedLooks(const CLookSettings& s) {
     std::vector<CCellLook> looks;
     CCellLook empty;
-    empty.kind = ECellKind::Empty;
+    empty.kind = CellKind::Empty;
     empty.fill = rgb(32, 32, 32);
     empty.light = empty.dark = rgb(48, 48, 48);
     looks.push_back(empty);
@@ -138,41 +140,46 @@ std::vector<CCellLook> allowedLooks(const CLookSettings& s) {
     const bool shadowBevelled = s.cellStyle != 0 && s.cellStyle != 1;
     for (int c = 1; c <= 7; ++c) {
         if (s.greying) {
-            looks.push_back(lookOf(ECellKind::DimFalling, c, 80, 68, bevelled));
-            looks.push_back(lookOf(ECellKind::DimLocked, c, 58, 40, bevelled));
+            looks.push_back(lookOf(CellKind::DimFalling, c, 80, 68, bevelled));
+            looks.push_back(lookOf(CellKind::DimLocked, c, 58, 40, bevelled));
         } else {
-            looks.push_back(lookOf(ECellKind::Falling, c, 100, 78, bevelled));
-            looks.push_back(lookOf(ECellKind::Locked, c, 78, 50, bevelled));
+            looks.push_back(lookOf(CellKind::Falling, c, 100, 78, bevelled));
+            looks.push_back(lookOf(CellKind::Locked, c, 78, 50, bevelled));
         }
-        if (s.shadowMode == 0)
-            looks.push_back(lookOf(ECellKind::Shadow, c, 40, 55, shadowBevelled));
+        if (s.shadowMode == 0) {
+            looks.push_back(lookOf(CellKind::Shadow, c, 40, 55, shadowBevelled));
+        }
     }
-    if (s.shadowMode != 0 && s.shadowMode != 2)
-        looks.push_back(lookOf(ECellKind::Shadow, 8, 40, 55, shadowBevelled));
+    if (s.shadowMode != 0 && s.shadowMode != 2) {
+        looks.push_back(lookOf(CellKind::Shadow, 8, 40, 55, shadowBevelled));
+    }
     // A shadow in mode 2 looks exactly like an empty cell.
-    if (s.greying)
-        looks.push_back(lookOf(ECellKind::Greyed, 8, 78, 50, bevelled));
+    if (s.greying) {
+        looks.push_back(lookOf(CellKind::Greyed, 8, 78, 50, bevelled));
+    }
     return looks;
 }
 
-std::vector<std::pair<int, int>> CWell::cellsOf(ECellKind kind) const {
+std::vector<std::pair<int, int>> CWell::cellsOf(CellKind kind) const {
     std::vector<std::pair<int, int>> found;
     for (int row = 0; row < 20; ++row) {
         for (int col = 0; col < 10; ++col) {
             const auto& look = cell(col, row).look;
-            if (look && look->kind == kind)
+            if (look && look->kind == kind) {
                 found.emplace_back(col, row);
+            }
         }
     }
     return found;
 }
 
-int CWell::colourOf(ECellKind kind) const {
+int CWell::colourOf(CellKind kind) const {
     int colour = 0;
     for (const auto& [col, row] : cellsOf(kind)) {
         const int c = cell(col, row).look->colour;
-        if (colour != 0 && c != colour)
+        if (colour != 0 && c != colour) {
             return 0;
+        }
         colour = c;
     }
     return colour;
@@ -204,8 +211,9 @@ CWell readWell(const CPicture& picture, const CLookSettings& settings, bool skip
                 bottom.push_back(picture.at(x + i, y + ch - 1));
             }
             for (int j = b + 1; j < ch - b - 1; ++j) {
-                for (int i = b + 1; i < cw - b - 1; ++i)
+                for (int i = b + 1; i < cw - b - 1; ++i) {
                     inside.push_back(picture.at(x + i, y + j));
+                }
             }
             CWellCell& cell = well.cells[static_cast<std::size_t>(row) * 10 + static_cast<std::size_t>(col)];
             cell.seen = CCellSeen{mostFrequent(inside), mostFrequent(left), mostFrequent(top),
@@ -235,8 +243,9 @@ std::vector<std::uint32_t> previewColours(const CPicture& picture) {
     for (int y = 0; y < ch; ++y) {
         for (int x = 9 * cw; x < 10 * cw; ++x) {
             const std::uint32_t c = picture.at(x, y);
-            if (std::find(colours.begin(), colours.end(), c) == colours.end())
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
                 colours.push_back(c);
+            }
         }
     }
     return colours;

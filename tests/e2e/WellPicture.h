@@ -12,8 +12,8 @@
 bool savePng(unsigned long window, const std::string& path);
 
 // What kind of cell a look belongs to, by the colour rules of the well.
-enum class ECellKind { Empty, Falling, Locked, Shadow, DimFalling, DimLocked, Greyed };
-const char* kindName(ECellKind kind);
+enum class CellKind { Empty, Falling, Locked, Shadow, DimFalling, DimLocked, Greyed };
+const char* kindName(CellKind kind);
 
 // The three display settings and whether the well is being greyed.
 struct CLookSettings {
@@ -25,7 +25,7 @@ struct CLookSettings {
 
 // One look a cell may have: a flat cell has light == dark == its outline.
 struct CCellLook {
-    ECellKind kind = ECellKind::Empty;
+    CellKind kind = CellKind::Empty;
     int colour = 0;
     std::uint32_t fill = 0;
     std::uint32_t light = 0;
@@ -58,12 +58,14 @@ struct CWell {
     // One line for every cell whose colours no rule allows.
     std::vector<std::string> problems;
 
-    const CWellCell& cell(int col, int row) const { return cells[static_cast<std::size_t>(row * 10 + col)]; }
+    const CWellCell& cell(int col, int row) const {
+        return cells[static_cast<std::size_t>(row) * 10 + static_cast<std::size_t>(col)];
+    }
     // The (column, row) of every cell of that kind, row by row.
-    std::vector<std::pair<int, int>> cellsOf(ECellKind kind) const;
-    int count(ECellKind kind) const { return static_cast<int>(cellsOf(kind).size()); }
+    std::vector<std::pair<int, int>> cellsOf(CellKind kind) const;
+    int count(CellKind kind) const { return static_cast<int>(cellsOf(kind).size()); }
     // The colour index shared by the cells of a kind, 0 when none or mixed.
-    int colourOf(ECellKind kind) const;
+    int colourOf(CellKind kind) const;
 };
 
 // Decodes the well. The top right cell carries the next-piece preview while a

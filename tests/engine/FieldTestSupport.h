@@ -13,12 +13,12 @@
 enum TestPiece : std::int32_t { PieceO = 0, PieceZ, PieceS, PieceL, PieceJ, PieceT, PieceI };
 
 // A reset playfield whose first falling and next pieces are chosen by the test.
-class FieldTest : public ::testing::Test {
+class CFieldTest : public ::testing::Test {
 protected:
     CPlayField field;
     CRecordingFieldListener listener;
 
-    FieldTest() { field.setListener(&listener); }
+    CFieldTest() { field.setListener(&listener); }
 
     // Resets with the given falling and next pieces and forgets the calls so far; the piece is
     // not in the grid yet, so the test can arrange the well before showing it.

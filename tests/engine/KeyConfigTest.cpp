@@ -11,7 +11,7 @@ namespace {
 
 using Predicate = bool (CKeyConfig::*)(std::uint32_t, std::uint32_t) const;
 
-struct Binding {
+struct CBinding {
     const char* name;
     Predicate predicate;
     std::set<std::uint32_t> plain;    // keys without a modifier
@@ -19,7 +19,7 @@ struct Binding {
 };
 
 // The whole binding table, in slot order, with the key codes written out.
-const std::vector<Binding> bindings = {
+const std::vector<CBinding> bindings = {
     {"isMoveLeft", &CKeyConfig::isMoveLeft, {37, 52}, {}},
     {"isMoveRight", &CKeyConfig::isMoveRight, {39, 53}, {}},
     {"isSoftDrop", &CKeyConfig::isSoftDrop, {40, 57}, {}},
@@ -38,13 +38,13 @@ const std::vector<Binding> bindings = {
     {"isToggleSysInfo", &CKeyConfig::isToggleSysInfo, {}, {51}},
 };
 
-struct ModifierCase {
+struct CModifierCase {
     std::uint32_t modifier;
     bool held;
 };
 
 // Shift and Control alike; every other value, 18 (Alt) included, is no modifier.
-const ModifierCase modifierCases[] = {
+const CModifierCase modifierCases[] = {
     {0, false}, {16, true}, {17, true}, {18, false}, {1, false}, {0xFFFFFFFFu, false},
 };
 
@@ -52,8 +52,8 @@ const ModifierCase modifierCases[] = {
 // modifier case: true exactly for the listed keys.
 TEST(KeyConfig, EveryPredicateAnswersExactlyItsKeys) {
     const CKeyConfig keys;
-    for (const Binding& b : bindings) {
-        for (const ModifierCase& m : modifierCases) {
+    for (const CBinding& b : bindings) {
+        for (const CModifierCase& m : modifierCases) {
             const auto& expected = m.held ? b.modified : b.plain;
             for (std::uint32_t key = 0; key < 256; ++key) {
                 ASSERT_EQ((keys.*b.predicate)(key, m.modifier), expected.count(key) == 1)
@@ -68,7 +68,7 @@ TEST(KeyConfig, NoKeyBelongsToTwoPredicatesInOneModifierState) {
     for (const std::uint32_t modifier : {0u, 16u}) {
         for (std::uint32_t key = 0; key < 256; ++key) {
             std::vector<std::string> owners;
-            for (const Binding& b : bindings) {
+            for (const CBinding& b : bindings) {
                 if ((keys.*b.predicate)(key, modifier)) {
                     owners.push_back(b.name);
                 }

@@ -11,7 +11,7 @@ namespace {
 using Log = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
-using PieceControlApplyPendingTest = FieldTest;
+using PieceControlApplyPendingTest = CFieldTest;
 
 TEST_F(PieceControlApplyPendingTest, DrawsPieceAndShadowAndErasesThemAfterAMove) {
     start(PieceO);
@@ -41,14 +41,14 @@ TEST_F(PieceControlApplyPendingTest, PieceWinsWhereItOverlapsItsShadow) {
 }
 
 // O at spawn occupies columns 5 and 6 of rows 1 and 2.
-struct HorizontalCase {
+struct CHorizontalCase {
     const char* what;
     FieldCommand command;
     std::int32_t blockedCol; // a solid cell in grid row 2, 0 for none
     std::int32_t expectedDx;
 };
 
-const HorizontalCase horizontalCases[] = {
+const CHorizontalCase horizontalCases[] = {
     {"move left", FieldCommand::MoveLeft, 0, -1},
     {"move right", FieldCommand::MoveRight, 0, 1},
     {"move left into a block", FieldCommand::MoveLeft, 4, 0},
@@ -60,14 +60,15 @@ const HorizontalCase horizontalCases[] = {
     {"slide left already blocked", FieldCommand::SlideLeft, 4, 0},
 };
 
-void PrintTo(const HorizontalCase& c, std::ostream* out) {
+void PrintTo(const CHorizontalCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class PieceControlHorizontalTest : public FieldTest, public ::testing::WithParamInterface<HorizontalCase> {};
+class PieceControlHorizontalTest : public CFieldTest,
+                                   public ::testing::WithParamInterface<CHorizontalCase> {};
 
 TEST_P(PieceControlHorizontalTest, DecidesTheColumnOffset) {
-    const HorizontalCase& c = GetParam();
+    const CHorizontalCase& c = GetParam();
     resetWith(PieceO);
     if (c.blockedCol != 0) {
         field.grid[2][c.blockedCol] = CellSolid | 2;
@@ -80,9 +81,9 @@ TEST_P(PieceControlHorizontalTest, DecidesTheColumnOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MovesAndSlides, PieceControlHorizontalTest, ::testing::ValuesIn(horizontalCases),
-                         CaseWhatName());
+                         CCaseWhatName());
 
-using PieceControlPendingOffsetTest = FieldTest;
+using PieceControlPendingOffsetTest = CFieldTest;
 
 TEST_F(PieceControlPendingOffsetTest, RepeatedMovesWithoutApplyStillMoveOneColumn) {
     start(PieceO);
@@ -98,7 +99,7 @@ TEST_F(PieceControlPendingOffsetTest, SlideContinuesFromThePendingOffset) {
     EXPECT_EQ(field.pendingDx, 4);
 }
 
-using PieceControlRotationCommandTest = FieldTest;
+using PieceControlRotationCommandTest = CFieldTest;
 
 TEST_F(PieceControlRotationCommandTest, RotationStatesWrapAround) {
     start(PieceT);
@@ -119,14 +120,14 @@ TEST_F(PieceControlRotationCommandTest, RotationStatesWrapAround) {
 
 // The horizontal I at spawn (row 2, columns 4..7) turns upright into column 5 + kick, rows 1..4.
 // Solid cells in row 4 block candidate columns.
-struct KickCase {
+struct CKickCase {
     const char* what;
     std::vector<std::int32_t> blocked;
     std::int32_t expectedRotation;
     std::int32_t expectedDx;
 };
 
-const KickCase kickCases[] = {
+const CKickCase kickCases[] = {
     {"free", {}, 1, 0},
     {"kicked right", {5}, 1, 1},
     {"kicked left", {5, 6}, 1, -1},
@@ -134,14 +135,14 @@ const KickCase kickCases[] = {
     {"refused, +2 is never tried", {3, 4, 5, 6}, 0, 0},
 };
 
-void PrintTo(const KickCase& c, std::ostream* out) {
+void PrintTo(const CKickCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class PieceControlKickTest : public FieldTest, public ::testing::WithParamInterface<KickCase> {};
+class PieceControlKickTest : public CFieldTest, public ::testing::WithParamInterface<CKickCase> {};
 
 TEST_P(PieceControlKickTest, TriesPlusOneMinusOneMinusTwo) {
-    const KickCase& c = GetParam();
+    const CKickCase& c = GetParam();
     resetWith(PieceI);
     for (const std::int32_t col : c.blocked) {
         field.grid[4][col] = CellSolid | 3;
@@ -159,7 +160,7 @@ TEST_P(PieceControlKickTest, TriesPlusOneMinusOneMinusTwo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kicks, PieceControlKickTest, ::testing::ValuesIn(kickCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(Kicks, PieceControlKickTest, ::testing::ValuesIn(kickCases), CCaseWhatName());
 
 TEST_F(PieceControlPendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
     start(PieceT);
@@ -170,7 +171,7 @@ TEST_F(PieceControlPendingOffsetTest, UnkickedRotationKeepsThePendingOffset) {
 }
 
 // Stands the I upright and slides it to a wall, one command at a time as the game does.
-class PieceControlUprightIAtWallTest : public FieldTest {
+class PieceControlUprightIAtWallTest : public CFieldTest {
 protected:
     void standAt(FieldCommand slide) {
         start(PieceI);
@@ -203,7 +204,7 @@ TEST_F(PieceControlUprightIAtWallTest, HorizontalIReachesTheRightWall) {
     EXPECT_EQ(rowPicture(2), "......pppp");
 }
 
-using PieceControlDropTest = FieldTest;
+using PieceControlDropTest = CFieldTest;
 
 TEST_F(PieceControlDropTest, SoftDropInTheAirMovesOneRow) {
     start(PieceO);
@@ -238,7 +239,7 @@ TEST_F(PieceControlDropTest, HardDropCarriesOutAPendingMove) {
 }
 
 // O one row above a stack whose top is grid row 10: it is in rows 7..8 and would rest in 8..9.
-class PieceControlDropGuardTest : public FieldTest {
+class PieceControlDropGuardTest : public CFieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceO);
@@ -303,21 +304,21 @@ TEST_F(PieceControlPendingOffsetTest, OutOfRangeCommandsDecideNothing) {
 
 // A soft drop that brings the piece to rest takes half an interval off the gravity count when the
 // count exceeds that half.
-struct HalfIntervalCase {
+struct CHalfIntervalCase {
     std::int32_t interval;
     std::int32_t counter;
     std::int32_t expected;
 };
 
-void PrintTo(const HalfIntervalCase& c, std::ostream* out) {
+void PrintTo(const CHalfIntervalCase& c, std::ostream* out) {
     *out << "interval " << c.interval << ", counter " << c.counter;
 }
 
-class PieceControlHalfIntervalTest : public FieldTest,
-                                     public ::testing::WithParamInterface<HalfIntervalCase> {};
+class PieceControlHalfIntervalTest : public CFieldTest,
+                                     public ::testing::WithParamInterface<CHalfIntervalCase> {};
 
 TEST_P(PieceControlHalfIntervalTest, AdjustsTheGravityCounter) {
-    const HalfIntervalCase& c = GetParam();
+    const CHalfIntervalCase& c = GetParam();
     resetWith(PieceO);
     field.y = 19; // O in rows 19..20, resting after one more row
     field.applyPending();
@@ -329,10 +330,10 @@ TEST_P(PieceControlHalfIntervalTest, AdjustsTheGravityCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, PieceControlHalfIntervalTest,
-                         ::testing::Values(HalfIntervalCase{1, 1, 1}, HalfIntervalCase{1, 2, 2},
-                                           HalfIntervalCase{4, 3, 1}, HalfIntervalCase{4, 2, 2},
-                                           HalfIntervalCase{5, 3, 1}),
-                         [](const ::testing::TestParamInfo<HalfIntervalCase>& info) {
+                         ::testing::Values(CHalfIntervalCase{1, 1, 1}, CHalfIntervalCase{1, 2, 2},
+                                           CHalfIntervalCase{4, 3, 1}, CHalfIntervalCase{4, 2, 2},
+                                           CHalfIntervalCase{5, 3, 1}),
+                         [](const ::testing::TestParamInfo<CHalfIntervalCase>& info) {
                              return "Interval" + std::to_string(info.param.interval) + "Counter" +
                                     std::to_string(info.param.counter);
                          });
@@ -345,7 +346,7 @@ TEST_F(PieceControlDropTest, SoftDropInTheAirLeavesTheGravityCounter) {
     EXPECT_EQ(field.gravityCounter, 3);
 }
 
-using PieceControlGravityTest = FieldTest;
+using PieceControlGravityTest = CFieldTest;
 
 TEST_F(PieceControlGravityTest, StepsOnEveryThirdTick) {
     start(PieceO);
@@ -400,7 +401,7 @@ TEST_F(PieceControlGravityTest, LockCarriesOutAPendingMoveFirst) {
 }
 
 // T rests in rows 1..2 on a stack in row 3; once it locks, an O cannot enter at columns 5..6.
-class PieceControlGameOverTest : public FieldTest {
+class PieceControlGameOverTest : public CFieldTest {
 protected:
     void SetUp() override {
         resetWith(PieceT, PieceO);

@@ -33,7 +33,7 @@ TEST(PlayFieldModelConstruction, StartsZeroedWithIntervalOneAndNoWalls) {
     }
 }
 
-using PlayFieldModelResetTest = FieldTest;
+using PlayFieldModelResetTest = CFieldTest;
 
 TEST_F(PlayFieldModelResetTest, BuildsWallsAndFloorAroundAnEmptyWell) {
     field.grid[5][5] = CellSolid | 3;
@@ -90,7 +90,7 @@ TEST_F(PlayFieldModelResetTest, SpawnColumnDependsOnBoxWidth) {
     }
 }
 
-using PlayFieldModelSpawnTest = FieldTest;
+using PlayFieldModelSpawnTest = CFieldTest;
 
 TEST_F(PlayFieldModelSpawnTest, PromotesNextPieceAndDrawsTheNewNext) {
     resetWith(PieceZ, PieceJ);
@@ -120,14 +120,14 @@ TEST_F(PlayFieldModelSpawnTest, DrawNextReportsTheNextPiece) {
 
 // An upright I (state 1) occupies column x + 1 and rows y .. y + 3; with x = y = 0 and the
 // offsets below, its single column and its rows reach just the cells each case names.
-struct ProbeCase {
+struct CProbeCase {
     const char* what;
     std::int32_t dx;
     std::int32_t dy;
     bool collides;
 };
 
-const ProbeCase probeCases[] = {
+const CProbeCase probeCases[] = {
     {"left wall, column 0", -1, 5, true},
     {"right wall, column 11", 10, 5, true},
     {"floor, row 22", 4, 19, true},
@@ -138,21 +138,21 @@ const ProbeCase probeCases[] = {
     {"rows below the floor", 4, 23, false},
 };
 
-void PrintTo(const ProbeCase& c, std::ostream* out) {
+void PrintTo(const CProbeCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class PlayFieldModelProbeTest : public FieldTest, public ::testing::WithParamInterface<ProbeCase> {};
+class PlayFieldModelProbeTest : public CFieldTest, public ::testing::WithParamInterface<CProbeCase> {};
 
 TEST_P(PlayFieldModelProbeTest, TestSeesWallsAndFloorOnly) {
-    const ProbeCase& c = GetParam();
+    const CProbeCase& c = GetParam();
     resetWith(PieceI);
     field.x = 0;
     field.y = 0;
     EXPECT_EQ(field.testOrStamp(c.dx, c.dy, 1, ProbeMode::Test, 0), c.collides) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, PlayFieldModelProbeTest, ::testing::ValuesIn(probeCases), CaseWhatName());
+INSTANTIATE_TEST_SUITE_P(Bounds, PlayFieldModelProbeTest, ::testing::ValuesIn(probeCases), CCaseWhatName());
 
 TEST_F(PlayFieldModelProbeTest, TestIgnoresRowZeroButSeesRowOne) {
     resetWith(PieceI);
@@ -201,7 +201,7 @@ TEST_F(PlayFieldModelProbeTest, UnknownModeDoesNothing) {
     EXPECT_EQ(rows(0, 22), before);
 }
 
-using PlayFieldModelDrawCellsTest = FieldTest;
+using PlayFieldModelDrawCellsTest = CFieldTest;
 
 TEST_F(PlayFieldModelDrawCellsTest, ReportsTwoHundredVisibleCellsWithColourAndKind) {
     start(PieceT); // colour 6: rows 1..2 (row 2 visible), shadow in rows 20..21
@@ -234,19 +234,19 @@ TEST_F(PlayFieldModelDrawCellsTest, ReportsTwoHundredVisibleCellsWithColourAndKi
     EXPECT_EQ(at(0, 0).kind, CellKind::Plain);
 }
 
-struct GreyCase {
+struct CGreyCase {
     std::int32_t k;
     std::int32_t gridRow; // -1: nothing changes
 };
 
-void PrintTo(const GreyCase& c, std::ostream* out) {
+void PrintTo(const CGreyCase& c, std::ostream* out) {
     *out << "step " << c.k << ", grid row " << c.gridRow;
 }
 
-class PlayFieldModelGreyRowTest : public FieldTest, public ::testing::WithParamInterface<GreyCase> {};
+class PlayFieldModelGreyRowTest : public CFieldTest, public ::testing::WithParamInterface<CGreyCase> {};
 
 TEST_P(PlayFieldModelGreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom) {
-    const GreyCase& c = GetParam();
+    const CGreyCase& c = GetParam();
     resetWith(PieceO);
     for (std::int32_t r = 2; r <= 21; ++r) {
         field.grid[r][1] = CellSolid | 3;
@@ -266,9 +266,9 @@ TEST_P(PlayFieldModelGreyRowTest, GreysTheSolidCellsOfOneRowCountedFromTheBottom
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlayFieldModelGreyRowTest,
-                         ::testing::Values(GreyCase{0, 21}, GreyCase{7, 14}, GreyCase{19, 2},
-                                           GreyCase{20, -1}, GreyCase{-1, -1}),
-                         [](const ::testing::TestParamInfo<GreyCase>& info) {
+                         ::testing::Values(CGreyCase{0, 21}, CGreyCase{7, 14}, CGreyCase{19, 2},
+                                           CGreyCase{20, -1}, CGreyCase{-1, -1}),
+                         [](const ::testing::TestParamInfo<CGreyCase>& info) {
                              const std::int32_t k = info.param.k;
                              return k < 0 ? "StepMinus" + std::to_string(-k) : "Step" + std::to_string(k);
                          });

@@ -12,7 +12,7 @@
 // drawCell, whose calls are kept apart because there are 200 of them per frame.
 class CRecordingFieldListener : public CFieldListener {
 public:
-    struct DrawnCell {
+    struct CDrawnCell {
         std::int32_t col;
         std::int32_t row;
         std::uint32_t colour;
@@ -21,8 +21,8 @@ public:
 
     std::deque<std::uint32_t> randomValues;
     std::vector<std::string> log;
-    std::vector<DrawnCell> drawnCells;
-    const PieceShape* lastShape = nullptr;
+    std::vector<CDrawnCell> drawnCells;
+    const CPieceShape* lastShape = nullptr;
 
     std::uint32_t random(std::uint32_t n) override {
         log.push_back("random(" + std::to_string(n) + ")");
@@ -42,7 +42,7 @@ public:
     void drawCell(std::int32_t col, std::int32_t row, std::uint32_t colour, CellKind kind) override {
         drawnCells.push_back({col, row, colour, kind});
     }
-    void drawNextPiece(const PieceShape* shape, std::int32_t colour) override {
+    void drawNextPiece(const CPieceShape* shape, std::int32_t colour) override {
         lastShape = shape;
         log.push_back("drawNextPiece(" + std::to_string(colour) + ")");
     }

@@ -15,7 +15,7 @@ std::uint32_t packed(std::uint32_t first, std::uint32_t second = 0, std::uint32_
     return first | second << 8 | third << 16 | fourth << 24;
 }
 
-class RowClearingTest : public FieldTest {
+class RowClearingTest : public CFieldTest {
 protected:
     // Stands the I upright, slides it into column 10 and drops it.
     bool dropUprightIIntoColumn10() {

@@ -55,7 +55,7 @@ enum class Access {
     ReadOnly, // saves must fail and leave the file as it is
 };
 
-struct BadFileCase {
+struct CBadFileCase {
     const char* name;
     // Makes the file (or what stands at its place) in the current directory.
     std::function<void()> prepare;
@@ -69,7 +69,7 @@ void write(const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const BadFileCase badFileCases[] = {
+const CBadFileCase badFileCases[] = {
     {"Empty", [] { write(""); }},
     {"BinaryGarbage", [] { write(garbage(64 << 10, 6)); }},
     {"SeveralMegabytes",
@@ -113,7 +113,7 @@ const BadFileCase badFileCases[] = {
      Access::ReadOnly},
 };
 
-class BadParamFile : public CGameTest, public ::testing::WithParamInterface<BadFileCase> {
+class BadParamFile : public CGameTest, public ::testing::WithParamInterface<CBadFileCase> {
 protected:
     void SetUp() override {
         // A file that blocks the game (a pipe without a writer) ends the test instead of hanging it.
@@ -149,7 +149,7 @@ protected:
 };
 
 TEST_P(BadParamFile, GameStartsAndPlaysAndNoValidFileIsReplacedByAWorseOne) {
-    const BadFileCase& fault = GetParam();
+    const CBadFileCase& fault = GetParam();
     std::optional<CPermissionsEnforced> permissions;
     if (fault.needsPermissions) {
         permissions.emplace();
@@ -248,7 +248,7 @@ TEST_P(BadParamFile, GameStartsAndPlaysAndNoValidFileIsReplacedByAWorseOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadParamFile, ::testing::ValuesIn(badFileCases),
-                         [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CBadFileCase>& info) { return info.param.name; });
 
 // The valid file of a player, played on normally: nothing of it is lost, and what the session
 // changed is in the file and comes back at the next start.

@@ -134,10 +134,10 @@ public:
     // A few random moves, sometimes some gravity, then a hard drop.
     void onePiece() {
         toPlaying();
-        static constexpr std::int32_t steer[] = {VK_LEFT, VK_RIGHT, 'Z', 'X', 'A', 'S', VK_DOWN};
+        static constexpr std::int32_t Steer[] = {VK_LEFT, VK_RIGHT, 'Z', 'X', 'A', 'S', VK_DOWN};
         const int count = static_cast<int>(moves() % 6);
         for (int i = 0; i < count; ++i) {
-            press(steer[moves() % std::size(steer)]);
+            press(Steer[moves() % std::size(Steer)]);
         }
         if (moves() % 8 == 0) {
             ws.runFor(moves() % 2000);
@@ -204,11 +204,11 @@ int play(long pieces, std::uint32_t seed, bool withSoundFont) {
     say("ready");
     CPlayer player(ws, game, seed + 1);
     std::mt19937 pick(seed + 2);
-    static constexpr std::int32_t settingKeys[] = {'T', 'E', 'R'};
+    static constexpr std::int32_t SettingKeys[] = {'T', 'E', 'R'};
     for (;;) {
         player.toPlaying();
         for (int i = 0; i < 20 && game.gameState == GameState::Playing; ++i) {
-            player.press(settingKeys[pick() % 3]);
+            player.press(SettingKeys[pick() % 3]);
         }
         // Piece after piece until the game is lost: the game over saves too.
         if (pick() % 4 == 0) {

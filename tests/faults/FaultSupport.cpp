@@ -29,8 +29,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> recordsIn(const 
     }
     std::vector<std::pair<std::string, std::string>> records;
     for (const CParam& param : io.params()) {
-        records.emplace_back(param.str_param_name,
-                             param.isText() ? param.str_param_data : std::to_string(param.n_param_data));
+        records.emplace_back(param.strParamName,
+                             param.isText() ? param.strParamData : std::to_string(param.nParamData));
     }
     return records;
 }
@@ -50,7 +50,7 @@ std::map<std::string, std::string> gameKeysIn(const std::string& path) {
 
 namespace {
 
-constexpr std::uint32_t overrideBits =
+constexpr std::uint32_t OverrideBits =
     (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH) | (1U << CAP_FOWNER);
 
 bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
@@ -65,7 +65,7 @@ CPermissionsEnforced::CPermissionsEnforced() {
     if (capabilities(data, false)) {
         savedEffective[0] = data[0].effective;
         savedEffective[1] = data[1].effective;
-        data[0].effective &= ~overrideBits;
+        data[0].effective &= ~OverrideBits;
         lowered = capabilities(data, true);
     }
     // The proof: a file nobody may read must refuse to open.

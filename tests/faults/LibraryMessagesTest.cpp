@@ -33,7 +33,7 @@ std::string fileText(const std::string& path) {
 
 enum class Setup { None, NoSoundCard, EmptyPipeWireConfiguration, DamagedSoundFont };
 
-struct LibraryCase {
+struct CLibraryCase {
     const char* name;
     Setup setup;
     std::map<std::string, std::string> environment;
@@ -43,11 +43,11 @@ struct LibraryCase {
     std::string withDebug;
 };
 
-void PrintTo(const LibraryCase& test, std::ostream* out) {
+void PrintTo(const CLibraryCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-const LibraryCase libraryCases[] = {
+const CLibraryCase libraryCases[] = {
     // ALSA told to use a card that does not exist: alsa-lib explains each step that fails.
     {"NoSoundCard", Setup::NoSoundCard, {{"SDL_AUDIODRIVER", "alsa"}}, noSoundOutput, "ALSA lib "},
     // The PipeWire client finds no configuration (and, without a server, no output).
@@ -72,7 +72,7 @@ const LibraryCase libraryCases[] = {
     {"UnknownLocale", Setup::None, {{"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "xx_YY.UTF-8"}}, "", ""},
 };
 
-class LibraryMessages : public ::testing::TestWithParam<std::tuple<LibraryCase, bool>> {
+class LibraryMessages : public ::testing::TestWithParam<std::tuple<CLibraryCase, bool>> {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(VK_SOURCE_DIR) + "/bgm.mid", directory.file("bgm.mid"));
@@ -80,7 +80,7 @@ protected:
     }
 
     // The program's command line and environment for the case: the debug switch only as asked.
-    std::vector<std::string> prepare(const LibraryCase& test, bool debug,
+    std::vector<std::string> prepare(const CLibraryCase& test, bool debug,
                                      std::map<std::string, std::string>& env) {
         env = test.environment;
         env["VARNEL_KODRAX_DEBUG"] = debug ? "1" : "";

@@ -31,7 +31,7 @@ enum class MusicFile { Ours, None, Empty, NotMidi, Truncated, LinkToDevZero, Fif
 // folder where a named pipe stands among the fonts (reading it blocks until someone writes).
 enum class Fonts { System, None, SansOnly, WithFifo };
 
-struct ServiceCase {
+struct CServiceCase {
     const char* name;
     MusicFile music = MusicFile::Ours;
     std::map<std::string, std::string> environment;
@@ -90,7 +90,7 @@ std::string fontConfiguration(const CFaultDirectory& directory, Fonts fonts) {
 
 const std::map<std::string, std::string> dummyAudio = {{"SDL_AUDIODRIVER", "dummy"}};
 
-const ServiceCase serviceCases[] = {
+const CServiceCase serviceCases[] = {
     {"Everything", MusicFile::Ours, dummyAudio, true, Fonts::System, ""},
     {"NoMusicFile", MusicFile::None, dummyAudio, true, Fonts::System,
      "varnel-kodrax: no music: cannot read bgm.mid: No such file or directory"},
@@ -127,10 +127,10 @@ const ServiceCase serviceCases[] = {
      "none"},
 };
 
-class MissingServices : public ::testing::TestWithParam<ServiceCase> {};
+class MissingServices : public ::testing::TestWithParam<CServiceCase> {};
 
 TEST_P(MissingServices, GameStartsAndPlaysGameAfterGame) {
-    const ServiceCase& service = GetParam();
+    const CServiceCase& service = GetParam();
     CFaultDirectory directory;
     switch (service.music) {
     case MusicFile::Ours:
@@ -184,7 +184,7 @@ TEST_P(MissingServices, GameStartsAndPlaysGameAfterGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MissingServices, ::testing::ValuesIn(serviceCases),
-                         [](const ::testing::TestParamInfo<ServiceCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CServiceCase>& info) { return info.param.name; });
 
 // The real program without any display: exit code 255 at once, and one line on standard error
 // that says why.

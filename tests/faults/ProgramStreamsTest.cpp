@@ -187,25 +187,25 @@ protected:
     CFaultDirectory directory;
 };
 
-struct DebugCase {
+struct CDebugCase {
     const char* name;
     std::map<std::string, std::string> environment;
     std::vector<std::string> arguments;
     bool debugOutput;
 };
 
-void PrintTo(const DebugCase& test, std::ostream* out) {
+void PrintTo(const CDebugCase& test, std::ostream* out) {
     *out << test.name;
 }
 
 class ProgramStreamsDebugChannel : public ProgramStreamsOnXServer,
-                                   public ::testing::WithParamInterface<DebugCase> {};
+                                   public ::testing::WithParamInterface<CDebugCase> {};
 
 // A first start and quit: the debug output (the load failure of the missing file, the traces of
 // every record set and saved) only with the variable at 1 or --debug, byte for byte as the
 // messages are; otherwise standard error stays empty.
 TEST_P(ProgramStreamsDebugChannel, SpeaksOnlyWhenAskedFor) {
-    const DebugCase& test = GetParam();
+    const CDebugCase& test = GetParam();
     CProgram game(directory, test.environment, test.arguments);
     const unsigned long window = game.waitForWindow();
     ASSERT_NE(window, 0UL) << game.errors();
@@ -222,13 +222,13 @@ TEST_P(ProgramStreamsDebugChannel, SpeaksOnlyWhenAskedFor) {
     EXPECT_EQ(gameKeysIn(directory.file("hi-score.dat")).size(), gameKeys.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsDebugChannel,
-                         ::testing::Values(DebugCase{"Quiet", {}, {}, false},
-                                           DebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
-                                           DebugCase{
-                                               "VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
-                                           DebugCase{"DebugOption", {}, {"--debug"}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProgramStreamsDebugChannel,
+    ::testing::Values(CDebugCase{"Quiet", {}, {}, false},
+                      CDebugCase{"VariableOne", {{"VARNEL_KODRAX_DEBUG", "1"}}, {}, true},
+                      CDebugCase{"VariableZero", {{"VARNEL_KODRAX_DEBUG", "0"}}, {}, false},
+                      CDebugCase{"DebugOption", {}, {"--debug"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every save fails alike (a folder stands where the file should be): the player is told once,
 // in plain words, whatever the number of saves.
@@ -243,17 +243,17 @@ TEST_F(ProgramStreamsOnXServer, SaveThatCannotBeWrittenIsToldOnce) {
     EXPECT_EQ(game.errors(), "varnel-kodrax: cannot save hi-score.dat: Is a directory\n");
 }
 
-struct ClosedCase {
+struct CClosedCase {
     const char* name;
     std::vector<int> closed;
 };
 
-void PrintTo(const ClosedCase& test, std::ostream* out) {
+void PrintTo(const CClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
 class ProgramStreamsClosed : public ProgramStreamsOnXServer,
-                             public ::testing::WithParamInterface<ClosedCase> {};
+                             public ::testing::WithParamInterface<CClosedCase> {};
 
 // Started with some of descriptors 0, 1 and 2 closed (the others on /dev/null) and the debug
 // output on, so that it has plenty to write: the game shows its window, plays, saves and quits.
@@ -277,8 +277,8 @@ TEST_P(ProgramStreamsClosed, NeitherHangNorLoseASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ProgramStreamsClosed,
-                         ::testing::Values(ClosedCase{"Error", {STDERR_FILENO}},
-                                           ClosedCase{"OutputAndError", {STDOUT_FILENO, STDERR_FILENO}}),
+                         ::testing::Values(CClosedCase{"Error", {STDERR_FILENO}},
+                                           CClosedCase{"OutputAndError", {STDOUT_FILENO, STDERR_FILENO}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Standard error on a pipe whose reader takes one line and goes (as "| head -n 1" does): the

@@ -103,8 +103,8 @@ TEST_F(SharedFileRealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
     }
 
     writeBytes(file, gameFile);
-    constexpr std::uintmax_t bigSize = std::uintmax_t{256} << 20;
-    std::filesystem::resize_file(file, bigSize);
+    constexpr std::uintmax_t BigSize = std::uintmax_t{256} << 20;
+    std::filesystem::resize_file(file, BigSize);
     writeBytes(directory.file("hi-score.dat.too-large"), "an older one");
     const std::string errors = directory.file("stderr.txt");
     {
@@ -112,7 +112,7 @@ TEST_F(SharedFileRealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
         const long peak = peakKilobytes(child->pid());
         EXPECT_LT(peak, ownFilePeak + 32 * 1024) << "peak memory with the large file " << peak
                                                  << " kB, with the game's own " << ownFilePeak << " kB";
-        EXPECT_EQ(std::filesystem::file_size(file), bigSize) << "the file was touched before any save";
+        EXPECT_EQ(std::filesystem::file_size(file), BigSize) << "the file was touched before any save";
         close(*child);
     }
 
@@ -125,7 +125,7 @@ TEST_F(SharedFileRealProgram, AFileFarTooLargeIsNotReadAndIsKeptAside) {
     }
     ASSERT_EQ(playerLines.size(), 1U) << ::testing::PrintToString(playerLines);
     EXPECT_THAT(playerLines[0], ::testing::HasSubstr("hi-score.dat is larger than 64 KiB"));
-    EXPECT_EQ(std::filesystem::file_size(directory.file("hi-score.dat.too-large")), bigSize);
+    EXPECT_EQ(std::filesystem::file_size(directory.file("hi-score.dat.too-large")), BigSize);
     EXPECT_EQ(bytesOf(directory.file("hi-score.dat.too-large")).substr(0, gameFile.size()), gameFile);
     // The game ran from the defaults, and saved them.
     const std::map<std::string, std::string> keys = gameKeysIn(file);

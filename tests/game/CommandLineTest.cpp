@@ -7,7 +7,7 @@
 
 namespace {
 
-struct LineCase {
+struct CLineCase {
     const char* name;
     std::vector<std::string_view> arguments;
     const char* debugVariable;
@@ -16,14 +16,14 @@ struct LineCase {
     std::string error;
 };
 
-void PrintTo(const LineCase& test, std::ostream* out) {
+void PrintTo(const CLineCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
+class CommandLineCases : public ::testing::TestWithParam<CLineCase> {};
 
 TEST_P(CommandLineCases, GiveTheirActionDebugSwitchAndError) {
-    const LineCase& test = GetParam();
+    const CLineCase& test = GetParam();
     const CCommandLine command = parseCommandLine(test.arguments, test.debugVariable);
     EXPECT_EQ(command.action, test.action);
     EXPECT_EQ(command.debug, test.debug);
@@ -33,29 +33,29 @@ TEST_P(CommandLineCases, GiveTheirActionDebugSwitchAndError) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineCases,
     ::testing::Values(
-        LineCase{"Nothing", {}, nullptr, CommandAction::Play, false, ""},
-        LineCase{"DebugOption", {"--debug"}, nullptr, CommandAction::Play, true, ""},
-        LineCase{"DebugVariableOne", {}, "1", CommandAction::Play, true, ""},
+        CLineCase{"Nothing", {}, nullptr, CommandAction::Play, false, ""},
+        CLineCase{"DebugOption", {"--debug"}, nullptr, CommandAction::Play, true, ""},
+        CLineCase{"DebugVariableOne", {}, "1", CommandAction::Play, true, ""},
         // Only "1" switches it on.
-        LineCase{"DebugVariableZero", {}, "0", CommandAction::Play, false, ""},
-        LineCase{"DebugVariableEmpty", {}, "", CommandAction::Play, false, ""},
-        LineCase{"DebugVariableYes", {}, "yes", CommandAction::Play, false, ""},
-        LineCase{"Help", {"--help"}, nullptr, CommandAction::Help, false, ""},
-        LineCase{"Version", {"--version"}, nullptr, CommandAction::Version, false, ""},
-        LineCase{"HelpBeforeUnknown", {"--help", "--bogus"}, nullptr, CommandAction::Help, false, ""},
-        LineCase{
+        CLineCase{"DebugVariableZero", {}, "0", CommandAction::Play, false, ""},
+        CLineCase{"DebugVariableEmpty", {}, "", CommandAction::Play, false, ""},
+        CLineCase{"DebugVariableYes", {}, "yes", CommandAction::Play, false, ""},
+        CLineCase{"Help", {"--help"}, nullptr, CommandAction::Help, false, ""},
+        CLineCase{"Version", {"--version"}, nullptr, CommandAction::Version, false, ""},
+        CLineCase{"HelpBeforeUnknown", {"--help", "--bogus"}, nullptr, CommandAction::Help, false, ""},
+        CLineCase{
             "UnknownOption", {"--bogus"}, nullptr, CommandAction::Refuse, false, "unknown option '--bogus'"},
-        LineCase{"UnknownBeforeHelp",
-                 {"-x", "--help"},
-                 nullptr,
-                 CommandAction::Refuse,
-                 false,
-                 "unknown option '-x'"},
-        LineCase{
+        CLineCase{"UnknownBeforeHelp",
+                  {"-x", "--help"},
+                  nullptr,
+                  CommandAction::Refuse,
+                  false,
+                  "unknown option '-x'"},
+        CLineCase{
             "ShortHelpIsNotAnOption", {"-h"}, nullptr, CommandAction::Refuse, false, "unknown option '-h'"},
-        LineCase{
+        CLineCase{
             "Argument", {"level2"}, nullptr, CommandAction::Refuse, false, "unexpected argument 'level2'"},
-        LineCase{"LoneDash", {"-"}, nullptr, CommandAction::Refuse, false, "unexpected argument '-'"}),
+        CLineCase{"LoneDash", {"-"}, nullptr, CommandAction::Refuse, false, "unexpected argument '-'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionComesFromTheProject) {

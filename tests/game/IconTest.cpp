@@ -27,19 +27,20 @@ Pixel at(const CSurface& image, int x, int y) {
 }
 
 TEST(IconTest, CaptionOfFourteenPixelsAboveTheFrameChoosesTheSmallIcon) {
-    struct Case {
+    struct CCase {
         std::int32_t caption;
         std::int32_t frame;
         std::uint16_t icon;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {18, 4, 108}, {19, 4, 102}, {14, 0, 108}, {15, 0, 102}, {0, 0, 108}, {30, 3, 102}, {10, 20, 108},
     };
-    for (const Case& c : cases)
+    for (const CCase& c : cases) {
         EXPECT_EQ(windowIconResource(c.caption, c.frame), c.icon) << c.caption << " - " << c.frame;
+    }
 }
 
-struct ColourBox {
+struct CColourBox {
     int count = 0;
     int left = 1000, top = 1000, right = -1, bottom = -1;
     double sumX = 0, sumY = 0;
@@ -47,11 +48,11 @@ struct ColourBox {
     double centreY() const { return sumY / count; }
 };
 
-std::map<Pixel, ColourBox> coloursOf(const CSurface& image) {
-    std::map<Pixel, ColourBox> boxes;
+std::map<Pixel, CColourBox> coloursOf(const CSurface& image) {
+    std::map<Pixel, CColourBox> boxes;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            ColourBox& box = boxes[at(image, x, y)];
+            CColourBox& box = boxes[at(image, x, y)];
             ++box.count;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
@@ -72,13 +73,15 @@ void checkPicture(const CSurface& image, int size, std::set<Pixel> palette) {
     ASSERT_EQ(image.height(), size);
     const auto boxes = coloursOf(image);
     std::set<Pixel> used;
-    for (const auto& [colour, box] : boxes)
+    for (const auto& [colour, box] : boxes) {
         used.insert(colour);
+    }
     palette.insert(0);
     EXPECT_EQ(used, palette);
     EXPECT_LE(used.size(), 16u) << "a 16-colour picture";
-    for (const auto& [colour, box] : boxes)
+    for (const auto& [colour, box] : boxes) {
         EXPECT_TRUE(colour == 0 || (colour >> 24) == 0xFF) << std::hex << colour;
+    }
 
     EXPECT_EQ(at(image, size - 1, 0), 0u);
     EXPECT_EQ(at(image, 0, size - 1), 0u);
@@ -88,14 +91,15 @@ void checkPicture(const CSurface& image, int size, std::set<Pixel> palette) {
 
     // The T: three cells high, two wide, in the top-left quarter; its right column holds only
     // the stem, in the middle third.
-    const ColourBox& t = boxes.at(Pink);
+    const CColourBox& t = boxes.at(Pink);
     EXPECT_LT(t.right, size / 2);
     EXPECT_LT(t.bottom, size / 2 + 2);
     const int cellHeight = (t.bottom - t.top + 1) / 3;
     int stemPixels = 0;
     for (int y = t.top; y <= t.bottom; ++y) {
-        if (at(image, t.right, y) != Pink)
+        if (at(image, t.right, y) != Pink) {
             continue;
+        }
         ++stemPixels;
         EXPECT_GE(y, t.top + cellHeight) << "stem row " << y;
         EXPECT_LE(y, t.bottom - cellHeight) << "stem row " << y;
@@ -122,7 +126,7 @@ TEST(IconTest, LargeIconIsTheThirtyTwoPixelPicture) {
     checkPicture(image, 32, {DarkGrey, MidGrey, Pink, Yellow, Lavender, Orange, Green});
     // The frame line runs one pixel inside the square's outline on all four sides.
     const auto boxes = coloursOf(image);
-    const ColourBox& frame = boxes.at(MidGrey);
+    const CColourBox& frame = boxes.at(MidGrey);
     EXPECT_EQ(frame.left, 3);
     EXPECT_EQ(frame.top, 3);
     EXPECT_EQ(frame.right, 28);

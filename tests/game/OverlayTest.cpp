@@ -53,12 +53,12 @@ TEST_F(OverlayTest, NewOverlayStartsWithBothDisplaysOff) {
 
 TEST_F(OverlayTest, KeyPressesPushEventDigitsInFrontOfTheTrail) {
     CDebugOverlay overlay(&window, 9);
-    struct Step {
+    struct CStep {
         std::uint32_t key;
         std::uint32_t modifier;
         const char* status;
     };
-    const Step steps[] = {
+    const CStep steps[] = {
         {65, 0, "res: 0 mode on key: 41 ( 0 )"},     {37, 0, "res: 10 mode on key: 25 ( 0 )"},
         {38, 16, "res: 210 mode on key: 26 ( 10 )"}, {40, 0, "res: 3210 mode o key: 28 ( 0 )"},
         {40, 0, "res: 43210 mode  key: 28 ( 0 )"},   {40, 0, "res: 543210 mode key: 28 ( 0 )"},
@@ -66,7 +66,7 @@ TEST_F(OverlayTest, KeyPressesPushEventDigitsInFrontOfTheTrail) {
         {40, 0, "res: 876543210 m key: 28 ( 0 )"},   {40, 0, "res: 9876543210  key: 28 ( 0 )"},
         {40, 0, "res: 09876543210 key: 28 ( 0 )"},
     };
-    for (const Step& step : steps) {
+    for (const CStep& step : steps) {
         overlay.logKey(step.key, step.modifier);
         EXPECT_EQ(overlay.statusText, step.status);
     }
@@ -141,26 +141,27 @@ TEST(OverlayInfoLinesTest, NineLinesInTheirFormats) {
         "OS / Ver / Build = WinNT / 5.1 / 2600",
         "Prog Ver = Varnel Kodrax Win32(Native) 1.0.6",
     };
-    for (std::size_t k = 0; k < expected.size(); ++k)
+    for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(lines[k], expected[k]) << "line " << k;
+    }
 }
 
 TEST(OverlayInfoLinesTest, OsLineByPlatform) {
-    struct Case {
+    struct CCase {
         std::uint32_t platformId;
         std::uint32_t major;
         std::uint32_t minor;
         std::uint32_t build;
         const char* line;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {platform::PlatformWindows, 4, 10, 0x040A08AE, "OS / Ver / Build = Win9x / 4.10 / 1034.2222"},
         {platform::PlatformNt, 5, 1, 2600, "OS / Ver / Build = WinNT / 5.1 / 2600"},
         {platform::PlatformWin32s, 3, 11, 0x040A08AE, "OS / Ver / Build = Win3.1 / 3.11 / 67766446"},
         {platform::PlatformPosix, 6, 1, 0, "OS / Ver / Build = UNKNOWN / 6.1 / 0"},
         {3, 4294967295u, 0, 4294967295u, "OS / Ver / Build = UNKNOWN / 4294967295.0 / 4294967295"},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         CSystemFacts facts = sampleFacts();
         facts.os.platformId = c.platformId;
         facts.os.majorVersion = c.major;
@@ -255,8 +256,9 @@ TEST_F(OverlayDrawTest, StatusLineStandsOnTheBottomEdge) {
 
         const int y = 500 - font->extent(overlay.statusText).cy;
         expectedCanvas.dc.textOut(2, y, overlay.statusText);
-        if (points > 14)
+        if (points > 14) {
             expectedCanvas.dc.textOut(3, y, overlay.statusText);
+        }
         EXPECT_TRUE(samePixels(actualCanvas.surface, expectedCanvas.surface));
     }
 }

@@ -19,19 +19,22 @@ enum class Part { Light, Dark, Fill };
 
 Part bevelPart(int px, int py, int cw, int ch, int b) {
     const int ring = std::min(std::min(px, py), std::min(cw - 1 - px, ch - 1 - py));
-    if (ring >= b)
+    if (ring >= b) {
         return Part::Fill;
+    }
     const bool onLeft = px == ring;
     const bool onTop = py == ring;
     const bool onRight = px == cw - 1 - ring;
-    if (onLeft)
+    if (onLeft) {
         return Part::Light; // the whole left edge, both left corners
-    if (onTop && !onRight)
+    }
+    if (onTop && !onRight) {
         return Part::Light; // the top edge up to, not including, the top-right corner
+    }
     return Part::Dark;
 }
 
-struct BevelCase {
+struct CBevelCase {
     int cw;
     int ch;
     int bevel;
@@ -49,7 +52,7 @@ TEST(RenderCellTest, BevelledCellHasLightLeftTopAndDarkRightBottomRings) {
     const ColourRef fill = rgb(240, 240, 240);
     const ColourRef light = rgb(255, 255, 255); // 240 x 1.2 clamped
     const ColourRef dark = rgb(192, 192, 192);
-    for (const BevelCase c : {BevelCase{25, 25, 2}, BevelCase{36, 36, 3}, BevelCase{30, 19, 2}}) {
+    for (const CBevelCase c : {CBevelCase{25, 25, 2}, CBevelCase{36, 36, 3}, CBevelCase{30, 19, 2}}) {
         SCOPED_TRACE(std::to_string(c.cw) + " x " + std::to_string(c.ch));
         CCanvas canvas(c.cw + 20, c.ch + 20);
         paintBevelledCell(canvas.dc, 10, 10, c.cw, c.ch, fill);
@@ -62,9 +65,10 @@ TEST(RenderCellTest, BevelledCellHasLightLeftTopAndDarkRightBottomRings) {
                     const Part part = bevelPart(x - 10, y - 10, c.cw, c.ch, c.bevel);
                     expected = part == Part::Light ? light : part == Part::Dark ? dark : fill;
                 }
-                if (canvas.at(x, y) != expected && wrong++ < 5)
+                if (canvas.at(x, y) != expected && wrong++ < 5) {
                     ADD_FAILURE() << "(" << x << ", " << y << ") is " << describe(canvas.at(x, y))
                                   << ", expected " << describe(expected);
+                }
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -95,9 +99,11 @@ TEST(RenderCellTest, BevelOfZeroIsOneBlockOfFill) {
     CCanvas canvas(9, 10);
     const ColourRef fill = rgb(96, 96, 240);
     paintCell(canvas.dc, 0, 0, 9, 10, CCellLook{rgb(74, 74, 187), fill, true});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 9; ++x) {
             ASSERT_EQ(canvas.at(x, y), fill) << x << ", " << y;
+        }
+    }
 }
 
 TEST(RenderCellTest, FlatCellIsAnOutlineAroundItsFill) {
@@ -131,14 +137,14 @@ TEST(RenderCellTest, CellPaintingPutsThePreviousPenAndBrushBack) {
 
 // Next-piece preview.
 
-struct PlacementCase {
+struct CPlacementCase {
     std::int32_t piece;
     std::int32_t cell;
     CPreviewPlacement expected;
 };
 
 TEST(RenderCellPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
-    const PlacementCase cases[] = {
+    const CPlacementCase cases[] = {
         {6, 25, {227, 5, 5, 5}}, // I: 3 x 4, x0 = 225 + (25 - 20) / 2, y0 = (25 - 15) / 2
         {0, 25, {232, 7, 5, 5}}, // O: 2 x 2
         {1, 25, {230, 7, 5, 5}}, // Z: 2 x 3
@@ -146,7 +152,7 @@ TEST(RenderCellPreviewTest, PlacementCentresTheStoredMatrixInTheTopRightCell) {
         {6, 36, {328, 7, 7, 7}}, // I at 36: 324 + (36 - 28) / 2, (36 - 21) / 2
         {6, 4, {38, 2, 0, 0}},   // cells too small for squares
     };
-    for (const PlacementCase& c : cases) {
+    for (const CPlacementCase& c : cases) {
         SCOPED_TRACE(c.piece);
         EXPECT_EQ(previewPlacement(pieceTable[static_cast<std::size_t>(c.piece)], c.cell, c.cell),
                   c.expected);
@@ -180,9 +186,11 @@ TEST(RenderCellPreviewTest, GreyModeIgnoresThePieceColourAndHiddenModeDrawsNothi
 
     CCanvas hidden(250, 25);
     paintNextPiece(hidden.dc, pieceTable[1], 2, 2, 25, 25);
-    for (int y = 0; y < 25; ++y)
-        for (int x = 0; x < 250; ++x)
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 250; ++x) {
             ASSERT_EQ(hidden.at(x, y), Untouched);
+        }
+    }
 }
 
 } // namespace

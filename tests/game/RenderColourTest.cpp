@@ -12,21 +12,21 @@ using platform::rgb;
 using render_test::describe;
 
 // The components that occur, by factor: what 240, 96 and 128 scale to (-1: never met).
-struct ScaleRow {
+struct CScaleRow {
     float factor;
     std::int32_t of240;
     std::int32_t of96;
     std::int32_t of128;
 };
 
-const ScaleRow scaleRows[] = {
+const CScaleRow scaleRows[] = {
     {1.0f, 240, 96, 128}, {0.78f, 187, 74, 99}, {0.5f, 120, 48, 64},
     {0.8f, 192, 76, -1},  {0.68f, 163, 65, -1}, {0.58f, 139, 55, -1},
     {0.55f, 132, 52, 70}, {0.4f, 96, 38, 51},   {0.7f, 167, 67, -1},
 };
 
 TEST(RenderColourTest, ScaleTruncatesTheExactProductOfEveryFactor) {
-    for (const ScaleRow& row : scaleRows) {
+    for (const CScaleRow& row : scaleRows) {
         SCOPED_TRACE(row.factor);
         EXPECT_EQ(scale(240, row.factor), row.of240);
         EXPECT_EQ(scale(96, row.factor), row.of96);
@@ -42,19 +42,19 @@ TEST(RenderColourTest, ScaleKeepsSinglePrecisionFactorsExact) {
     EXPECT_EQ(scaleColour(rgb(240, 96, 128), 0.55f), rgb(132, 52, 70));
 }
 
-struct BevelColumn {
+struct CBevelColumn {
     std::uint8_t fill;
     std::uint8_t light;
     std::uint8_t dark;
 };
 
-const BevelColumn bevelColumns[] = {
+const CBevelColumn bevelColumns[] = {
     {240, 255, 192}, {96, 115, 76}, {128, 153, 102}, {187, 224, 149}, {74, 88, 59}, {99, 118, 79},
     {192, 230, 153}, {76, 91, 60},  {139, 166, 111}, {55, 66, 44},    {38, 45, 30}, {51, 61, 40},
 };
 
 TEST(RenderColourTest, BevelLightAndDarkOfEveryFillComponent) {
-    for (const BevelColumn& column : bevelColumns) {
+    for (const CBevelColumn& column : bevelColumns) {
         SCOPED_TRACE(int{column.fill});
         // Each component separately: put the component in one channel, others at 0.
         EXPECT_EQ(bevelLight(rgb(column.fill, 0, 0)), rgb(column.light, 0, 0));
@@ -69,11 +69,12 @@ TEST(RenderColourTest, ColourTableHoldsTheEightBaseColours) {
     const ColourRef expected[] = {rgb(240, 240, 240), rgb(240, 96, 96),  rgb(96, 240, 96),
                                   rgb(96, 96, 240),   rgb(96, 240, 240), rgb(240, 96, 240),
                                   rgb(240, 240, 96),  rgb(128, 128, 128)};
-    for (std::size_t index = 1; index <= 8; ++index)
+    for (std::size_t index = 1; index <= 8; ++index) {
         EXPECT_EQ(colourTable[index], expected[index - 1]) << "index " << index;
+    }
 }
 
-struct LookCase {
+struct CLookCase {
     const char* name;
     std::uint32_t colour;
     CellKind kind;
@@ -88,7 +89,7 @@ constexpr ColourRef EmptyFillRgb = rgb(32, 32, 32);
 constexpr CCellLook Empty{EmptyOutlineRgb, EmptyFillRgb, false};
 
 // clang-format off
-const LookCase lookCases[] = {
+const CLookCase lookCases[] = {
     {"empty, even bevelled", 0, CellKind::Plain, 0, 2, false, Empty},
     {"empty while greying", 0, CellKind::Solid, 1, 1, true, Empty},
     {"falling red", 2, CellKind::Plain, 0, 0, false, {rgb(187, 74, 74), rgb(240, 96, 96), false}},
@@ -113,7 +114,7 @@ const LookCase lookCases[] = {
 // clang-format on
 
 TEST(RenderColourTest, CellLookFollowsTheFirstCaseThatApplies) {
-    for (const LookCase& c : lookCases) {
+    for (const CLookCase& c : lookCases) {
         SCOPED_TRACE(c.name);
         const CCellLook look = cellLook(c.colour, c.kind, c.shadowMode, c.cellStyle, c.greying);
         EXPECT_EQ(describe(look.outline), describe(c.expected.outline));

@@ -45,16 +45,19 @@ protected:
             const platform::CBrush brush(EmptyFillRgb);
             dc.selectPen(&pen);
             dc.selectBrush(&brush);
-            for (int row = 0; row < 20; ++row)
-                for (int col = 0; col < 10; ++col)
+            for (int row = 0; row < 20; ++row) {
+                for (int col = 0; col < 10; ++col) {
                     dc.rectangle(col * 25, row * 25, col * 25 + 25, row * 25 + 25);
+                }
+            }
             dc.selectFont(font);
             dc.setBackgroundMode(BackgroundMode::Transparent);
             dc.setTextColour(HudGrey);
         }
         void text(int x, int y, std::string_view s, int times) {
-            for (int k = 0; k < times; ++k)
+            for (int k = 0; k < times; ++k) {
                 dc.textOut(x + k, y, s);
+            }
         }
         CSurface surface;
         platform::CDrawContext dc;
@@ -78,11 +81,14 @@ protected:
 
     // The top-left corner of the first visible cell whose grid value has these bits.
     std::optional<platform::Point> findCell(std::uint32_t colour, std::uint32_t flags) const {
-        for (std::int32_t row = 0; row < 20; ++row)
-            for (std::int32_t col = 0; col < 10; ++col)
+        for (std::int32_t row = 0; row < 20; ++row) {
+            for (std::int32_t col = 0; col < 10; ++col) {
                 if ((cell(col, row) & CellColourMask) == colour &&
-                    (cell(col, row) & (CellSolid | CellShadow)) == flags)
+                    (cell(col, row) & (CellSolid | CellShadow)) == flags) {
                     return platform::Point{col * 25, row * 25};
+                }
+            }
+        }
         return std::nullopt;
     }
 };
@@ -154,7 +160,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
     const auto shadow = findCell(7, CellShadow);
     const auto piece = findCell(7, 0);
     ASSERT_TRUE(shadow && piece);
-    struct Case {
+    struct CCase {
         std::int32_t shadowMode;
         std::int32_t cellStyle;
         ColourRef shadowCorner;    // top-left pixel of the shadow cell
@@ -162,7 +168,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
         ColourRef shadowInside;
         ColourRef pieceCorner;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {1, 0, rgb(70, 70, 70), rgb(70, 70, 70), rgb(51, 51, 51), rgb(187, 187, 74)},
         {2, 0, EmptyOutlineRgb, EmptyOutlineRgb, EmptyFillRgb, rgb(187, 187, 74)},
         // Style 1: the shadow stays flat, the piece is bevelled (light 240 x 1.2 -> 255, 96 -> 115).
@@ -172,7 +178,7 @@ TEST_F(RenderFrameTest, ShadowModesAndCellStyles) {
         // A hidden shadow stays an empty flat cell whatever the style.
         {2, 2, EmptyOutlineRgb, EmptyOutlineRgb, EmptyFillRgb, rgb(255, 255, 115)},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.shadowMode) + " / " + std::to_string(c.cellStyle));
         game->shadowMode = c.shadowMode;
         game->cellStyle = c.cellStyle;
@@ -222,8 +228,9 @@ TEST_F(RenderFrameTest, OverlayTextsComeLastInTheHudFont) {
     expected.text(71, 155, "VARNEL  KODRAX", 2);
     const int cy = game->hudFont->metrics().height;
     expected.text(2, 500 - cy, game->overlay->statusText, 1); // 9 points: once
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 9; ++k) {
         expected.text(2, (cy - 2) * (k + 2) - 2, game->overlay->infoLines[static_cast<std::size_t>(k)], 1);
+    }
     EXPECT_TRUE(samePixels(frame(), expected.surface));
 }
 

@@ -25,8 +25,9 @@ void drawReference(CCanvas& canvas, const CFont& font, std::initializer_list<CPl
     canvas.dc.selectFont(&font);
     canvas.dc.setBackgroundMode(BackgroundMode::Transparent);
     canvas.dc.setTextColour(rgb(112, 112, 112));
-    for (const CPlacedText& t : texts)
+    for (const CPlacedText& t : texts) {
         canvas.dc.textOut(t.x, t.y, t.text);
+    }
 }
 
 TEST(RenderHudTest, BoldRuleNeedsACharacterHeightAboveEight) {

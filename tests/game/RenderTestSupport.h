@@ -40,17 +40,22 @@ inline std::string describe(ColourRef colour) {
 // Every pixel of two surfaces of one size, reporting the first difference.
 inline ::testing::AssertionResult samePixels(const platform::CSurface& actual,
                                              const platform::CSurface& expected) {
-    if (actual.width() != expected.width() || actual.height() != expected.height())
+    if (actual.width() != expected.width() || actual.height() != expected.height()) {
         return ::testing::AssertionFailure() << "sizes differ";
+    }
     int differing = 0;
     std::string first;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0) {
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                         describe(actual.pixel(x, y)) + ", expected " + describe(expected.pixel(x, y));
-    if (differing == 0)
+            }
+        }
+    }
+    if (differing == 0) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << differing << " pixels differ; first " << first;
 }
 

@@ -14,7 +14,7 @@ protected:
     std::vector<std::string> keyOrder() const {
         std::vector<std::string> names;
         for (const CParam& p : game->params.params()) {
-            names.push_back(p.str_param_name);
+            names.push_back(p.strParamName);
         }
         return names;
     }

@@ -22,24 +22,24 @@ using platform::CDebugCapture;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-struct LoadCase {
+struct CLoadCase {
     const char* label;
     std::string fileBytes;
     std::int32_t count;
     std::vector<CParam> records;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* out) {
+void PrintTo(const CLoadCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class ParamLoadRules : public ParamFileTest, public testing::WithParamInterface<LoadCase> {};
+class ParamLoadRules : public CParamFileTest, public testing::WithParamInterface<CLoadCase> {};
 
 TEST_P(ParamLoadRules, TakesTheRecordsOfTheFile) {
-    const LoadCase& c = GetParam();
+    const CLoadCase& c = GetParam();
     writeBytes(file, c.fileBytes);
     CParamIO io;
     {
@@ -58,49 +58,49 @@ TEST_P(ParamLoadRules, TakesTheRecordsOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileFormat, ParamLoadRules,
-    testing::Values(LoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
-                    LoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
-                    LoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
-                    LoadCase{"StrayTextAfterLastRecord", "a=1/tail", 1, {number("a", 1)}},
-                    LoadCase{"EmptyFile", "", 0, {}},
-                    LoadCase{"LinesAreJoined", "a=1/\nb=2/", 2, {number("a", 1), number("b", 2)}},
-                    LoadCase{"RecordSplitOverLines", "a=1\n2/", 1, {number("a", 12)}},
-                    LoadCase{"BlankLineEndsReading", "a=1/\n\nb=2/", 1, {number("a", 1)}},
-                    LoadCase{"LeadingBlankLineEndsReading", "\na=1/", 0, {}},
-                    LoadCase{"CarriageReturnBeforeLineFeedDropped",
-                             "a=1/\r\nb=x\r\n/\r\n",
-                             2,
-                             {number("a", 1), text("b", "x")}},
-                    LoadCase{"CrLfBlankLineEndsReading", "a=1/\r\n\r\nb=2/", 1, {number("a", 1)}},
-                    LoadCase{"LoneCarriageReturnStays", "x=ab\rc/", 1, {text("x", "ab\rc")}},
-                    LoadCase{"Negative", "x=-5/", 1, {number("x", -5)}},
-                    LoadCase{"LeadingZeros", "x=007/", 1, {number("x", 7)}},
-                    LoadCase{"DigitsThenLetters", "x=12ab/", 1, {number("x", 12)}},
-                    LoadCase{"LoneMinus", "x=-/", 1, {number("x", 0)}},
-                    LoadCase{"MinusThenLetter", "x=-a/", 1, {number("x", 0)}},
-                    LoadCase{"Text", "x=abc/", 1, {text("x", "abc")}},
-                    LoadCase{"EmptyValueIsIntegerZero", "x=/", 1, {number("x", 0)}},
-                    LoadCase{"ValueMayHoldSeparator", "x=a=b/", 1, {text("x", "a=b")}},
-                    LoadCase{"TextStartingWithPlusIsText", "x=+5/", 1, {text("x", "+5")}},
-                    LoadCase{"StrayTextJoinsNextName", "junk/a=1/", 1, {number("junk/a", 1)}},
-                    LoadCase{"EmptyName", "=5/", 1, {number("", 5)}},
-                    LoadCase{"NameTwice", "a=1/a=2/", 2, {number("a", 1), number("a", 2)}},
-                    LoadCase{"FarTooManyDigits", "x=99999999999999999999/", 1, {number("x", int32Max)}},
-                    LoadCase{"FarTooNegative", "x=-99999999999/", 1, {number("x", int32Min)}},
-                    LoadCase{"JustAboveRange", "x=2147483648/", 1, {number("x", int32Max)}},
-                    LoadCase{"RangeEnds",
-                             "x=2147483647/y=-2147483648/",
-                             2,
-                             {number("x", int32Max), number("y", int32Min)}},
-                    LoadCase{"JustBelowRange", "x=-2147483649/", 1, {number("x", int32Min)}},
-                    LoadCase{"NulBytesAreBytes",
-                             std::string("a\0b=1/c=x\0y/", 12),
-                             2,
-                             {number(std::string("a\0b", 3), 1), text("c", std::string("x\0y", 3))}},
-                    LoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
+    testing::Values(CLoadCase{"TwoRecords", "a=1/b=2/", 2, {number("a", 1), number("b", 2)}},
+                    CLoadCase{"UnterminatedLastRecordDropped", "a=1/b=2", 1, {number("a", 1)}},
+                    CLoadCase{"NoTerminatorAtAll", "a=1", 0, {}},
+                    CLoadCase{"StrayTextAfterLastRecord", "a=1/tail", 1, {number("a", 1)}},
+                    CLoadCase{"EmptyFile", "", 0, {}},
+                    CLoadCase{"LinesAreJoined", "a=1/\nb=2/", 2, {number("a", 1), number("b", 2)}},
+                    CLoadCase{"RecordSplitOverLines", "a=1\n2/", 1, {number("a", 12)}},
+                    CLoadCase{"BlankLineEndsReading", "a=1/\n\nb=2/", 1, {number("a", 1)}},
+                    CLoadCase{"LeadingBlankLineEndsReading", "\na=1/", 0, {}},
+                    CLoadCase{"CarriageReturnBeforeLineFeedDropped",
+                              "a=1/\r\nb=x\r\n/\r\n",
+                              2,
+                              {number("a", 1), text("b", "x")}},
+                    CLoadCase{"CrLfBlankLineEndsReading", "a=1/\r\n\r\nb=2/", 1, {number("a", 1)}},
+                    CLoadCase{"LoneCarriageReturnStays", "x=ab\rc/", 1, {text("x", "ab\rc")}},
+                    CLoadCase{"Negative", "x=-5/", 1, {number("x", -5)}},
+                    CLoadCase{"LeadingZeros", "x=007/", 1, {number("x", 7)}},
+                    CLoadCase{"DigitsThenLetters", "x=12ab/", 1, {number("x", 12)}},
+                    CLoadCase{"LoneMinus", "x=-/", 1, {number("x", 0)}},
+                    CLoadCase{"MinusThenLetter", "x=-a/", 1, {number("x", 0)}},
+                    CLoadCase{"Text", "x=abc/", 1, {text("x", "abc")}},
+                    CLoadCase{"EmptyValueIsIntegerZero", "x=/", 1, {number("x", 0)}},
+                    CLoadCase{"ValueMayHoldSeparator", "x=a=b/", 1, {text("x", "a=b")}},
+                    CLoadCase{"TextStartingWithPlusIsText", "x=+5/", 1, {text("x", "+5")}},
+                    CLoadCase{"StrayTextJoinsNextName", "junk/a=1/", 1, {number("junk/a", 1)}},
+                    CLoadCase{"EmptyName", "=5/", 1, {number("", 5)}},
+                    CLoadCase{"NameTwice", "a=1/a=2/", 2, {number("a", 1), number("a", 2)}},
+                    CLoadCase{"FarTooManyDigits", "x=99999999999999999999/", 1, {number("x", Int32Max)}},
+                    CLoadCase{"FarTooNegative", "x=-99999999999/", 1, {number("x", Int32Min)}},
+                    CLoadCase{"JustAboveRange", "x=2147483648/", 1, {number("x", Int32Max)}},
+                    CLoadCase{"RangeEnds",
+                              "x=2147483647/y=-2147483648/",
+                              2,
+                              {number("x", Int32Max), number("y", Int32Min)}},
+                    CLoadCase{"JustBelowRange", "x=-2147483649/", 1, {number("x", Int32Min)}},
+                    CLoadCase{"NulBytesAreBytes",
+                              std::string("a\0b=1/c=x\0y/", 12),
+                              2,
+                              {number(std::string("a\0b", 3), 1), text("c", std::string("x\0y", 3))}},
+                    CLoadCase{"HighBytesAreBytes", "\x83\x74=\x95\x9c/", 1, {text("\x83\x74", "\x95\x9c")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-class ParamLoadTrace : public ParamFileTest {};
+class ParamLoadTrace : public CParamFileTest {};
 
 TEST_F(ParamLoadTrace, ReportsEveryStepAndThenTheWholeList) {
     CParamIO io;
@@ -176,7 +176,7 @@ TEST_F(ParamLoadTrace, FileThatDoesNotOpenSendsOnlyTheFailureAndKeepsTheList) {
 
 // Large and hostile files. A load that is quadratic in the file's size would
 // not end within the test's time limit at these sizes.
-class ParamLoadLargeFile : public ParamFileTest {};
+class ParamLoadLargeFile : public CParamFileTest {};
 
 TEST_F(ParamLoadLargeFile, AFileUpToTheLimitLoadsAndOneByteMoreIsNotRead) {
     // One record whose text value fills the file to the byte.
@@ -215,9 +215,9 @@ TEST_F(ParamLoadLargeFile, HundredsOfMegabytesAreRefusedWithoutBeingRead) {
 TEST_F(ParamLoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
     // A file at the size limit of the smallest records. Without a cut, the
     // rest-of-file trace after each of them would repeat up to the whole file.
-    constexpr std::size_t records = CParamIO::MaxFileBytes / 4;
+    constexpr std::size_t Records = CParamIO::MaxFileBytes / 4;
     std::string data;
-    for (std::size_t i = 0; i < records; ++i) {
+    for (std::size_t i = 0; i < Records; ++i) {
         data += "k=1/";
     }
     writeBytes(file, data);
@@ -229,10 +229,10 @@ TEST_F(ParamLoadLargeFile, TinyRecordsKeepTheTraceLinearInTheFileSize) {
         traceBytes += message.size();
         longest = std::max(longest, message.size());
     });
-    EXPECT_EQ(io.loadStateFromFile(file), static_cast<std::int32_t>(records));
-    EXPECT_EQ(io.params().size(), records);
+    EXPECT_EQ(io.loadStateFromFile(file), static_cast<std::int32_t>(Records));
+    EXPECT_EQ(io.params().size(), Records);
     EXPECT_EQ(longest, std::string("---str_file_data = ").size() + 4096 + std::string("...\n").size());
-    EXPECT_LT(traceBytes, records * 5000);
+    EXPECT_LT(traceBytes, Records * 5000);
 }
 
 TEST_F(ParamLoadLargeFile, ShortFilesAreTracedWhole) {
@@ -245,9 +245,9 @@ TEST_F(ParamLoadLargeFile, ShortFilesAreTracedWhole) {
 }
 
 TEST(ParamLoadTextReader, MillionsOfTinyRecordsAreAllRead) {
-    constexpr std::size_t records = 2'000'000;
+    constexpr std::size_t Records = 2'000'000;
     std::string data;
-    for (std::size_t i = 0; i < records; ++i) {
+    for (std::size_t i = 0; i < Records; ++i) {
         data += "k=1/";
     }
     CParamTextReader reader(data, "=", "/");
@@ -257,7 +257,7 @@ TEST(ParamLoadTextReader, MillionsOfTinyRecordsAreAllRead) {
     while (reader.nextName(name) && reader.takeValue(record)) {
         ++taken;
     }
-    EXPECT_EQ(taken, records);
+    EXPECT_EQ(taken, Records);
     EXPECT_TRUE(reader.atEnd());
 }
 
@@ -278,9 +278,9 @@ TEST_F(ParamLoadLargeFile, BinaryGarbageNeverBreaksTheLoader) {
         std::int32_t count = io.loadStateFromFile(file);
         EXPECT_EQ(static_cast<std::size_t>(count), io.params().size());
         for (const CParam& param : io.params()) {
-            EXPECT_EQ(param.str_param_name.find('='), std::string::npos);
-            EXPECT_EQ(param.str_param_name.find('\n'), std::string::npos);
-            EXPECT_EQ(param.str_param_data.find('/'), std::string::npos);
+            EXPECT_EQ(param.strParamName.find('='), std::string::npos);
+            EXPECT_EQ(param.strParamName.find('\n'), std::string::npos);
+            EXPECT_EQ(param.strParamData.find('/'), std::string::npos);
         }
     }
 }

@@ -29,8 +29,8 @@ CParamIO loadedFrom(const std::string& path, const std::string& bytes) {
 // killed at a random moment. Whenever it dies, the file must hold one of the
 // two contents whole: never nothing, never a mix or a prefix.
 TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled) {
-    constexpr int iterations = 200;
-    constexpr int shortestRangeMicroseconds = 3000;
+    constexpr int Iterations = 200;
+    constexpr int ShortestRangeMicroseconds = 3000;
 
     CScratchDirectory scratch;
     const std::string target = scratch.path("hi-score.dat");
@@ -57,13 +57,13 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled) {
     }
     auto round =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    int longestDelay = std::max(shortestRangeMicroseconds, static_cast<int>(3 * round.count()));
+    int longestDelay = std::max(ShortestRangeMicroseconds, static_cast<int>(3 * round.count()));
 
     std::mt19937 generator(7);
     std::uniform_int_distribution<int> delay(0, longestDelay);
     int seenShort = 0;
     int seenLong = 0;
-    for (int i = 0; i < iterations; ++i) {
+    for (int i = 0; i < Iterations; ++i) {
         CChildProcess child;
         ASSERT_TRUE(child.fork([&]() -> int {
             CDebugSinkScope discard([](std::string_view) {});
@@ -93,7 +93,7 @@ TEST(ParamSaveKill, FileIsAlwaysOneWholeSaveWhenTheSaverIsKilled) {
     // A kill between creating and renaming leaves that save's temporary file:
     // at most one per kill, and the target is still the only file read.
     std::size_t leftovers = scratch.entries().size() - 1;
-    EXPECT_LE(leftovers, static_cast<std::size_t>(iterations));
+    EXPECT_LE(leftovers, static_cast<std::size_t>(Iterations));
     RecordProperty("leftover_temporary_files", static_cast<int>(leftovers));
     std::cout << "short " << seenShort << ", long " << seenLong << ", leftover temporary files " << leftovers
               << "\n";

@@ -27,7 +27,7 @@ using platform::CDebugCapture;
 using platform::CPlayerNoticeCapture;
 using testing::ElementsAre;
 
-class ParamSave : public ParamFileTest {
+class ParamSave : public CParamFileTest {
 protected:
     // A store holding what the file bytes give, loaded quietly.
     CParamIO loaded(const std::string& bytes) {

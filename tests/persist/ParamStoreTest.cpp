@@ -17,7 +17,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 // A store loaded from a file that names a twice, with a text record between.
-class ParamStore : public ParamFileTest {
+class ParamStore : public CParamFileTest {
 protected:
     void SetUp() override {
         writeBytes(file, "a=1/t=text/a=2/");
@@ -66,7 +66,7 @@ TEST_F(ParamStore, LoadingAgainAppendsAndLookupsKeepFindingTheOlderRecord) {
     EXPECT_EQ(io.getParam(CParam("a", 0)), number("a", 1));
 }
 
-class ParamStoreFileHelpers : public ParamFileTest {};
+class ParamStoreFileHelpers : public CParamFileTest {};
 
 TEST_F(ParamStoreFileHelpers, FileExistsTellsWhetherTheFileOpensAndLogsNothing) {
     CDebugCapture capture;

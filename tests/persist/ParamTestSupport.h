@@ -11,8 +11,8 @@
 
 // Shows a record in failure output with its bytes escaped.
 inline void PrintTo(const CParam& param, std::ostream* out) {
-    *out << "{" << testing::PrintToString(param.str_param_name) << ", " << param.n_param_data << ", "
-         << testing::PrintToString(param.str_param_data) << "}";
+    *out << "{" << testing::PrintToString(param.strParamName) << ", " << param.nParamData << ", "
+         << testing::PrintToString(param.strParamData) << "}";
 }
 
 inline std::vector<CParam> recordsOf(const CParamIO& io) {
@@ -28,7 +28,7 @@ inline CParam text(std::string name, std::string value) {
 }
 
 // A scratch directory with the game's file name in it.
-class ParamFileTest : public testing::Test {
+class CParamFileTest : public testing::Test {
 protected:
     CScratchDirectory scratch;
     std::string file = scratch.path("hi-score.dat");

@@ -9,7 +9,7 @@
 // back around the drawing. Shared by the surface tests and the frame benchmark.
 namespace surface_test {
 
-struct CellColours {
+struct CCellColours {
     platform::ColourRef fill;
     platform::ColourRef light;
     platform::ColourRef dark;
@@ -23,7 +23,7 @@ constexpr int bevelWidth(int cellWidth, int cellHeight) {
 // An inner block of the fill colour, then for each bevel ring i the light left and top edges
 // and the dark right and bottom edges.
 inline void drawBevelledCell(platform::CDrawContext& dc, int x, int y, int cw, int ch,
-                             const CellColours& colours) {
+                             const CCellColours& colours) {
     const int b = bevelWidth(cw, ch);
     const platform::CPen fillPen(colours.fill);
     const platform::CBrush fillBrush(colours.fill);

@@ -15,38 +15,40 @@ using platform::CDrawContext;
 using platform::ColourRef;
 using platform::CSurface;
 using platform::rgb;
-using surface_test::CellColours;
+using surface_test::CCellColours;
 
 constexpr ColourRef Background = rgb(1, 2, 3);
 
-struct CellCase {
+struct CCellCase {
     const char* name;
     int cellWidth, cellHeight;
     int bevel;
-    CellColours colours;
+    CCellColours colours;
 };
 
-std::ostream& operator<<(std::ostream& out, const CellCase& c) {
+std::ostream& operator<<(std::ostream& out, const CCellCase& c) {
     return out << c.name;
 }
 
 // The colour of a pixel of a bevelled cell: ring d = the distance to the nearest edge; inside
 // the bevel the fill; on a ring the left edge (both left corners) and the top edge up to the
 // top-right corner are light, the rest dark.
-ColourRef expectedCellPixel(int x, int y, int cw, int ch, int b, const CellColours& colours) {
+ColourRef expectedCellPixel(int x, int y, int cw, int ch, int b, const CCellColours& colours) {
     const int d = std::min(std::min(x, y), std::min(cw - 1 - x, ch - 1 - y));
-    if (d >= b)
+    if (d >= b) {
         return colours.fill;
-    if (x == d || (y == d && x != cw - 1 - d))
+    }
+    if (x == d || (y == d && x != cw - 1 - d)) {
         return colours.light;
+    }
     return colours.dark;
 }
 
-class BevelledCellTest : public testing::TestWithParam<CellCase> {};
+class BevelledCellTest : public testing::TestWithParam<CCellCase> {};
 
 // The cell at visible column 3, row 2 of a well; every other pixel keeps the background.
 TEST_P(BevelledCellTest, RingsAndInnerBlockCoverTheCellInTheirColours) {
-    const CellCase& c = GetParam();
+    const CCellCase& c = GetParam();
     ASSERT_EQ(surface_test::bevelWidth(c.cellWidth, c.cellHeight), c.bevel);
     CSurface surface(10 * c.cellWidth, 20 * c.cellHeight);
     surface.fill(Background);
@@ -68,18 +70,18 @@ TEST_P(BevelledCellTest, RingsAndInnerBlockCoverTheCellInTheirColours) {
 }
 
 // White falling piece: fill 240, light min(255, 240 x 1.2) = 255, dark 240 x 0.8 = 192.
-constexpr CellColours WhitePlain{rgb(240, 240, 240), rgb(255, 255, 255), rgb(192, 192, 192)};
+constexpr CCellColours WhitePlain{rgb(240, 240, 240), rgb(255, 255, 255), rgb(192, 192, 192)};
 // Red locked piece: fill (187, 74, 74), light (224, 88, 88), dark (149, 59, 59).
-constexpr CellColours RedSolid{rgb(187, 74, 74), rgb(224, 88, 88), rgb(149, 59, 59)};
+constexpr CCellColours RedSolid{rgb(187, 74, 74), rgb(224, 88, 88), rgb(149, 59, 59)};
 // Grey shadow: fill (51, 51, 51), light (61, 61, 61), dark (40, 40, 40).
-constexpr CellColours GreyShadow{rgb(51, 51, 51), rgb(61, 61, 61), rgb(40, 40, 40)};
+constexpr CCellColours GreyShadow{rgb(51, 51, 51), rgb(61, 61, 61), rgb(40, 40, 40)};
 
 INSTANTIATE_TEST_SUITE_P(Cells, BevelledCellTest,
-                         testing::Values(CellCase{"WhitePlain25", 25, 25, 2, WhitePlain},
-                                         CellCase{"RedSolid25", 25, 25, 2, RedSolid},
-                                         CellCase{"GreyShadow36", 36, 36, 3, GreyShadow},
-                                         CellCase{"Oblong26x20", 26, 20, 2, RedSolid},
-                                         CellCase{"NoBevel9x10", 9, 10, 0, WhitePlain}),
+                         testing::Values(CCellCase{"WhitePlain25", 25, 25, 2, WhitePlain},
+                                         CCellCase{"RedSolid25", 25, 25, 2, RedSolid},
+                                         CCellCase{"GreyShadow36", 36, 36, 3, GreyShadow},
+                                         CCellCase{"Oblong26x20", 26, 20, 2, RedSolid},
+                                         CCellCase{"NoBevel9x10", 9, 10, 0, WhitePlain}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BevelledCellTest, TwentyFiveByTwentyFiveWhiteCellCorners) {

@@ -53,15 +53,15 @@ TEST(DebugOutputCapture, NestedCapturesRestoreThePreviousSink) {
 }
 
 TEST(DebugOutputCapture, MessagesFromManyThreadsStayWhole) {
-    constexpr int threads = 8;
-    constexpr int perThread = 500;
+    constexpr int Threads = 8;
+    constexpr int PerThread = 500;
     CDebugCapture capture;
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < Threads; ++t) {
         workers.emplace_back([t] {
             std::string message =
                 "thread " + std::to_string(t) + std::string(200, static_cast<char>('a' + t)) + "\n";
-            for (int i = 0; i < perThread; ++i) {
+            for (int i = 0; i < PerThread; ++i) {
                 outputDebugString(message);
             }
         });
@@ -70,7 +70,7 @@ TEST(DebugOutputCapture, MessagesFromManyThreadsStayWhole) {
         worker.join();
     }
     std::vector<std::string> messages = capture.messages();
-    ASSERT_EQ(messages.size(), static_cast<std::size_t>(threads * perThread));
+    ASSERT_EQ(messages.size(), static_cast<std::size_t>(Threads * PerThread));
     for (const std::string& message : messages) {
         ASSERT_EQ(message.size(), 209u); // "thread N", 200 fill bytes, "\n"
         char fill = message[8];
@@ -78,13 +78,13 @@ TEST(DebugOutputCapture, MessagesFromManyThreadsStayWhole) {
     }
 }
 
-struct DecodeCase {
+struct CDecodeCase {
     const char* label;
     std::string bytes;
     std::string utf8;
 };
 
-class DebugOutputCp932Decode : public testing::TestWithParam<DecodeCase> {};
+class DebugOutputCp932Decode : public testing::TestWithParam<CDecodeCase> {};
 
 TEST_P(DebugOutputCp932Decode, GivesUtf8) {
     EXPECT_EQ(decodeCp932(GetParam().bytes), GetParam().utf8);
@@ -92,20 +92,20 @@ TEST_P(DebugOutputCp932Decode, GivesUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DebugOutputCp932Decode,
-    testing::Values(DecodeCase{"OpenFailure", openFailureSjis, "ファイルのopenの失敗/ 復帰可能"},
-                    DecodeCase{"DeleteFailure", deleteFailureSjis, "ファイルへの削除失敗/ 復帰可能"},
-                    DecodeCase{"AsciiUnchanged", "a\\b~c [ info -] \"x\"\n\t", "a\\b~c [ info -] \"x\"\n\t"},
+    testing::Values(CDecodeCase{"OpenFailure", openFailureSjis, "ファイルのopenの失敗/ 復帰可能"},
+                    CDecodeCase{"DeleteFailure", deleteFailureSjis, "ファイルへの削除失敗/ 復帰可能"},
+                    CDecodeCase{"AsciiUnchanged", "a\\b~c [ info -] \"x\"\n\t", "a\\b~c [ info -] \"x\"\n\t"},
                     // Half-width katakana are single bytes.
-                    DecodeCase{"HalfWidthKana", "\xb1", "ｱ"},
+                    CDecodeCase{"HalfWidthKana", "\xb1", "ｱ"},
                     // A byte that starts no character is replaced and the rest decoded.
-                    DecodeCase{"InvalidByteReplaced",
-                               "a\xff"
-                               "b\x83\x74",
-                               "a\xEF\xBF\xBD"
-                               "bフ"},
+                    CDecodeCase{"InvalidByteReplaced",
+                                "a\xff"
+                                "b\x83\x74",
+                                "a\xEF\xBF\xBD"
+                                "bフ"},
                     // A lead byte whose trail byte is missing at the end.
-                    DecodeCase{"TruncatedPairReplaced", "ok\x83", "ok\xEF\xBF\xBD"},
-                    DecodeCase{"NulKept", std::string("a\0\x83\x74", 4), std::string("a\0フ", 5)}),
+                    CDecodeCase{"TruncatedPairReplaced", "ok\x83", "ok\xEF\xBF\xBD"},
+                    CDecodeCase{"NulKept", std::string("a\0\x83\x74", 4), std::string("a\0フ", 5)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Points standard error at a file for the lifetime of the object.

@@ -107,11 +107,11 @@ TEST_F(JoystickTest, AxesMapToPositionsWithYGrowingDownwards) {
     ASSERT_TRUE(stick.attached());
     EXPECT_EQ(joystick.numDevices(), 1u);
 
-    struct Case {
+    struct CCase {
         std::int16_t x, y;
         std::uint32_t xPos, yPos;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {0, 0, 32767, 32767},      // at rest
         {-32768, 0, 0, 32767},     // full left
         {32767, 0, 65535, 32767},  // full right
@@ -120,7 +120,7 @@ TEST_F(JoystickTest, AxesMapToPositionsWithYGrowingDownwards) {
         {-32768, 32767, 0, 65535}, // the two axes are not swapped
         {0, 0, 32767, 32767},      // back at rest: values are fresh on every read
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         stick.setAxis(0, c.x);
         stick.setAxis(1, c.y);
         const CJoystickState state = read();

@@ -47,10 +47,11 @@ protected:
         for (int y = 0; y < Size; ++y) {
             for (int x = 0; x < Size; ++x) {
                 const ColourRef colour = surface.pixel(x, y);
-                if (colour == PenColour)
+                if (colour == PenColour) {
                     drawn.emplace(x, y);
-                else
+                } else {
                     EXPECT_EQ(colour, Background) << "at (" << x << ", " << y << ")";
+                }
             }
         }
         return drawn;
@@ -61,46 +62,47 @@ protected:
     CPen pen{PenColour};
 };
 
-struct Direction {
+struct CDirection {
     const char* name;
     int dx, dy;
 };
 
-std::ostream& operator<<(std::ostream& out, const Direction& d) {
+std::ostream& operator<<(std::ostream& out, const CDirection& d) {
     return out << d.name;
 }
 
-class LineStraightTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class LineStraightTest : public LineTest, public testing::WithParamInterface<CDirection> {};
 
 // Horizontal, vertical and 45-degree lines: n = max(|dx|, |dy|) pixels stepping one unit
 // per pixel from the start, the end pixel left out.
 TEST_P(LineStraightTest, DrawsTheStartAndEveryPixelUpToTheEnd) {
-    const Direction& d = GetParam();
+    const CDirection& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
 
     const int steps = std::max(std::abs(d.dx), std::abs(d.dy));
     const int sx = (d.dx > 0) - (d.dx < 0);
     const int sy = (d.dy > 0) - (d.dy < 0);
     PixelSet expected;
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
         expected.emplace(Centre + i * sx, Centre + i * sy);
+    }
     EXPECT_EQ(drawnPixels(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDirection, LineStraightTest,
-                         testing::Values(Direction{"Right", 7, 0}, Direction{"Left", -7, 0},
-                                         Direction{"Down", 0, 7}, Direction{"Up", 0, -7},
-                                         Direction{"DownRight", 6, 6}, Direction{"UpLeft", -6, -6},
-                                         Direction{"DownLeft", -6, 6}, Direction{"UpRight", 6, -6},
-                                         Direction{"OneStep", 1, 0}, Direction{"NoLength", 0, 0}),
+                         testing::Values(CDirection{"Right", 7, 0}, CDirection{"Left", -7, 0},
+                                         CDirection{"Down", 0, 7}, CDirection{"Up", 0, -7},
+                                         CDirection{"DownRight", 6, 6}, CDirection{"UpLeft", -6, -6},
+                                         CDirection{"DownLeft", -6, 6}, CDirection{"UpRight", 6, -6},
+                                         CDirection{"OneStep", 1, 0}, CDirection{"NoLength", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LineSlopedTest : public LineTest, public testing::WithParamInterface<Direction> {};
+class LineSlopedTest : public LineTest, public testing::WithParamInterface<CDirection> {};
 
 // Any other slope: one pixel per step along the major axis, each within half a pixel of the
 // exact line on the minor axis, the end pixel left out.
 TEST_P(LineSlopedTest, StaysWithinHalfAPixelOfTheExactLine) {
-    const Direction& d = GetParam();
+    const CDirection& d = GetParam();
     line(Centre, Centre, Centre + d.dx, Centre + d.dy);
     const PixelSet drawn = drawnPixels();
 
@@ -123,14 +125,13 @@ TEST_P(LineSlopedTest, StaysWithinHalfAPixelOfTheExactLine) {
     EXPECT_FALSE(drawn.contains({Centre + d.dx, Centre + d.dy}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOctant, LineSlopedTest,
-                         testing::Values(Direction{"ShallowRightDown", 9, 4},
-                                         Direction{"SteepRightDown", 3, 8}, Direction{"SteepLeftDown", -2, 9},
-                                         Direction{"ShallowLeftDown", -9, 5},
-                                         Direction{"ShallowLeftUp", -8, -3},
-                                         Direction{"SteepLeftUp", -4, -10}, Direction{"SteepRightUp", 1, -9},
-                                         Direction{"ShallowRightUp", 10, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryOctant, LineSlopedTest,
+    testing::Values(CDirection{"ShallowRightDown", 9, 4}, CDirection{"SteepRightDown", 3, 8},
+                    CDirection{"SteepLeftDown", -2, 9}, CDirection{"ShallowLeftDown", -9, 5},
+                    CDirection{"ShallowLeftUp", -8, -3}, CDirection{"SteepLeftUp", -4, -10},
+                    CDirection{"SteepRightUp", 1, -9}, CDirection{"ShallowRightUp", 10, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineTest, ShallowLineRoundsToTheNearestRow) {
     // Exact rows at x = 0..4: 0, 0.4, 0.8, 1.2, 1.6.
@@ -161,10 +162,12 @@ TEST_F(LineTest, LinesAreClippedToTheSurface) {
     line(4, -30, 4, 100);
     line(-3, 17, 4, 24); // enters at (0, 20) and leaves at once
     PixelSet expected;
-    for (int x = 0; x < Size; ++x)
+    for (int x = 0; x < Size; ++x) {
         expected.emplace(x, 3);
-    for (int y = 0; y < Size; ++y)
+    }
+    for (int y = 0; y < Size; ++y) {
         expected.emplace(4, y);
+    }
     expected.emplace(0, 20);
     EXPECT_EQ(drawnPixels(), expected);
 }

@@ -23,17 +23,17 @@ std::string header(char tracks) {
 }
 const std::string track = std::string("MTrk\0\0\0\x04\0\xFF\x2F\0", 12);
 
-struct ProblemCase {
+struct CProblemCase {
     const char* name;
     std::string bytes;
     std::string problem;
 };
 
-void PrintTo(const ProblemCase& test, std::ostream* out) {
+void PrintTo(const CProblemCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MidiFileCheckProblem : public testing::TestWithParam<ProblemCase> {};
+class MidiFileCheckProblem : public testing::TestWithParam<CProblemCase> {};
 
 TEST_P(MidiFileCheckProblem, NamesWhatIsWrong) {
     EXPECT_EQ(problemOf(GetParam().bytes), GetParam().problem);
@@ -42,26 +42,26 @@ TEST_P(MidiFileCheckProblem, NamesWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MidiFileCheckProblem,
     testing::Values(
-        ProblemCase{"Empty", "", "is empty"}, ProblemCase{"Text", "hi-lines=3/", "is not a MIDI file"},
-        ProblemCase{"RiffWave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "is not a MIDI file"},
-        ProblemCase{"HeaderCutShort", std::string("MThd\0\0\0\x06\0\x01", 10),
-                    "is damaged: its header is cut short"},
-        ProblemCase{"NoTracks", header(0) + track, "is damaged: it has no tracks"},
-        ProblemCase{"HeaderOnly", header(1), "is damaged: it has fewer tracks than its header names"},
-        ProblemCase{"SecondTrackMissing", header(2) + track,
-                    "is damaged: it has fewer tracks than its header names"},
-        ProblemCase{"TrackCutShort", header(1) + track.substr(0, 10), "is damaged: it ends inside a track"},
-        ProblemCase{"TrackLongerThanFile", header(1) + std::string("MTrk\0\0\xFF\xFF\x90", 9),
-                    "is damaged: it ends inside a track"},
-        ProblemCase{"Whole", header(1) + track, ""},
+        CProblemCase{"Empty", "", "is empty"}, CProblemCase{"Text", "hi-lines=3/", "is not a MIDI file"},
+        CProblemCase{"RiffWave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "is not a MIDI file"},
+        CProblemCase{"HeaderCutShort", std::string("MThd\0\0\0\x06\0\x01", 10),
+                     "is damaged: its header is cut short"},
+        CProblemCase{"NoTracks", header(0) + track, "is damaged: it has no tracks"},
+        CProblemCase{"HeaderOnly", header(1), "is damaged: it has fewer tracks than its header names"},
+        CProblemCase{"SecondTrackMissing", header(2) + track,
+                     "is damaged: it has fewer tracks than its header names"},
+        CProblemCase{"TrackCutShort", header(1) + track.substr(0, 10), "is damaged: it ends inside a track"},
+        CProblemCase{"TrackLongerThanFile", header(1) + std::string("MTrk\0\0\xFF\xFF\x90", 9),
+                     "is damaged: it ends inside a track"},
+        CProblemCase{"Whole", header(1) + track, ""},
         // Chunks of unknown types are skipped; bytes after the last track do no harm.
-        ProblemCase{"UnknownChunkSkipped",
-                    header(1) +
-                        std::string("XYZW\0\0\0\x02"
-                                    "ab",
-                                    10) +
-                        track + "junk",
-                    ""}),
+        CProblemCase{"UnknownChunkSkipped",
+                     header(1) +
+                         std::string("XYZW\0\0\0\x02"
+                                     "ab",
+                                     10) +
+                         track + "junk",
+                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiFileCheckProblem, OurMusicIsWhole) {

@@ -37,7 +37,7 @@ constexpr double SilenceLevel = 2.0; // the synthesiser's dither is +-1
 // ---------------------------------------------------------------------------
 // Standard MIDI Files, written byte by byte.
 
-struct MidiEvent {
+struct CMidiEvent {
     std::uint32_t tick; // absolute
     std::vector<std::uint8_t> bytes;
 };
@@ -51,15 +51,15 @@ void putBigEndian(std::string& out, std::uint32_t value, int bytes) {
 // A format-0 file: one track with the tempo, the events (sorted by tick) and
 // the end of track at endTick.
 std::string makeMidiFile(std::uint16_t division, std::uint32_t microsecondsPerQuarter,
-                         std::vector<MidiEvent> events, std::uint32_t endTick) {
+                         std::vector<CMidiEvent> events, std::uint32_t endTick) {
     std::stable_sort(events.begin(), events.end(),
-                     [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
+                     [](const CMidiEvent& a, const CMidiEvent& b) { return a.tick < b.tick; });
     std::string track;
     putVarLength(track, 0);
     track += "\xFF\x51\x03";
     putBigEndian(track, microsecondsPerQuarter, 3);
     std::uint32_t now = 0;
-    for (const MidiEvent& event : events) {
+    for (const CMidiEvent& event : events) {
         putVarLength(track, event.tick - now);
         now = event.tick;
         track.append(event.bytes.begin(), event.bytes.end());
@@ -77,7 +77,7 @@ std::string makeMidiFile(std::uint16_t division, std::uint32_t microsecondsPerQu
     return file + track;
 }
 
-void addNote(std::vector<MidiEvent>& events, std::uint32_t on, std::uint32_t off, std::uint8_t key,
+void addNote(std::vector<CMidiEvent>& events, std::uint32_t on, std::uint32_t off, std::uint8_t key,
              std::uint8_t velocity) {
     events.push_back({on, {0x90, key, velocity}});
     events.push_back({off, {0x80, key, 0}});
@@ -90,7 +90,7 @@ void addNote(std::vector<MidiEvent>& events, std::uint32_t on, std::uint32_t off
 constexpr double SongSeconds = 1.0;
 
 std::string makeTestSong() {
-    std::vector<MidiEvent> events;
+    std::vector<CMidiEvent> events;
     events.push_back({0, {0xC0, 0}}); // acoustic grand piano
     for (std::uint8_t key : {60, 64, 67}) {
         addNote(events, 0, 192, key, 110);
@@ -174,7 +174,7 @@ public:
         return (aa == 0 || bb == 0) ? 0.0 : ab / std::sqrt(aa * bb);
     }
 
-    struct Match {
+    struct CMatch {
         std::size_t at = 0;
         double correlation = -1.0; // over the whole stretch
     };
@@ -182,10 +182,10 @@ public:
     // Where the `count` frames from `reference` sound again, starting
     // between frames `from` and `to`: first in coarse steps over the start
     // of the stretch, then frame by frame around the best step.
-    Match findAgain(std::size_t reference, std::size_t count, std::size_t from,
-                    std::size_t to = SIZE_MAX) const {
+    CMatch findAgain(std::size_t reference, std::size_t count, std::size_t from,
+                     std::size_t to = SIZE_MAX) const {
         const std::size_t probe = count / 4;
-        Match best;
+        CMatch best;
         double bestProbe = -1.0;
         auto tryAt = [&](std::size_t at) {
             const double c = correlation(reference, at, probe);
@@ -212,7 +212,7 @@ private:
 // ---------------------------------------------------------------------------
 // Notices as the UI thread would receive them.
 
-struct Notice {
+struct CNotice {
     std::uint32_t message;
     platform::WParam wParam;
     platform::LParam lParam;
@@ -235,14 +235,14 @@ public:
         return changed.wait_for(lock, timeout, [&] { return successCount() >= count; });
     }
 
-    std::vector<Notice> all() const {
+    std::vector<CNotice> all() const {
         std::lock_guard lock(mutex);
         return notices;
     }
 
-    std::vector<Notice> successes() const {
-        std::vector<Notice> result;
-        for (const Notice& notice : all()) {
+    std::vector<CNotice> successes() const {
+        std::vector<CNotice> result;
+        for (const CNotice& notice : all()) {
             if (notice.wParam == platform::MCI_NOTIFY_SUCCESSFUL) {
                 result.push_back(notice);
             }
@@ -252,14 +252,14 @@ public:
 
 private:
     std::size_t successCount() const {
-        return static_cast<std::size_t>(std::count_if(notices.begin(), notices.end(), [](const Notice& n) {
+        return static_cast<std::size_t>(std::count_if(notices.begin(), notices.end(), [](const CNotice& n) {
             return n.wParam == platform::MCI_NOTIFY_SUCCESSFUL;
         }));
     }
 
     mutable std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Notice> notices;
+    std::vector<CNotice> notices;
 };
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -348,7 +348,7 @@ TEST_F(MidiPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
         std::this_thread::sleep_for(1000ms);
         EXPECT_TRUE(notices.successes().empty());
     }
-    const std::vector<Notice> all = notices.all();
+    const std::vector<CNotice> all = notices.all();
     ASSERT_EQ(all.size(), 1U);
     EXPECT_EQ(all[0].message, platform::MM_MCINOTIFY);
     EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_ABORTED);
@@ -368,7 +368,7 @@ TEST_F(MidiPlayer, StopSilencesAtOnceAndPostsNoSuccess) {
 // The end of the song posts success at the song's musical end, whatever the
 // output: the real one, the dummy one the player falls back to when no
 // output opens, and without instruments.
-struct EndCase {
+struct CEndCase {
     const char* name;
     const char* driver;
     bool unwritableOutput; // the disk driver starts but its device cannot open
@@ -376,14 +376,14 @@ struct EndCase {
     bool audible; // whether the recording must hold the song
 };
 
-void PrintTo(const EndCase& test, std::ostream* out) {
+void PrintTo(const CEndCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MidiPlayerEnd : public MidiPlayer, public testing::WithParamInterface<EndCase> {};
+class MidiPlayerEnd : public MidiPlayer, public testing::WithParamInterface<CEndCase> {};
 
 TEST_P(MidiPlayerEnd, PostsSuccessAtTheMusicalEnd) {
-    const EndCase& test = GetParam();
+    const CEndCase& test = GetParam();
     useAudioDriver(test.driver);
     if (test.unwritableOutput) {
         ::setenv("SDL_DISKAUDIOFILE", scratch.path("no-such-folder/output.raw").c_str(), 1);
@@ -403,7 +403,7 @@ TEST_P(MidiPlayerEnd, PostsSuccessAtTheMusicalEnd) {
         ASSERT_TRUE(notices.waitForSuccess(1, 3s));
         // Nothing else follows by itself.
         std::this_thread::sleep_for(300ms);
-        const std::vector<Notice> all = notices.all();
+        const std::vector<CNotice> all = notices.all();
         ASSERT_EQ(all.size(), 1U);
         EXPECT_EQ(all[0].message, platform::MM_MCINOTIFY);
         EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
@@ -426,11 +426,11 @@ TEST_P(MidiPlayerEnd, PostsSuccessAtTheMusicalEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, MidiPlayerEnd,
-                         testing::Values(EndCase{"DiskOutput", "disk", false, true, true},
-                                         EndCase{"UnknownDriver", "no-such-driver", false, true, false},
-                                         EndCase{"OutputThatCannotOpen", "disk", true, true, false},
-                                         EndCase{"NoSoundFont", "disk", false, false, false}),
-                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+                         testing::Values(CEndCase{"DiskOutput", "disk", false, true, true},
+                                         CEndCase{"UnknownDriver", "no-such-driver", false, true, false},
+                                         CEndCase{"OutputThatCannotOpen", "disk", true, true, false},
+                                         CEndCase{"NoSoundFont", "disk", false, false, false}),
+                         [](const testing::TestParamInfo<CEndCase>& info) { return info.param.name; });
 
 TEST_F(MidiPlayer, NewerPlaySupersedesAndStartsOver) {
     CMidiPlayer player(notices.sink());
@@ -441,7 +441,7 @@ TEST_F(MidiPlayer, NewerPlaySupersedesAndStartsOver) {
     const auto replayed = Clock::now();
     ASSERT_TRUE(notices.waitForSuccess(1, 3s));
     std::this_thread::sleep_for(200ms);
-    const std::vector<Notice> all = notices.all();
+    const std::vector<CNotice> all = notices.all();
     ASSERT_EQ(all.size(), 2U);
     EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUPERSEDED);
     EXPECT_EQ(all[1].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
@@ -463,7 +463,7 @@ TEST_F(MidiPlayer, LoopsAtTheMusicalEnd) {
         }
         std::this_thread::sleep_for(700ms);
     }
-    const std::vector<Notice> all = notices.all();
+    const std::vector<CNotice> all = notices.all();
     ASSERT_EQ(all.size(), 3U);
     EXPECT_EQ(all[0].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(all[1].wParam, platform::MCI_NOTIFY_SUCCESSFUL);
@@ -474,7 +474,7 @@ TEST_F(MidiPlayer, LoopsAtTheMusicalEnd) {
     ASSERT_TRUE(first.has_value());
     std::size_t round = *first;
     for (int repeat = 1; repeat <= 2; ++repeat) {
-        const CRecording::Match again =
+        const CRecording::CMatch again =
             output.findAgain(*first, Rate / 2, round + Rate / 2, round + Rate * 3 / 2);
         EXPECT_GT(again.correlation, 0.9) << "repeat " << repeat;
         const double period = static_cast<double>(again.at - round) / Rate;
@@ -489,7 +489,7 @@ TEST_F(MidiPlayer, LoopsAtTheMusicalEnd) {
 // end, as the game does: a pass through it lasts a second all the same, so that its restarts
 // cost no more than a normal song's.
 TEST_F(MidiPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
-    std::vector<MidiEvent> events;
+    std::vector<CMidiEvent> events;
     addNote(events, 0, 480, 60, 100);
     writeBytes(scratch.path("bgm.mid"), makeMidiFile(480, 1, events, 960));
     CMidiPlayer player(notices.sink());
@@ -504,7 +504,7 @@ TEST_F(MidiPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
         }
     }
     player.close();
-    const std::vector<Notice> successes = notices.successes();
+    const std::vector<CNotice> successes = notices.successes();
     ASSERT_FALSE(successes.empty());
     EXPECT_LE(successes.size(), 4U);
     EXPECT_GE(secondsBetween(played, successes.front().at), 0.8);
@@ -512,16 +512,16 @@ TEST_F(MidiPlayer, APassThroughASongOfAlmostNoLengthLastsASecond) {
 
 // A restart sounds like the first play: the half-second after it matches the
 // song's first half-second, wherever the previous play had come to.
-struct RestartCase {
+struct CRestartCase {
     const char* name;
     bool stopFirst;
 };
 
-void PrintTo(const RestartCase& test, std::ostream* out) {
+void PrintTo(const CRestartCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MidiPlayerRestart : public MidiPlayer, public testing::WithParamInterface<RestartCase> {};
+class MidiPlayerRestart : public MidiPlayer, public testing::WithParamInterface<CRestartCase> {};
 
 TEST_P(MidiPlayerRestart, StartsFromTheVeryBeginning) {
     {
@@ -543,19 +543,20 @@ TEST_P(MidiPlayerRestart, StartsFromTheVeryBeginning) {
     ASSERT_GT(output.frames(), *first + 2 * halfSecond);
 
     // The song's opening sounds again, past the opening itself.
-    const CRecording::Match again = output.findAgain(*first, halfSecond, *first + Rate * 3 / 10);
+    const CRecording::CMatch again = output.findAgain(*first, halfSecond, *first + Rate * 3 / 10);
     // The whole half-second matches, waveform and level.
     EXPECT_GT(again.correlation, 0.9);
     EXPECT_NEAR(output.rms(again.at, halfSecond) / output.rms(*first, halfSecond), 1.0, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MidiPlayerRestart,
-                         testing::Values(RestartCase{"WhilePlaying", false}, RestartCase{"AfterStop", true}),
-                         [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+                         testing::Values(CRestartCase{"WhilePlaying", false},
+                                         CRestartCase{"AfterStop", true}),
+                         [](const testing::TestParamInfo<CRestartCase>& info) { return info.param.name; });
 
 // Files the player cannot play: it stays silent, posts no success, and every
 // operation goes on without harm.
-struct BadFileCase {
+struct CBadFileCase {
     const char* name;
     bool create;
     std::string bytes;
@@ -563,14 +564,14 @@ struct BadFileCase {
     bool folder = false; // a folder of that name instead of a file
 };
 
-void PrintTo(const BadFileCase& test, std::ostream* out) {
+void PrintTo(const CBadFileCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class MidiPlayerBadFile : public MidiPlayer, public testing::WithParamInterface<BadFileCase> {};
+class MidiPlayerBadFile : public MidiPlayer, public testing::WithParamInterface<CBadFileCase> {};
 
 TEST_P(MidiPlayerBadFile, StaysSilent) {
-    const BadFileCase& test = GetParam();
+    const CBadFileCase& test = GetParam();
     std::filesystem::remove(scratch.path("bgm.mid"));
     if (test.folder) {
         std::filesystem::create_directory(scratch.path("bgm.mid"));
@@ -598,18 +599,18 @@ TEST_P(MidiPlayerBadFile, StaysSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MidiPlayerBadFile,
-    testing::Values(BadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
-                    BadFileCase{"Empty", true, "", "bgm.mid is empty"},
-                    BadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
-                    BadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16),
-                                "bgm.mid is not a MIDI file"},
-                    BadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
-                                "bgm.mid is damaged: it has fewer tracks than its header names"},
-                    BadFileCase{"BrokenTrack", true,
-                                std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
-                                "bgm.mid is damaged: it ends inside a track"},
-                    BadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
-    [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+    testing::Values(CBadFileCase{"Missing", false, "", "cannot read bgm.mid: No such file or directory"},
+                    CBadFileCase{"Empty", true, "", "bgm.mid is empty"},
+                    CBadFileCase{"Text", true, "name=value/\n", "bgm.mid is not a MIDI file"},
+                    CBadFileCase{"RiffWave", true, std::string("RIFF\x24\0\0\0WAVEfmt ", 16),
+                                 "bgm.mid is not a MIDI file"},
+                    CBadFileCase{"HeaderOnly", true, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14),
+                                 "bgm.mid is damaged: it has fewer tracks than its header names"},
+                    CBadFileCase{"BrokenTrack", true,
+                                 std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\xFF\xFF\x90", 23),
+                                 "bgm.mid is damaged: it ends inside a track"},
+                    CBadFileCase{"Folder", false, "", "bgm.mid is a folder, not a MIDI file", true}),
+    [](const testing::TestParamInfo<CBadFileCase>& info) { return info.param.name; });
 
 // SDL's audio thread of an open device wakes every buffer, paused or not,
 // so an idle game must have none. The dummy driver stands for a real output

@@ -41,16 +41,16 @@ bool isPipe(int descriptor) {
     return ::fstat(descriptor, &open) == 0 && S_ISFIFO(open.st_mode);
 }
 
-struct ClosedCase {
+struct CClosedCase {
     const char* name;
     std::vector<int> closed;
 };
 
-void PrintTo(const ClosedCase& test, std::ostream* out) {
+void PrintTo(const CClosedCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-class StandardStreamsClosed : public testing::TestWithParam<ClosedCase> {};
+class StandardStreamsClosed : public testing::TestWithParam<CClosedCase> {};
 
 // Each closed one of 0, 1 and 2 ends up on /dev/null, an open one (here a pipe) is left as it
 // was, and the next file opened gets a number above 2.
@@ -58,22 +58,25 @@ TEST_P(StandardStreamsClosed, AreReopenedOnNullDeviceAndOthersKept) {
     const std::vector<int> closed = GetParam().closed;
     const int result = inChild([&closed] {
         int ends[2];
-        if (::pipe(ends) != 0)
+        if (::pipe(ends) != 0) {
             return 10;
+        }
         for (int descriptor = 0; descriptor <= 2; ++descriptor) {
             ::dup2(ends[1], descriptor);
         }
         ::close(ends[0]);
         ::close(ends[1]);
-        for (const int descriptor : closed)
+        for (const int descriptor : closed) {
             ::close(descriptor);
+        }
 
         platform::reopenClosedStandardStreams();
 
         for (int descriptor = 0; descriptor <= 2; ++descriptor) {
             const bool wasClosed = std::find(closed.begin(), closed.end(), descriptor) != closed.end();
-            if (wasClosed ? !isNullDevice(descriptor) : !isPipe(descriptor))
+            if (wasClosed ? !isNullDevice(descriptor) : !isPipe(descriptor)) {
                 return 20 + descriptor;
+            }
         }
         const int next = ::open("/dev/null", O_RDONLY);
         return next > 2 ? 0 : 30;
@@ -82,9 +85,9 @@ TEST_P(StandardStreamsClosed, AreReopenedOnNullDeviceAndOthersKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardStreams, StandardStreamsClosed,
-                         testing::Values(ClosedCase{"All", {0, 1, 2}}, ClosedCase{"ErrorOnly", {2}},
-                                         ClosedCase{"InputAndError", {0, 2}}, ClosedCase{"OutputOnly", {1}},
-                                         ClosedCase{"None", {}}),
+                         testing::Values(CClosedCase{"All", {0, 1, 2}}, CClosedCase{"ErrorOnly", {2}},
+                                         CClosedCase{"InputAndError", {0, 2}}, CClosedCase{"OutputOnly", {1}},
+                                         CClosedCase{"None", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Standard error on a pipe whose reader has gone: writing does not end the process, standard
@@ -93,14 +96,16 @@ TEST(StandardStreams, ErrorWithoutReaderIsSilencedAndNothingEnds) {
     const int result = inChild([] {
         platform::ignoreBrokenPipes();
         int ends[2];
-        if (::pipe(ends) != 0)
+        if (::pipe(ends) != 0) {
             return 10;
+        }
         ::dup2(ends[1], STDERR_FILENO);
         ::close(ends[1]);
         ::close(ends[0]);
         platform::writeStandardError("nobody reads this\n");
-        if (!isNullDevice(STDERR_FILENO))
+        if (!isNullDevice(STDERR_FILENO)) {
             return 20;
+        }
         platform::tellPlayer("nor this");
         platform::writeStandardError("nor this\n");
         return 0;

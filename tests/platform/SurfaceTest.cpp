@@ -74,29 +74,31 @@ protected:
     CBrush brush{BrushColour};
 };
 
-struct RectangleCase {
+struct CRectangleCase {
     const char* name;
     int left, top, right, bottom;
 };
 
-std::ostream& operator<<(std::ostream& out, const RectangleCase& c) {
+std::ostream& operator<<(std::ostream& out, const CRectangleCase& c) {
     return out << c.name;
 }
 
-class SurfaceRectangleTest : public SurfaceDrawingTest, public testing::WithParamInterface<RectangleCase> {};
+class SurfaceRectangleTest : public SurfaceDrawingTest, public testing::WithParamInterface<CRectangleCase> {};
 
 // The colour the rule gives a pixel: outline on the first and last column and row of the
 // covered span, brush inside, untouched outside.
 ColourRef expectedRectanglePixel(int x, int y, int left, int top, int right, int bottom) {
-    if (x < left || x >= right || y < top || y >= bottom)
+    if (x < left || x >= right || y < top || y >= bottom) {
         return Background;
-    if (x == left || x == right - 1 || y == top || y == bottom - 1)
+    }
+    if (x == left || x == right - 1 || y == top || y == bottom - 1) {
         return PenColour;
+    }
     return BrushColour;
 }
 
 TEST_P(SurfaceRectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
-    const RectangleCase& c = GetParam();
+    const CRectangleCase& c = GetParam();
     dc.rectangle(c.left, c.top, c.right, c.bottom);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
@@ -108,25 +110,25 @@ TEST_P(SurfaceRectangleTest, CoversTheHalfOpenSpanWithOutlineAndFill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, SurfaceRectangleTest,
-    testing::Values(RectangleCase{"ZeroWidth", 3, 3, 3, 8}, RectangleCase{"ZeroHeight", 3, 3, 8, 3},
-                    RectangleCase{"OnePixel", 4, 5, 5, 6}, RectangleCase{"TwoByTwo", 4, 5, 6, 7},
-                    RectangleCase{"OneWide", 4, 2, 5, 9}, RectangleCase{"OneHigh", 2, 4, 10, 5},
-                    RectangleCase{"ThreeByThree", 6, 6, 9, 9}, RectangleCase{"Larger", 2, 3, 12, 10},
-                    RectangleCase{"TopLeftEdge", 0, 0, 4, 4}, RectangleCase{"BottomRightEdge", 12, 8, 16, 12},
-                    RectangleCase{"OutsideTopLeft", -2, -3, 4, 5},
-                    RectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
-                    RectangleCase{"WholeBuffer", 0, 0, 16, 12},
-                    RectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
-                    RectangleCase{"FarOutside", 20, 20, 30, 30},
-                    RectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
+    testing::Values(
+        CRectangleCase{"ZeroWidth", 3, 3, 3, 8}, CRectangleCase{"ZeroHeight", 3, 3, 8, 3},
+        CRectangleCase{"OnePixel", 4, 5, 5, 6}, CRectangleCase{"TwoByTwo", 4, 5, 6, 7},
+        CRectangleCase{"OneWide", 4, 2, 5, 9}, CRectangleCase{"OneHigh", 2, 4, 10, 5},
+        CRectangleCase{"ThreeByThree", 6, 6, 9, 9}, CRectangleCase{"Larger", 2, 3, 12, 10},
+        CRectangleCase{"TopLeftEdge", 0, 0, 4, 4}, CRectangleCase{"BottomRightEdge", 12, 8, 16, 12},
+        CRectangleCase{"OutsideTopLeft", -2, -3, 4, 5}, CRectangleCase{"OutsideBottomRight", 13, 9, 20, 30},
+        CRectangleCase{"WholeBuffer", 0, 0, 16, 12}, CRectangleCase{"BeyondTheBuffer", -5, -5, 100, 100},
+        CRectangleCase{"FarOutside", 20, 20, 30, 30},
+        CRectangleCase{"Extremes", INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceDrawingTest, SmallRectanglesAreAllOutline) {
     dc.rectangle(1, 1, 2, 2);
     EXPECT_EQ(surface.pixel(1, 1), PenColour);
     dc.rectangle(5, 5, 7, 7);
-    for (const auto& [x, y] : {std::pair{5, 5}, {6, 5}, {5, 6}, {6, 6}})
+    for (const auto& [x, y] : {std::pair{5, 5}, {6, 5}, {5, 6}, {6, 6}}) {
         EXPECT_EQ(surface.pixel(x, y), PenColour);
+    }
     dc.rectangle(9, 5, 12, 8);
     EXPECT_EQ(surface.pixel(10, 6), BrushColour);
     EXPECT_EQ(surface.pixel(12, 6), Background);
@@ -134,9 +136,11 @@ TEST_F(SurfaceDrawingTest, SmallRectanglesAreAllOutline) {
 
 TEST_F(SurfaceDrawingTest, SwappedEdgesCoverTheSameSpan) {
     dc.rectangle(8, 6, 3, 2);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
             ASSERT_EQ(surface.pixel(x, y), expectedRectanglePixel(x, y, 3, 2, 8, 6)) << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(SurfaceDrawingTest, SelectReturnsThePreviousObjectAndNullChangesNothing) {
@@ -191,21 +195,25 @@ class CReferenceSurface {
 public:
     CReferenceSurface(int width, int height, std::mt19937& random)
         : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {
-        for (Pixel& pixel : pixels)
+        for (Pixel& pixel : pixels) {
             pixel = static_cast<Pixel>(random());
+        }
     }
 
     void put(long long x, long long y, Pixel value) {
-        if (x >= 0 && y >= 0 && x < width && y < height)
+        if (x >= 0 && y >= 0 && x < width && y < height) {
             pixels[static_cast<std::size_t>(y) * width + x] = value;
+        }
     }
     Pixel at(long long x, long long y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
     void frameRect(long long left, long long top, long long right, long long bottom, Pixel edge,
                    Pixel inside) {
-        for (long long y = top; y < bottom; ++y)
-            for (long long x = left; x < right; ++x)
+        for (long long y = top; y < bottom; ++y) {
+            for (long long x = left; x < right; ++x) {
                 put(x, y, x == left || x == right - 1 || y == top || y == bottom - 1 ? edge : inside);
+            }
+        }
     }
     void blendMask(long long x, long long y, const std::vector<std::uint8_t>& mask, int maskWidth,
                    int maskRows, Pixel source) {
@@ -214,8 +222,9 @@ public:
                 const unsigned c = mask[static_cast<std::size_t>(row) * maskWidth + column];
                 const long long px = x + column;
                 const long long py = y + row;
-                if (c == 0 || px < 0 || py < 0 || px >= width || py >= height)
+                if (c == 0 || px < 0 || py < 0 || px >= width || py >= height) {
                     continue;
+                }
                 Pixel blended = 0;
                 for (int shift : {16, 8, 0}) {
                     const Pixel s = (source >> shift) & 0xFF;
@@ -240,21 +249,21 @@ void expectSamePixels(const CSurface& surface, const CReferenceSurface& referenc
     }
 }
 
-struct RandomSurfaceCase {
+struct CRandomSurfaceCase {
     const char* name;
     int width;
     int height;
     int operations;
 };
 
-std::ostream& operator<<(std::ostream& out, const RandomSurfaceCase& c) {
+std::ostream& operator<<(std::ostream& out, const CRandomSurfaceCase& c) {
     return out << c.name;
 }
 
-class SurfaceRandomStoresTest : public testing::TestWithParam<RandomSurfaceCase> {};
+class SurfaceRandomStoresTest : public testing::TestWithParam<CRandomSurfaceCase> {};
 
 TEST_P(SurfaceRandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
-    const RandomSurfaceCase& c = GetParam();
+    const CRandomSurfaceCase& c = GetParam();
     std::mt19937 random(20261218u + static_cast<unsigned>(c.width));
     CReferenceSurface reference(c.width, c.height, random);
     CSurface surface(c.width, c.height);
@@ -305,32 +314,36 @@ TEST_P(SurfaceRandomStoresTest, RectanglesAndMasksMatchThePixelByPixelRules) {
         }
         }
         expectSamePixels(surface, reference, what);
-        if (testing::Test::HasFatalFailure())
+        if (testing::Test::HasFatalFailure()) {
             return;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceRandomStoresTest,
-                         testing::Values(RandomSurfaceCase{"Tiny", 3, 2, 400},
-                                         RandomSurfaceCase{"Narrow", 1, 40, 400},
-                                         RandomSurfaceCase{"Small", 37, 23, 2000},
-                                         RandomSurfaceCase{"CellSized", 250, 500, 300},
-                                         RandomSurfaceCase{"Large", 1080, 600, 60}),
+                         testing::Values(CRandomSurfaceCase{"Tiny", 3, 2, 400},
+                                         CRandomSurfaceCase{"Narrow", 1, 40, 400},
+                                         CRandomSurfaceCase{"Small", 37, 23, 2000},
+                                         CRandomSurfaceCase{"CellSized", 250, 500, 300},
+                                         CRandomSurfaceCase{"Large", 1080, 600, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every source, target and coverage value of one channel: the blend is the rounded quotient.
 TEST(SurfaceBlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
     constexpr int Values = 256;
     std::vector<std::uint8_t> mask(Values * Values);
-    for (int target = 0; target < Values; ++target)
-        for (int coverage = 0; coverage < Values; ++coverage)
+    for (int target = 0; target < Values; ++target) {
+        for (int coverage = 0; coverage < Values; ++coverage) {
             mask[static_cast<std::size_t>(target) * Values + coverage] = static_cast<std::uint8_t>(coverage);
+        }
+    }
     CSurface surface(Values, Values);
     for (unsigned source = 0; source < Values; ++source) {
         for (int target = 0; target < Values; ++target) {
             const auto t = static_cast<std::uint8_t>(target);
-            for (int coverage = 0; coverage < Values; ++coverage)
+            for (int coverage = 0; coverage < Values; ++coverage) {
                 surface.setPixel(coverage, target, platform::pixelOf(rgb(t, t, t)));
+            }
         }
         const auto s = static_cast<std::uint8_t>(source);
         surface.blendMask(0, 0, mask.data(), Values, Values, rgb(s, 0, 255 - s));
@@ -355,12 +368,12 @@ TEST(SurfaceBlendTest, EachChannelIsTheRoundedWeightedMeanForEveryValue) {
 TEST(SurfaceClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
     // x, y, width, height, sourceX, sourceY
     using Area = std::vector<std::int32_t>;
-    struct Case {
+    struct CCase {
         const char* what;
         Area asked;
         Area clipped;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {"inside both", {5, 6, 20, 10, 30, 20}, {5, 6, 20, 10, 30, 20}},
         {"source left of its origin", {10, 0, 20, 10, -5, 0}, {15, 0, 15, 10, 0, 0}},
         {"source above its origin", {0, 10, 20, 10, 0, -4}, {0, 14, 20, 6, 0, 0}},
@@ -370,7 +383,7 @@ TEST(SurfaceClipCopy, CutsWhatLiesOutsideTheSourceOrTheTarget) {
         {"past the target's bottom edge", {0, 35, 20, 10, 0, 0}, {0, 35, 20, 5, 0, 0}},
     };
     const CSurface source(100, 50);
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         Area a = c.asked;
         EXPECT_TRUE(platform::clipCopy(a[0], a[1], a[2], a[3], a[4], a[5], source, 80, 40)) << c.what;
         EXPECT_EQ(a, c.clipped) << c.what;

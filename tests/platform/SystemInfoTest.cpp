@@ -20,26 +20,26 @@ TEST(SystemInfoMemoryStatus, TotalExceedsAvailableWhichIsAboveZero) {
 }
 
 TEST(SystemInfoMemoryStatus, MemoryTableIsReadInBytesPreferringTheKernelsEstimate) {
-    constexpr std::string_view table = "MemTotal:       16308200 kB\n"
+    constexpr std::string_view Table = "MemTotal:       16308200 kB\n"
                                        "MemFree:         1000000 kB\n"
                                        "MemAvailable:   12000000 kB\n"
                                        "Buffers:          200000 kB\n"
                                        "Cached:          3000000 kB\n";
     CMemoryStatus status;
-    ASSERT_TRUE(platform::parseMemInfo(table, status));
+    ASSERT_TRUE(platform::parseMemInfo(Table, status));
     EXPECT_EQ(status.totalPhysical, 16308200ull * 1024);
     EXPECT_EQ(status.availablePhysical, 12000000ull * 1024);
 }
 
 TEST(SystemInfoMemoryStatus, WithoutTheEstimateFreeBuffersAndCacheCount) {
     // Older kernels; "SwapCached" must not be taken for "Cached".
-    constexpr std::string_view table = "MemTotal:        2048000 kB\n"
+    constexpr std::string_view Table = "MemTotal:        2048000 kB\n"
                                        "MemFree:          100000 kB\n"
                                        "Buffers:           20000 kB\n"
                                        "SwapCached:       999999 kB\n"
                                        "Cached:           300000 kB\n";
     CMemoryStatus status;
-    ASSERT_TRUE(platform::parseMemInfo(table, status));
+    ASSERT_TRUE(platform::parseMemInfo(Table, status));
     EXPECT_EQ(status.totalPhysical, 2048000ull * 1024);
     EXPECT_EQ(status.availablePhysical, 420000ull * 1024);
 }

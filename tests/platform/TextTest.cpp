@@ -69,22 +69,22 @@ TEST(TextFontTest, AMissingFaceGivesNoFont) {
     EXPECT_EQ(CFont::create(record), nullptr);
 }
 
-struct MetricsCase {
+struct CMetricsCase {
     int height;
     int ascent, descent;
     int aveCharWidth;
 };
 
-std::ostream& operator<<(std::ostream& out, const MetricsCase& c) {
+std::ostream& operator<<(std::ostream& out, const CMetricsCase& c) {
     return out << "height " << c.height;
 }
 
-class TextFontMetricsTest : public testing::TestWithParam<MetricsCase> {};
+class TextFontMetricsTest : public testing::TestWithParam<CMetricsCase> {};
 
 // usWinAscent 1825, usWinDescent 443 and xAvgCharWidth 1124 of 2048 units, scaled and
 // rounded. At 16 pixels the face's own rounded ascender would say 15.
 TEST_P(TextFontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
-    const MetricsCase& c = GetParam();
+    const CMetricsCase& c = GetParam();
     const auto font = requireFont(hudFontRecord(c.height));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->metrics().ascent, c.ascent);
@@ -94,27 +94,27 @@ TEST_P(TextFontMetricsTest, AscentDescentAndAverageWidthComeFromTheOs2Table) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmSizes, TextFontMetricsTest,
-                         testing::Values(MetricsCase{-12, 11, 3, 7}, MetricsCase{-16, 14, 3, 9},
-                                         MetricsCase{-36, 32, 8, 20}, MetricsCase{-51, 45, 11, 28},
+                         testing::Values(CMetricsCase{-12, 11, 3, 7}, CMetricsCase{-16, 14, 3, 9},
+                                         CMetricsCase{-36, 32, 8, 20}, CMetricsCase{-51, 45, 11, 28},
                                          // A positive height asks for the cell: em 12 and em 36.
-                                         MetricsCase{14, 11, 3, 7}, MetricsCase{40, 32, 8, 20}));
+                                         CMetricsCase{14, 11, 3, 7}, CMetricsCase{40, 32, 8, 20}));
 
-struct ExtentCase {
+struct CExtentCase {
     const char* text;
     int height;
     TextExtent extent;
 };
 
-std::ostream& operator<<(std::ostream& out, const ExtentCase& c) {
+std::ostream& operator<<(std::ostream& out, const CExtentCase& c) {
     return out << '"' << c.text << "\" at " << -c.height;
 }
 
-class TextExtentTest : public testing::TestWithParam<ExtentCase> {};
+class TextExtentTest : public testing::TestWithParam<CExtentCase> {};
 
 // Sums of the hinted advances of Liberation Serif in the pinned hinting mode; another face
 // gives other widths.
 TEST_P(TextExtentTest, MatchesTheMetricCompatibleSerif) {
-    const ExtentCase& c = GetParam();
+    const CExtentCase& c = GetParam();
     const auto font = requireFont(hudFontRecord(c.height));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->extent(c.text), c.extent);
@@ -122,11 +122,11 @@ TEST_P(TextExtentTest, MatchesTheMetricCompatibleSerif) {
 
 INSTANTIATE_TEST_SUITE_P(
     HudTexts, TextExtentTest,
-    testing::Values(ExtentCase{"QUADS", -12, {43, 14}}, ExtentCase{"LINES", -12, {34, 14}},
-                    ExtentCase{"PAUSE", -12, {39, 14}}, ExtentCase{"VARNEL  KODRAX", -12, {108, 14}},
-                    ExtentCase{"QUADS", -36, {124, 40}}, ExtentCase{"LINES", -36, {102, 40}},
-                    ExtentCase{"PAUSE", -36, {114, 40}}, ExtentCase{"VARNEL  KODRAX", -36, {318, 40}},
-                    ExtentCase{"", -12, {0, 14}}));
+    testing::Values(CExtentCase{"QUADS", -12, {43, 14}}, CExtentCase{"LINES", -12, {34, 14}},
+                    CExtentCase{"PAUSE", -12, {39, 14}}, CExtentCase{"VARNEL  KODRAX", -12, {108, 14}},
+                    CExtentCase{"QUADS", -36, {124, 40}}, CExtentCase{"LINES", -36, {102, 40}},
+                    CExtentCase{"PAUSE", -36, {114, 40}}, CExtentCase{"VARNEL  KODRAX", -36, {318, 40}},
+                    CExtentCase{"", -12, {0, 14}}));
 
 TEST(TextFontTest, BoldWeightPicksTheBoldFace) {
     const auto regular = requireFont(hudFontRecord(-36));
@@ -152,20 +152,21 @@ protected:
         dc.setTextColour(Ink);
     }
 
-    struct InkBox {
+    struct CInkBox {
         int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // right and bottom inclusive
         int pixels = 0;
         int fullPixels = 0;
     };
 
     // Where the pixels differ from the background; each must be a blend of background and ink.
-    InkBox findInk(const CSurface& target) const {
-        InkBox box;
+    CInkBox findInk(const CSurface& target) const {
+        CInkBox box;
         for (int y = 0; y < target.height(); ++y) {
             for (int x = 0; x < target.width(); ++x) {
                 const ColourRef colour = target.pixel(x, y);
-                if (colour == Background)
+                if (colour == Background) {
                     continue;
+                }
                 expectBlendOfBackgroundAndInk(colour, x, y);
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);
@@ -195,31 +196,31 @@ protected:
 };
 
 TEST_F(TextDrawingTest, InkLandsInsideTheExtentBoxInTheTextColour) {
-    constexpr int x = 30, y = 20;
+    constexpr int X = 30, Y = 20;
     const TextExtent extent = dc.textExtent("QUADS");
-    dc.textOut(x, y, "QUADS");
-    const InkBox ink = findInk(surface);
-    EXPECT_GE(ink.left, x);
-    EXPECT_GE(ink.top, y);
-    EXPECT_LT(ink.right, x + extent.cx);
-    EXPECT_LT(ink.bottom, y + extent.cy);
+    dc.textOut(X, Y, "QUADS");
+    const CInkBox ink = findInk(surface);
+    EXPECT_GE(ink.left, X);
+    EXPECT_GE(ink.top, Y);
+    EXPECT_LT(ink.right, X + extent.cx);
+    EXPECT_LT(ink.bottom, Y + extent.cy);
     EXPECT_GT(ink.fullPixels, 100);
     EXPECT_GT(ink.pixels, ink.fullPixels); // anti-aliased edges
 }
 
 TEST_F(TextDrawingTest, CapitalsStandOnTheBaselineAscentPixelsBelowTheTop) {
-    constexpr int x = 30, y = 20;
-    dc.textOut(x, y, "LINES");
-    const InkBox ink = findInk(surface);
-    const int baseline = y + font->metrics().ascent;
+    constexpr int X = 30, Y = 20;
+    dc.textOut(X, Y, "LINES");
+    const CInkBox ink = findInk(surface);
+    const int baseline = Y + font->metrics().ascent;
     EXPECT_EQ(ink.bottom, baseline - 1);
     // The capitals' height is about 0.66 em above the baseline.
     EXPECT_NEAR(baseline - ink.top, 0.66 * 36, 2.0);
 }
 
 TEST_F(TextDrawingTest, TextPartlyOutsideIsClippedExactly) {
-    constexpr int shiftX = 100, shiftY = 50;
-    CSurface wide(400 + shiftX, 100 + shiftY);
+    constexpr int ShiftX = 100, ShiftY = 50;
+    CSurface wide(400 + ShiftX, 100 + ShiftY);
     wide.fill(Background);
     CDrawContext wideDc;
     wideDc.selectSurface(&wide);
@@ -231,10 +232,12 @@ TEST_F(TextDrawingTest, TextPartlyOutsideIsClippedExactly) {
     const int x = (250 - dc.textExtent("VARNEL  KODRAX").cx) / 2;
     ASSERT_LT(x, 0);
     dc.textOut(x, -20, "VARNEL  KODRAX");
-    wideDc.textOut(x + shiftX, -20 + shiftY, "VARNEL  KODRAX");
-    for (int py = 0; py < surface.height(); ++py)
-        for (int px = 0; px < surface.width(); ++px)
-            ASSERT_EQ(surface.pixel(px, py), wide.pixel(px + shiftX, py + shiftY)) << px << ", " << py;
+    wideDc.textOut(x + ShiftX, -20 + ShiftY, "VARNEL  KODRAX");
+    for (int py = 0; py < surface.height(); ++py) {
+        for (int px = 0; px < surface.width(); ++px) {
+            ASSERT_EQ(surface.pixel(px, py), wide.pixel(px + ShiftX, py + ShiftY)) << px << ", " << py;
+        }
+    }
     EXPECT_GT(findInk(surface).pixels, 0);
 }
 
@@ -248,10 +251,11 @@ TEST_F(TextDrawingTest, OpaqueTextFillsItsBoxWithTheBackgroundColour) {
     for (int y = 0; y < surface.height(); ++y) {
         for (int x = 0; x < surface.width(); ++x) {
             const bool inside = x >= 10 && x < 10 + extent.cx && y >= 10 && y < 10 + extent.cy;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(surface.pixel(x, y), rgb(0, 0, 0)) << x << ", " << y;
-            else
+            } else {
                 expectBlendOfBackgroundAndInk(surface.pixel(x, y), x, y);
+            }
         }
     }
 }

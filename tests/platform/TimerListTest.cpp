@@ -87,12 +87,12 @@ TEST(TimerListRules, TicksComeInTheOrderTheTimersWereSetAndAKilledOneNever) {
 
 // Intervals are clamped as the classic timers clamp them.
 TEST(TimerListRules, IntervalsAreClampedToTheSystemsLimits) {
-    struct Case {
+    struct CCase {
         std::uint32_t asked;
         std::uint32_t kept;
     };
-    const Case cases[] = {{0, 10}, {1, 10}, {10, 10}, {16, 16}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
-    for (const Case& c : cases) {
+    const CCase cases[] = {{0, 10}, {1, 10}, {10, 10}, {16, 16}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
+    for (const CCase& c : cases) {
         CTimerList timers;
         timers.set(window, 1, c.asked, nullptr, 0);
         EXPECT_EQ(timers.interval(window, 1), std::optional<std::uint32_t>(c.kept)) << c.asked;

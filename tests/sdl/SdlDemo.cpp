@@ -28,14 +28,14 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* demoTitle = "Varnel Kodrax demo";
-constexpr int cell = 25; // sizes snap to whole cells, as the game's do
-constexpr ColourRef background = rgb(16, 24, 48);
-constexpr ColourRef frameColour = rgb(240, 200, 40);
-constexpr ColourRef pointerColour = rgb(200, 60, 60);
-constexpr ColourRef stickColour = rgb(60, 200, 90);
-constexpr ColourRef textColour = rgb(255, 255, 255);
-constexpr std::int32_t modifierShift = 16;
+constexpr const char* DemoTitle = "Varnel Kodrax demo";
+constexpr int Cell = 25; // sizes snap to whole cells, as the game's do
+constexpr ColourRef Background = rgb(16, 24, 48);
+constexpr ColourRef FrameColour = rgb(240, 200, 40);
+constexpr ColourRef PointerColour = rgb(200, 60, 60);
+constexpr ColourRef StickColour = rgb(60, 200, 90);
+constexpr ColourRef TextColour = rgb(255, 255, 255);
+constexpr std::int32_t ModifierShift = 16;
 
 void report(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -48,23 +48,26 @@ public:
     CVirtualStick() {
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
         const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
-        if (index >= 0)
+        if (index >= 0) {
             handle = SDL_JoystickOpen(index);
+        }
     }
     ~CVirtualStick() {
         if (handle != nullptr) {
             const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
             SDL_JoystickClose(handle);
             for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-                if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                if (SDL_JoystickGetDeviceInstanceID(i) == id) {
                     SDL_JoystickDetachVirtual(i);
+                }
             }
         }
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
     void push(bool right) {
-        if (handle != nullptr)
+        if (handle != nullptr) {
             SDL_JoystickSetVirtualAxis(handle, 0, right ? 32767 : 0);
+        }
     }
 
 private:
@@ -76,8 +79,8 @@ public:
     std::unique_ptr<CVirtualStick> stick;
 
     void init(CAppWindow*, CWindowSettings* settings) override {
-        settings->setTitle(demoTitle);
-        settings->setSize(10 * cell, 20 * cell);
+        settings->setTitle(DemoTitle);
+        settings->setSize(10 * Cell, 20 * Cell);
         settings->setTimerInterval(500);
         settings->setPosition(CAppWindow::PositionCentre, CAppWindow::PositionCentre);
         LogFont description;
@@ -88,20 +91,20 @@ public:
 
     void draw(CAppWindow* app, CDrawContext* dc) override {
         const Size size = app->getClientSize();
-        dc->surface()->fill(background);
-        const CPen framePen(frameColour);
-        const CBrush none(background);
+        dc->surface()->fill(Background);
+        const CPen framePen(FrameColour);
+        const CBrush none(Background);
         dc->selectPen(&framePen);
         dc->selectBrush(&none);
         dc->rectangle(0, 0, size.width, size.height);
-        const CPen pointerPen(pointerColour);
-        const CBrush pointerBrush(pointerColour);
+        const CPen pointerPen(PointerColour);
+        const CBrush pointerBrush(PointerColour);
         dc->selectPen(&pointerPen);
         dc->selectBrush(&pointerBrush);
         dc->rectangle(pointer.x - 3, pointer.y - 3, pointer.x + 4, pointer.y + 4);
         if (joystickActive) {
-            const CPen stickPen(stickColour);
-            const CBrush stickBrush(stickColour);
+            const CPen stickPen(StickColour);
+            const CBrush stickBrush(StickColour);
             dc->selectPen(&stickPen);
             dc->selectBrush(&stickBrush);
             dc->rectangle(size.width - 20, 10, size.width - 10, 20);
@@ -109,7 +112,7 @@ public:
         if (font) {
             dc->selectFont(font.get());
             dc->setBackgroundMode(BackgroundMode::Transparent);
-            dc->setTextColour(textColour);
+            dc->setTextColour(TextColour);
             dc->textOut(8, 8, "ticks " + std::to_string(ticks));
             dc->textOut(8, 24, "key " + std::to_string(lastKey));
         }
@@ -126,7 +129,7 @@ public:
         if (key == VK_TAB) {
             app->cycleFrameStyle();
             report("frame " + std::to_string(app->getFrameStyle()));
-        } else if ((key == 'Q' && modifier == modifierShift) || key == VK_ESCAPE) {
+        } else if ((key == 'Q' && modifier == ModifierShift) || key == VK_ESCAPE) {
             app->close();
             return;
         } else if (key == 'M') {
@@ -139,8 +142,9 @@ public:
     }
 
     void onKeyUp(CAppWindow*, std::int32_t key, std::int32_t) override {
-        if (key == 'J' && stick)
+        if (key == 'J' && stick) {
             stick->push(false);
+        }
     }
 
     void shutdown(CAppWindow*) override { report("shutdown"); }
@@ -166,8 +170,8 @@ public:
     }
 
     void layout(CAppWindow*, WParam, Point*, Size* clientSize) override {
-        clientSize->width = std::max(cell, (clientSize->width + cell / 2) / cell * cell);
-        clientSize->height = std::max(cell, (clientSize->height + cell / 2) / cell * cell);
+        clientSize->width = std::max(Cell, (clientSize->width + Cell / 2) / Cell * Cell);
+        clientSize->height = std::max(Cell, (clientSize->height + Cell / 2) / Cell * Cell);
     }
 
     void onMinMaxInfo(CAppWindow*, Point*, Point*, Point*, Point*) override {}

@@ -24,18 +24,19 @@
 
 namespace {
 
-constexpr const char* demoTitle = "Varnel Kodrax demo";
-constexpr int idleSeconds = 3;
+constexpr const char* DemoTitle = "Varnel Kodrax demo";
+constexpr int IdleSeconds = 3;
 // Processor share allowed while the demo idles (its timers still tick).
-constexpr double idleShareLimit = 0.03;
+constexpr double IdleShareLimit = 0.03;
 
 // The demo as a child process; what it writes to its standard output comes back line by line.
 class CDemoProcess {
 public:
     bool start(bool virtualJoystick) {
         std::vector<std::string> arguments = {VK_SDL_DEMO_PATH};
-        if (virtualJoystick)
+        if (virtualJoystick) {
             arguments.emplace_back("--virtual-joystick");
+        }
         CChildCommand command;
         command.arguments = std::move(arguments);
         command.input = CChildStream::inherited();
@@ -56,16 +57,18 @@ public:
         };
         for (std::string got; output.readLine(got, left());) {
             lines.push_back(got);
-            if (got == line)
+            if (got == line) {
                 return true;
+            }
         }
         return false;
     }
 
     std::string heard() const {
         std::string all;
-        for (const std::string& l : lines)
+        for (const std::string& l : lines) {
             all += l + " | ";
+        }
         return all;
     }
 
@@ -77,10 +80,12 @@ public:
         std::string field;
         long ticks = 0;
         for (int index = 3; fields >> field; ++index) {
-            if (index == 14 || index == 15)
+            if (index == 14 || index == 15) {
                 ticks += std::stol(field);
-            if (index == 15)
+            }
+            if (index == 15) {
                 break;
+            }
         }
         return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
@@ -90,8 +95,9 @@ public:
     // The exit code once the demo has ended by itself, or nothing.
     std::optional<int> waitExit(int timeoutMs) {
         const std::optional<CChildExit> end = process.waitExit(timeoutMs);
-        if (!end)
+        if (!end) {
             return std::nullopt;
+        }
         return end->exited() ? end->code : -1000;
     }
 
@@ -112,7 +118,7 @@ protected:
         ASSERT_TRUE(server.start(GetParam())) << server.reason();
         ASSERT_TRUE(demo.start(true));
         ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
-        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+        for (int i = 0; i < 100 && (window = findWindowByTitle(DemoTitle)) == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(window, 0u);
@@ -134,8 +140,9 @@ protected:
         runCommand("xdotool mousemove " + at(before, x, y) + " mousedown 1");
         for (int step = 1; step <= 40; ++step) {
             runCommand("xdotool mousemove " + at(before, x + 5 * step, y + 6 * step) + " sleep 0.03");
-            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width)
+            if (step >= 8 && windowGeometry(window).value_or(before).width > before.width) {
                 break;
+            }
         }
         runCommand("xdotool mouseup 1");
     }
@@ -145,8 +152,9 @@ protected:
         CXGeometry g;
         for (int i = 0; i < 40; ++i) {
             g = windowGeometry(window).value_or(CXGeometry{});
-            if (g.x == x && g.y == y)
+            if (g.x == x && g.y == y) {
                 break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return g;
@@ -328,11 +336,11 @@ TEST_P(SdlDemoManaged, AMaximiseTheListenerRefusesIsNotCarriedOut) {
 
 TEST_P(SdlDemo, CostsNearlyNothingWhileIdle) {
     const double before = demo.cpuSeconds();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
     const double used = demo.cpuSeconds() - before;
-    RecordProperty("idle_cpu_share", std::to_string(used / idleSeconds));
-    std::printf("idle processor share: %.4f\n", used / idleSeconds);
-    EXPECT_LT(used / idleSeconds, idleShareLimit);
+    RecordProperty("idle_cpu_share", std::to_string(used / IdleSeconds));
+    std::printf("idle processor share: %.4f\n", used / IdleSeconds);
+    EXPECT_LT(used / IdleSeconds, IdleShareLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SdlDemo, ::testing::Bool(), managerName);
@@ -363,13 +371,14 @@ protected:
         bool ready = false;
         for (int i = 0; i < 200 && !ready; ++i) {
             ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-            if (!ready)
+            if (!ready) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
         ASSERT_TRUE(ready) << "openbox did not start";
         ASSERT_TRUE(demo.start(false));
         ASSERT_TRUE(demo.waitFor("ready", 8000)) << demo.heard();
-        for (int i = 0; i < 100 && (window = findWindowByTitle(demoTitle)) == 0; ++i) {
+        for (int i = 0; i < 100 && (window = findWindowByTitle(DemoTitle)) == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(window, 0u);
@@ -380,8 +389,9 @@ protected:
         demo.stop();
         manager.finish();
         server.stop();
-        if (!directory.empty())
+        if (!directory.empty()) {
             std::filesystem::remove_all(directory);
+        }
     }
 
     CXServer server;

@@ -8,7 +8,7 @@
 using namespace platform;
 
 namespace {
-constexpr const char* testClassName = "sdl-test-window";
+constexpr const char* TestClassName = "sdl-test-window";
 }
 
 CSdlDisplayTest* CSdlDisplayTest::current = nullptr;
@@ -29,7 +29,7 @@ void CSdlDisplayTest::makeSystem() {
     WindowClass windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.procedure = recordingProcedure;
-    windowClass.className = testClassName;
+    windowClass.className = TestClassName;
     ASSERT_TRUE(system->registerClass(windowClass));
 }
 
@@ -80,10 +80,11 @@ LResult CSdlDisplayTest::recordingProcedure(WindowHandle window, std::uint32_t m
 WindowHandle CSdlDisplayTest::makeWindow(const std::string& title, std::uint32_t style, int x, int y,
                                          int clientWidth, int clientHeight, bool show) {
     const Rect outer = system->adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, style, false, 0);
-    const WindowHandle window = system->createWindow(0, testClassName, title, style, x, y, outer.width(),
+    const WindowHandle window = system->createWindow(0, TestClassName, title, style, x, y, outer.width(),
                                                      outer.height(), nullptr, nullptr, nullptr);
-    if (window == nullptr || !show)
+    if (window == nullptr || !show) {
         return window;
+    }
     system->showWindow(window, SW_SHOW);
     // The frame is known once the window has been shown: place it again with it.
     const Rect framed = system->adjustWindowRect(Rect{0, 0, clientWidth, clientHeight}, style, false, 0);
@@ -96,8 +97,9 @@ void CSdlDisplayTest::runFor(std::uint32_t ms) {
     const std::uintptr_t id = system->setTimer(nullptr, 0, ms, nullptr);
     Message message;
     while (system->getMessage(message)) {
-        if (message.message == WM_TIMER && message.window == nullptr && message.wParam == id)
+        if (message.message == WM_TIMER && message.window == nullptr && message.wParam == id) {
             break;
+        }
         system->translateMessage(message);
         system->dispatchMessage(message);
     }
@@ -107,8 +109,9 @@ void CSdlDisplayTest::runFor(std::uint32_t ms) {
 bool CSdlDisplayTest::runUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         runFor(20);
     }
     return true;
@@ -129,8 +132,9 @@ std::optional<CXGeometry> CSdlDisplayTest::settledGeometry(unsigned long window)
 std::vector<CSeenMessage> CSdlDisplayTest::messagesOf(std::uint32_t message) const {
     std::vector<CSeenMessage> out;
     for (const CSeenMessage& m : seen) {
-        if (m.message == message)
+        if (m.message == message) {
             out.push_back(m);
+        }
     }
     return out;
 }

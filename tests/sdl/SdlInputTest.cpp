@@ -86,8 +86,9 @@ TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment) {
             << [&] {
                    std::string all;
                    for (const CSeenMessage& m : seen) {
-                       if (isKeyMessage(m.message))
+                       if (isKeyMessage(m.message)) {
                            all += " " + std::to_string(m.message) + ":" + std::to_string(m.wParam);
+                       }
                    }
                    return all;
                }();
@@ -95,8 +96,9 @@ TEST_P(SdlInput, KeysArriveAsVirtualKeysWithTheModifiersOfTheirMoment) {
 
         const CSeenMessage* down = nullptr;
         for (const CSeenMessage& m : seen) {
-            if (isKeyMessage(m.message) && m.wParam == static_cast<WParam>(c.virtualKey) && down == nullptr)
+            if (isKeyMessage(m.message) && m.wParam == static_cast<WParam>(c.virtualKey) && down == nullptr) {
                 down = &m;
+            }
         }
         ASSERT_NE(down, nullptr) << c.keys;
         EXPECT_EQ(down->message, c.message) << c.keys;
@@ -122,15 +124,17 @@ TEST_P(SdlInput, AHeldKeyRepeatsAsFurtherKeyDowns) {
     int downs = 0;
     int ups = 0;
     for (const CSeenMessage& m : seen) {
-        if (m.wParam != 'D')
+        if (m.wParam != 'D') {
             continue;
+        }
         if (m.message == WM_KEYDOWN) {
             // Repeats say that the key was down before.
             EXPECT_EQ((m.lParam >> 30) & 1, downs == 0 ? 0 : 1);
             ++downs;
         }
-        if (m.message == WM_KEYUP)
+        if (m.message == WM_KEYUP) {
             ++ups;
+        }
     }
     EXPECT_GE(downs, 3);
     EXPECT_EQ(ups, 1);
@@ -143,10 +147,12 @@ TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags) {
     ASSERT_TRUE(geometry);
     // Capture while a button is held, as the shell does.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
             system->setCapture(w);
-        if (message == WM_LBUTTONUP || message == WM_RBUTTONUP)
+        }
+        if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) {
             system->releaseCapture();
+        }
         return std::nullopt;
     };
     auto at = [&](int x, int y) {
@@ -182,8 +188,9 @@ TEST_P(SdlInput, MouseButtonsAndMovesArriveInClientCoordinatesWithTheirFlags) {
             EXPECT_EQ(m.wParam, MK_LBUTTON);
             EXPECT_TRUE(m.leftButton);
         }
-        if (xFromLParam(m.lParam) == -3 && yFromLParam(m.lParam) == 60)
+        if (xFromLParam(m.lParam) == -3 && yFromLParam(m.lParam) == 60) {
             sawOutside = true;
+        }
     }
     EXPECT_TRUE(sawInside);
     EXPECT_TRUE(sawOutside) << "a captured pointer left of the window has a negative x";
@@ -244,8 +251,9 @@ TEST_P(SdlInput, AltF4AsksTheWindowToClose) {
     runFor(100);
     bool refuse = true;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message == WM_CLOSE && refuse)
+        if (message == WM_CLOSE && refuse) {
             return 0;
+        }
         return std::nullopt;
     };
     runCommand("xdotool key alt+F4");

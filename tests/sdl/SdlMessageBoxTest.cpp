@@ -17,12 +17,12 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uintptr_t gameTimer = 128;
-constexpr std::uintptr_t pollTimer = 1;
-constexpr const char* boxCaption = "Finish";
-constexpr std::uint32_t buttonOutline = 0x0078D7; // the OK button's frame
-constexpr int ticksBeforeClosing = 6;
-constexpr int ticksBeforeGivingUp = 200;
+constexpr std::uintptr_t GameTimer = 128;
+constexpr std::uintptr_t PollTimer = 1;
+constexpr const char* BoxCaption = "Finish";
+constexpr std::uint32_t ButtonOutline = 0x0078D7; // the OK button's frame
+constexpr int TicksBeforeClosing = 6;
+constexpr int TicksBeforeGivingUp = 200;
 
 int polls = 0;
 void countPoll(WindowHandle, std::uint32_t, std::uintptr_t, std::uint32_t) {
@@ -48,19 +48,23 @@ std::vector<CInkLine> inkLines(const CPicture& picture) {
         int right = -1;
         bool outline = false;
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == buttonOutline)
+            if (picture.at(x, y) == ButtonOutline) {
                 outline = true;
-            if (isInk(picture.at(x, y)))
+            }
+            if (isInk(picture.at(x, y))) {
                 right = x;
+            }
         }
-        if (outline)
+        if (outline) {
             break;
+        }
         if (right < 0) {
             inLine = false;
             continue;
         }
-        if (!inLine)
+        if (!inLine) {
             lines.push_back(CInkLine{y, y, right});
+        }
         inLine = true;
         lines.back().bottom = y;
         lines.back().right = std::max(lines.back().right, right);
@@ -98,30 +102,32 @@ TEST_P(SdlMessageBox, IsADialogOfItsOwnerAndLinesTabbedValuesUp) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
     const unsigned long ownerWindow = xWindow("owner");
-    system->setTimer(owner, gameTimer, 50, nullptr);
+    system->setTimer(owner, GameTimer, 50, nullptr);
 
     int ticks = 0;
     std::string properties;
     std::optional<CPicture> picture;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
-        if (ticks == ticksBeforeClosing) {
-            const unsigned long box = findWindowByTitle(boxCaption);
+        if (ticks == TicksBeforeClosing) {
+            const unsigned long box = findWindowByTitle(BoxCaption);
             properties =
                 runCommand("xprop -id " + std::to_string(box) +
                            " WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS");
             picture = windowPicture(box);
             runCommand("xdotool key Return");
         }
-        if (ticks == ticksBeforeGivingUp)
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     system->messageBox(owner, "     lines:\t8 / 8\n     quads:\t8 / 8\n\t8 / 8\n" + shortLabel + "\t8 / 8",
-                       boxCaption, MB_OK);
-    ASSERT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Return";
+                       BoxCaption, MB_OK);
+    ASSERT_LT(ticks, TicksBeforeGivingUp) << "the box did not close on Return";
 
     char ownerId[32];
     std::snprintf(ownerId, sizeof ownerId, "0x%lx", ownerWindow);
@@ -160,8 +166,8 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
     ASSERT_NE(owner, nullptr);
     const auto ownerGeometry = settledGeometry(xWindow("owner"));
     ASSERT_TRUE(ownerGeometry);
-    system->setTimer(owner, gameTimer, 50, nullptr);
-    system->setTimer(owner, pollTimer, 40, countPoll);
+    system->setTimer(owner, GameTimer, 50, nullptr);
+    system->setTimer(owner, PollTimer, 40, countPoll);
     polls = 0;
 
     int ticks = 0;
@@ -169,31 +175,33 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
     std::optional<CXGeometry> boxGeometry;
     std::vector<std::uint32_t> boxPixels;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
-        if (boxOpen && ticks == ticksBeforeClosing) {
-            boxGeometry = windowGeometry(findWindowByTitle(boxCaption));
+        if (boxOpen && ticks == TicksBeforeClosing) {
+            boxGeometry = windowGeometry(findWindowByTitle(BoxCaption));
             if (boxGeometry) {
                 boxPixels =
                     screenPixels(boxGeometry->x, boxGeometry->y, boxGeometry->width, boxGeometry->height);
             }
             runCommand("xdotool key Return");
         }
-        if (ticks == ticksBeforeGivingUp)
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1); // never hang the test
+        }
         return 0;
     };
 
     boxOpen = true;
     seen.clear();
-    EXPECT_EQ(system->messageBox(owner, "LINES\t12\nQUADS\t3", boxCaption, MB_OK), IDOK);
+    EXPECT_EQ(system->messageBox(owner, "LINES\t12\nQUADS\t3", BoxCaption, MB_OK), IDOK);
     boxOpen = false;
 
-    EXPECT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Return";
-    EXPECT_GE(ticks, ticksBeforeClosing);
-    EXPECT_GE(polls, ticksBeforeClosing - 1) << "callback timers go on while the box is open";
-    EXPECT_EQ(findWindowByTitle(boxCaption), 0u);
+    EXPECT_LT(ticks, TicksBeforeGivingUp) << "the box did not close on Return";
+    EXPECT_GE(ticks, TicksBeforeClosing);
+    EXPECT_GE(polls, TicksBeforeClosing - 1) << "callback timers go on while the box is open";
+    EXPECT_EQ(findWindowByTitle(BoxCaption), 0u);
 
     ASSERT_TRUE(boxGeometry) << "the box was not on the screen";
     // Centred over the owner (both have the same frame).
@@ -208,32 +216,35 @@ TEST_P(SdlMessageBox, ShowsOverItsOwnerKeepsTimersRunningAndClosesOnReturn) {
         return std::count(boxPixels.begin(), boxPixels.end(), colour);
     };
     EXPECT_GT(count(0x000000), 20);
-    EXPECT_GT(count(buttonOutline), 2 * 75);
+    EXPECT_GT(count(ButtonOutline), 2 * 75);
 }
 
 TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
-    system->setTimer(owner, gameTimer, 50, nullptr);
+    system->setTimer(owner, GameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
         if (ticks == 3) {
             // Input meant for the owner while the box is up.
             system->postMessage(owner, WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(5, 5));
             system->postMessage(owner, WM_CLOSE, 0, 0);
         }
-        if (ticks == 6)
+        if (ticks == 6) {
             runCommand("xdotool key Escape");
-        if (ticks == ticksBeforeGivingUp)
+        }
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     seen.clear();
-    system->messageBox(owner, "text", boxCaption, MB_OK);
-    EXPECT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Escape";
+    system->messageBox(owner, "text", BoxCaption, MB_OK);
+    EXPECT_LT(ticks, TicksBeforeGivingUp) << "the box did not close on Escape";
     EXPECT_TRUE(messagesOf(WM_LBUTTONDOWN).empty());
     EXPECT_TRUE(messagesOf(WM_CLOSE).empty()) << "not while the box is open";
     runFor(100);
@@ -249,38 +260,43 @@ TEST_P(SdlMessageBox, OwnerInputIsDroppedAndItsCloseWaitsWhileTheBoxIsOpen) {
 TEST_P(SdlMessageBox, SendsNoEventToAnyWindowWhileOpenOrClosing) {
     const WindowHandle owner = makeWindow("owner", WS_OVERLAPPEDWINDOW, 200, 150, 300, 300);
     ASSERT_NE(owner, nullptr);
-    system->setTimer(owner, gameTimer, 50, nullptr);
+    system->setTimer(owner, GameTimer, 50, nullptr);
     int ticks = 0;
     onMessage = [&](WindowHandle, std::uint32_t message, WParam wParam, LParam) -> std::optional<LResult> {
-        if (message != WM_TIMER || wParam != gameTimer)
+        if (message != WM_TIMER || wParam != GameTimer) {
             return std::nullopt;
+        }
         ++ticks;
-        if (ticks == 4)
-            runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(boxCaption)) +
+        if (ticks == 4) {
+            runCommand("xdotool mousemove --window " + std::to_string(findWindowByTitle(BoxCaption)) +
                        " 5 5 key shift");
-        if (ticks == 8)
+        }
+        if (ticks == 8) {
             runCommand("xdotool key Return");
-        if (ticks == ticksBeforeGivingUp)
+        }
+        if (ticks == TicksBeforeGivingUp) {
             system->postQuitMessage(1);
+        }
         return 0;
     };
     resetEventsSentToWindows();
-    system->messageBox(owner, "text", boxCaption, MB_OK);
-    EXPECT_LT(ticks, ticksBeforeGivingUp) << "the box did not close on Return";
+    system->messageBox(owner, "text", BoxCaption, MB_OK);
+    EXPECT_LT(ticks, TicksBeforeGivingUp) << "the box did not close on Return";
     runFor(200);
     EXPECT_EQ(eventsSentToWindows(), 0);
 
     // The only timer left is due long after the message is posted.
-    system->killTimer(owner, gameTimer);
-    system->setTimer(owner, gameTimer, 5000, nullptr);
+    system->killTimer(owner, GameTimer);
+    system->setTimer(owner, GameTimer, 5000, nullptr);
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         system->postMessage(owner, WM_USER + 7, 0, 0);
     });
     platform::Message got;
     const auto start = std::chrono::steady_clock::now();
-    while (system->getMessage(got) && got.message != WM_USER + 7)
+    while (system->getMessage(got) && got.message != WM_USER + 7) {
         system->dispatchMessage(got);
+    }
     poster.join();
     EXPECT_EQ(got.message, WM_USER + 7u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))

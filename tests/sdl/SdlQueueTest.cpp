@@ -25,8 +25,9 @@ double cpuSeconds() {
 
 int callbackTicks = 0;
 void countCallback(WindowHandle, std::uint32_t message, std::uintptr_t id, std::uint32_t) {
-    if (message == WM_TIMER && id == 7)
+    if (message == WM_TIMER && id == 7) {
         ++callbackTicks;
+    }
 }
 
 class SdlQueue : public CSdlDisplayTest {
@@ -50,8 +51,9 @@ protected:
     int ticksOf(std::uintptr_t id) const {
         int n = 0;
         for (const CSeenMessage& m : seen) {
-            if (m.message == WM_TIMER && m.wParam == id)
+            if (m.message == WM_TIMER && m.wParam == id) {
                 ++n;
+            }
         }
         return n;
     }
@@ -68,8 +70,9 @@ TEST_P(SdlQueue, TimersArePeriodicAndAKilledTimerTicksNoMore) {
     const auto start = std::chrono::steady_clock::now();
     int ticks = 0;
     while (ticks < 6 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-        if (const Message m = next(); m.message == WM_TIMER && m.wParam == 5)
+        if (const Message m = next(); m.message == WM_TIMER && m.wParam == 5) {
             ++ticks;
+        }
     }
     EXPECT_EQ(ticks, 6);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6 * 40 - 10));
@@ -189,12 +192,14 @@ TEST_P(SdlQueue, InputThatCameWhileBusyGoesBeforeADueTickAndBeforeTheQuit) {
                 EXPECT_EQ(m.wParam, static_cast<WParam>('X'));
             }
             order.push_back(m.message);
-            if (!more || m.message == WM_TIMER)
+            if (!more || m.message == WM_TIMER) {
                 break;
+            }
             system->dispatchMessage(m);
         }
-        if (!quit)
+        if (!quit) {
             system->killTimer(window, 5);
+        }
         const auto at = [&](std::uint32_t message) { return std::find(order.begin(), order.end(), message); };
         ASSERT_NE(at(WM_KEYUP), order.end());
         EXPECT_LT(at(WM_KEYDOWN), at(WM_KEYUP));

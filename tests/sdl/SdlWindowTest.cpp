@@ -14,10 +14,10 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t normalFrame = WS_OVERLAPPEDWINDOW;
-constexpr std::uint32_t borderFrame = WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME;
-constexpr std::uint32_t noFrame = WS_VISIBLE | WS_SYSMENU;
-constexpr std::uint8_t inactiveAlpha = 180;
+constexpr std::uint32_t NormalFrame = WS_OVERLAPPEDWINDOW;
+constexpr std::uint32_t BorderFrame = WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME;
+constexpr std::uint32_t NoFrame = WS_VISIBLE | WS_SYSMENU;
+constexpr std::uint8_t InactiveAlpha = 180;
 
 struct CInsets {
     int side;
@@ -34,11 +34,11 @@ CInsets insetsOf(CWindowSystem& ws, std::uint32_t style) {
 using SdlWindow = CSdlDisplayTest;
 
 TEST_P(SdlWindow, ClientAreaHasTheAskedSizeWhereTheFrameIsPlaced) {
-    const WindowHandle window = makeWindow("placed", normalFrame, 100, 80, 250, 500);
+    const WindowHandle window = makeWindow("placed", NormalFrame, 100, 80, 250, 500);
     ASSERT_NE(window, nullptr);
     const auto geometry = settledGeometry(xWindow("placed"));
     ASSERT_TRUE(geometry);
-    const CInsets insets = insetsOf(*system, normalFrame);
+    const CInsets insets = insetsOf(*system, NormalFrame);
 
     EXPECT_EQ(geometry->width, 250);
     EXPECT_EQ(geometry->height, 500);
@@ -61,9 +61,9 @@ TEST_P(SdlWindow, ClientAreaHasTheAskedSizeWhereTheFrameIsPlaced) {
 }
 
 TEST_P(SdlWindow, MovingAndResizingFromCodeReachTheScreenAndTheProcedure) {
-    const WindowHandle window = makeWindow("moved", normalFrame, 50, 60, 200, 300);
+    const WindowHandle window = makeWindow("moved", NormalFrame, 50, 60, 200, 300);
     ASSERT_NE(window, nullptr);
-    const CInsets insets = insetsOf(*system, normalFrame);
+    const CInsets insets = insetsOf(*system, NormalFrame);
     seen.clear();
 
     system->setWindowPos(window, nullptr, 300, 200, 320 + 2 * insets.side, 240 + insets.top + insets.side,
@@ -83,7 +83,7 @@ TEST_P(SdlWindow, MovingAndResizingFromCodeReachTheScreenAndTheProcedure) {
 }
 
 TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
-    const WindowHandle window = makeWindow("picture", normalFrame, 120, 90, 250, 500);
+    const WindowHandle window = makeWindow("picture", NormalFrame, 120, 90, 250, 500);
     ASSERT_NE(window, nullptr);
     CSurface buffer(250, 500);
     for (int y = 0; y < 500; ++y) {
@@ -95,8 +95,9 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     }
     // The window paints the buffer whenever it is asked to, as the shell does.
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
-        if (message != WM_PAINT)
+        if (message != WM_PAINT) {
             return std::nullopt;
+        }
         PaintInfo paint;
         system->beginPaint(w, paint);
         system->copyToWindow(w, 0, 0, 250, 500, buffer, 0, 0);
@@ -113,8 +114,9 @@ TEST_P(SdlWindow, ScreenShowsTheCopiedBufferPixelForPixel) {
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 250; ++x) {
             if (shot[static_cast<std::size_t>(y) * 250 + static_cast<std::size_t>(x)] !=
-                buffer.pixels()[y * buffer.stride() + x])
+                buffer.pixels()[y * buffer.stride() + x]) {
                 ++wrong;
+            }
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -126,39 +128,39 @@ TEST_P(SdlWindow, LosingTheFocusMakesTheWindowTranslucentAndRegainingItOpaque) {
     onMessage = [&](WindowHandle w, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
         if (message == WM_KILLFOCUS) {
             system->setWindowExStyle(w, system->getWindowExStyle(w) | WS_EX_LAYERED);
-            system->setLayeredAttributes(w, 0, inactiveAlpha, LWA_ALPHA);
+            system->setLayeredAttributes(w, 0, InactiveAlpha, LWA_ALPHA);
         } else if (message == WM_SETFOCUS) {
             system->setLayeredAttributes(w, 0, 255, LWA_ALPHA);
             system->setWindowExStyle(w, system->getWindowExStyle(w) & ~WS_EX_LAYERED);
         }
         return std::nullopt;
     };
-    ASSERT_NE(makeWindow("main", normalFrame, 100, 100, 200, 200), nullptr);
+    ASSERT_NE(makeWindow("main", NormalFrame, 100, 100, 200, 200), nullptr);
     const unsigned long main = xWindow("main");
     runCommand("xdotool windowfocus --sync " + std::to_string(main));
     runFor(150);
     EXPECT_FALSE(cardinalProperty(main, "_NET_WM_WINDOW_OPACITY"));
 
-    ASSERT_NE(makeWindow("other", normalFrame, 500, 100, 200, 200), nullptr);
+    ASSERT_NE(makeWindow("other", NormalFrame, 500, 100, 200, 200), nullptr);
     runCommand("xdotool windowfocus --sync " + std::to_string(xWindow("other")));
     ASSERT_TRUE(runUntil([&] { return cardinalProperty(main, "_NET_WM_WINDOW_OPACITY").has_value(); }));
     const std::uint64_t opacity = *cardinalProperty(main, "_NET_WM_WINDOW_OPACITY");
-    EXPECT_NEAR(static_cast<double>(opacity) / 0xFFFFFFFFu * 255.0, inactiveAlpha, 0.5);
+    EXPECT_NEAR(static_cast<double>(opacity) / 0xFFFFFFFFu * 255.0, InactiveAlpha, 0.5);
 
     runCommand("xdotool windowfocus --sync " + std::to_string(main));
     EXPECT_TRUE(runUntil([&] { return !cardinalProperty(main, "_NET_WM_WINDOW_OPACITY").has_value(); }));
 }
 
 TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen) {
-    const WindowHandle window = makeWindow("cycled", normalFrame, 150, 120, 250, 500);
+    const WindowHandle window = makeWindow("cycled", NormalFrame, 150, 120, 250, 500);
     ASSERT_NE(window, nullptr);
     const unsigned long x = xWindow("cycled");
     const auto before = settledGeometry(x);
     ASSERT_TRUE(before);
 
     // The steps the shell takes to change the frame of a window on the screen.
-    std::uint32_t current = normalFrame;
-    for (const std::uint32_t next : {borderFrame, noFrame, normalFrame}) {
+    std::uint32_t current = NormalFrame;
+    for (const std::uint32_t next : {BorderFrame, NoFrame, NormalFrame}) {
         const CInsets oldInsets = insetsOf(*system, current);
         const CInsets newInsets = insetsOf(*system, next);
         const Rect outer = system->getWindowRect(window);
@@ -170,8 +172,9 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen) {
         system->setWindowPos(window, nullptr, nx, ny, 250 + 2 * newInsets.side,
                              500 + newInsets.top + newInsets.side, SWP_NOZORDER | SWP_FRAMECHANGED);
         system->setWindowRegion(window, std::nullopt, true);
-        if (next == normalFrame)
+        if (next == NormalFrame) {
             system->showWindow(window, SW_SHOW);
+        }
         current = next;
 
         const auto after = settledGeometry(x);
@@ -186,14 +189,14 @@ TEST_P(SdlWindow, CyclingTheFrameKeepsTheClientAreaStillOnTheScreen) {
             ASSERT_TRUE(extents);
             const long side = (*extents)[0];
             const long top = (*extents)[2];
-            EXPECT_EQ(side > 0, next != noFrame) << "style " << std::hex << next;
-            EXPECT_EQ(top > side, next == normalFrame) << "style " << std::hex << next;
+            EXPECT_EQ(side > 0, next != NoFrame) << "style " << std::hex << next;
+            EXPECT_EQ(top > side, next == NormalFrame) << "style " << std::hex << next;
         }
     }
 }
 
 TEST_P(SdlWindow, ScreenFiguresAreTheServers) {
-    ASSERT_NE(makeWindow("screen", normalFrame, 10, 10, 100, 100), nullptr);
+    ASSERT_NE(makeWindow("screen", NormalFrame, 10, 10, 100, 100), nullptr);
     EXPECT_EQ(system->systemMetric(SystemMetric::ScreenWidth), 1024);
     EXPECT_EQ(system->systemMetric(SystemMetric::ScreenHeight), 768);
     EXPECT_EQ(system->getWorkArea(), (Rect{0, 0, 1024, 768})); // no panel on this screen
@@ -205,10 +208,10 @@ TEST_P(SdlWindow, ScreenFiguresAreTheServers) {
 
 TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon) {
     // Icon pixels carry their opacity in the top byte.
-    constexpr Pixel opaque = 0xFF000000u;
+    constexpr Pixel Opaque = 0xFF000000u;
     CSurface image(16, 16);
-    image.fillRect(0, 0, 16, 16, opaque | pixelOf(rgb(10, 20, 30)));
-    image.setPixel(15, 15, opaque | pixelOf(rgb(200, 100, 50)));
+    image.fillRect(0, 0, 16, 16, Opaque | pixelOf(rgb(10, 20, 30)));
+    image.setPixel(15, 15, Opaque | pixelOf(rgb(200, 100, 50)));
     image.setPixel(14, 15, pixelOf(rgb(200, 100, 50))); // transparent
     ASSERT_TRUE(system->addIconResource(ResourceName::fromNumber(102), image));
     EXPECT_EQ(system->loadIcon(nullptr, ResourceName::fromNumber(108)), nullptr);
@@ -220,7 +223,7 @@ TEST_P(SdlWindow, TheClassIconBecomesTheWindowIcon) {
     withIcon.icon = icon;
     withIcon.className = "sdl-test-icon";
     ASSERT_TRUE(system->registerClass(withIcon));
-    const WindowHandle window = system->createWindow(0, "sdl-test-icon", "iconic", normalFrame, 10, 10, 100,
+    const WindowHandle window = system->createWindow(0, "sdl-test-icon", "iconic", NormalFrame, 10, 10, 100,
                                                      100, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     system->showWindow(window, SW_SHOW);
@@ -254,6 +257,7 @@ TEST(SdlWindowWithoutDisplay, CreationFailsWithAReason) {
         EXPECT_NE(ws.lastErrorText().find("display"), std::string::npos) << ws.lastErrorText();
     }
     unsetenv("SDL_VIDEODRIVER");
-    if (display != nullptr)
+    if (display != nullptr) {
         setenv("DISPLAY", saved.c_str(), 1);
+    }
 }

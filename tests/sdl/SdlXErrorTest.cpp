@@ -19,13 +19,13 @@ using namespace platform;
 
 namespace {
 
-constexpr int badWindow = 3;
-constexpr int sendEventRequest = 25;
-constexpr int mapWindowRequest = 8;
+constexpr int BadWindowCode = 3;
+constexpr int SendEventRequest = 25;
+constexpr int MapWindowRequest = 8;
 
 std::string expectedLine(int requestCode, unsigned long resource) {
     char info[96];
-    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", badWindow,
+    std::snprintf(info, sizeof info, "error code %d, request code %d, resource id 0x%lx", BadWindowCode,
                   requestCode, resource);
     return std::string(
                "ERROR: X request failed. [ type -] recoverable [ locale -] CSdlWindowSystem [ info -] ") +
@@ -41,12 +41,14 @@ struct CXWindowOfSdl {
 CXWindowOfSdl xWindowOfSdl(const std::string& title) {
     for (Uint32 id = 1; id < 1000; ++id) {
         SDL_Window* sdl = SDL_GetWindowFromID(id);
-        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl))
+        if (sdl == nullptr || title != SDL_GetWindowTitle(sdl)) {
             continue;
+        }
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        if (SDL_GetWindowWMInfo(sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
             break;
+        }
         return CXWindowOfSdl{info.info.x11.display, info.info.x11.window};
     }
     return {};
@@ -61,11 +63,7 @@ void sendWakeup(Display* display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-enum class CRequest {
-    SendEventOnSdlsConnection,
-    MapWindowOnSdlsConnection,
-    SendEventOnAConnectionThenClosed
-};
+enum class Request { SendEventOnSdlsConnection, MapWindowOnSdlsConnection, SendEventOnAConnectionThenClosed };
 
 } // namespace
 
@@ -75,25 +73,26 @@ protected:
     // and the X window that is gone now.
     CXWindowOfSdl goneWindow(const std::string& title) {
         const WindowHandle handle = makeWindow(title, WS_OVERLAPPEDWINDOW, 40, 40, 120, 90, false);
-        if (handle == nullptr)
+        if (handle == nullptr) {
             return {};
+        }
         const CXWindowOfSdl gone = xWindowOfSdl(title);
         system->destroyWindow(handle);
         return gone;
     }
 
     // Makes the request on a window that is gone and waits for the answer.
-    void failRequest(CRequest request, const CXWindowOfSdl& gone) {
+    void failRequest(Request request, const CXWindowOfSdl& gone) {
         switch (request) {
-        case CRequest::SendEventOnSdlsConnection:
+        case Request::SendEventOnSdlsConnection:
             sendWakeup(gone.display, gone.window);
             XSync(gone.display, False);
             break;
-        case CRequest::MapWindowOnSdlsConnection:
+        case Request::MapWindowOnSdlsConnection:
             XMapWindow(gone.display, gone.window);
             XSync(gone.display, False);
             break;
-        case CRequest::SendEventOnAConnectionThenClosed: {
+        case Request::SendEventOnAConnectionThenClosed: {
             // As SDL's wakeup connection at the end: the failure is read only
             // while the connection is closed.
             Display* other = XOpenDisplay(server.display().c_str());
@@ -109,14 +108,14 @@ protected:
 
 TEST_P(SdlXErrors, AFailedRequestOnAWindowThatIsGoneIsReportedAndTheProgramGoesOn) {
     struct CCase {
-        CRequest request;
+        Request request;
         int requestCode;
         const char* name;
     };
     const CCase cases[] = {
-        {CRequest::SendEventOnSdlsConnection, sendEventRequest, "send event on SDL's connection"},
-        {CRequest::MapWindowOnSdlsConnection, mapWindowRequest, "map window on SDL's connection"},
-        {CRequest::SendEventOnAConnectionThenClosed, sendEventRequest, "send event, connection closed"},
+        {Request::SendEventOnSdlsConnection, SendEventRequest, "send event on SDL's connection"},
+        {Request::MapWindowOnSdlsConnection, MapWindowRequest, "map window on SDL's connection"},
+        {Request::SendEventOnAConnectionThenClosed, SendEventRequest, "send event, connection closed"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +146,8 @@ TEST_P(SdlXErrors, EachWindowSystemReportsThemAndXlibsHandlerIsBackAfterwards) {
         const CXWindowOfSdl gone = goneWindow("round " + std::to_string(round));
         ASSERT_NE(gone.display, nullptr);
         CDebugCapture capture;
-        failRequest(CRequest::SendEventOnSdlsConnection, gone);
-        EXPECT_EQ(capture.messages(), std::vector<std::string>{expectedLine(sendEventRequest, gone.window)});
+        failRequest(Request::SendEventOnSdlsConnection, gone);
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{expectedLine(SendEventRequest, gone.window)});
     }
     scope.reset();
     system.reset();

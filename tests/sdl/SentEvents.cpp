@@ -25,10 +25,12 @@ extern "C" Status XSendEvent(Display* display, Window window, Bool propagate, lo
     static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "XSendEvent"));
     bool toRoot = false;
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
-        if (window == RootWindow(display, screen))
+        if (window == RootWindow(display, screen)) {
             toRoot = true;
+        }
     }
-    if (!toRoot)
+    if (!toRoot) {
         ++sentToWindows;
+    }
     return real(display, window, propagate, mask, event);
 }

@@ -12,7 +12,7 @@ using ::testing::Not;
 
 namespace {
 
-const char* const IllegalArgumentLine =
+const char* const illegalArgumentLine =
     "ERR: illegal argument. [ type -] recoverable [ locale -] createBackBuffer() [ info -] "
     "引数に0以下が含まれている為 / 復帰可能\n";
 
@@ -25,7 +25,7 @@ TEST_F(BackBufferTest, ASizeOfNoAreaIsRefusedWithOneDebugLine) {
         CDebugCapture debug;
         window->createBackBuffer(size.width, size.height);
         ASSERT_EQ(debug.messages().size(), 1u);
-        EXPECT_EQ(decodeCp932(debug.messages()[0]), IllegalArgumentLine);
+        EXPECT_EQ(decodeCp932(debug.messages()[0]), illegalArgumentLine);
         EXPECT_EQ(window->backBitmap.get(), before);
     }
 }

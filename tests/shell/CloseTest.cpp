@@ -24,7 +24,7 @@ protected:
     }
 };
 
-const std::set<std::string> CloseCalls = {"killTimer",      "showWindow",     "setWindowRegion",
+const std::set<std::string> closeCalls = {"killTimer",      "showWindow",     "setWindowRegion",
                                           "setWindowStyle", "setWindowPos",   "destroyWindow",
                                           "removeProp",     "postQuitMessage"};
 
@@ -34,7 +34,7 @@ TEST_F(CloseTest, ShutsDownInOrder) {
     std::int32_t styleAtShutdown = -1;
     bool bufferAtShutdown = false;
     listener.onShutdown = [&](CAppWindow* app) {
-        callsAtShutdown = ws.callTexts(CloseCalls);
+        callsAtShutdown = ws.callTexts(closeCalls);
         positionAtShutdown = app->getWindowPosition();
         styleAtShutdown = app->getFrameStyle();
         bufferAtShutdown = window->backDC != nullptr && window->backBitmap != nullptr;
@@ -53,7 +53,7 @@ TEST_F(CloseTest, ShutsDownInOrder) {
     EXPECT_EQ(callsAtShutdown, beforeShutdown);
     std::vector<std::string> all = beforeShutdown;
     all.insert(all.end(), {"destroyWindow()", "removeProp(\"WINDOW_INSTANCE\")", "postQuitMessage(0)"});
-    EXPECT_EQ(ws.callTexts(CloseCalls), all);
+    EXPECT_EQ(ws.callTexts(closeCalls), all);
 
     // The application saves the user's frame style with the normal frame's position.
     EXPECT_EQ(styleAtShutdown, 2);
@@ -94,14 +94,14 @@ TEST_F(CloseTest, AltF4ClosesThroughTheSameSequence) {
 // asked later, which may already have changed.
 TEST_F(CloseTest, DefaultProcedureClosesOnlyOnF4WithTheMessagesOwnAlt) {
     constexpr LParam AltHeld = LParam{1} << 29;
-    struct Case {
+    struct CCase {
         std::int32_t key;
         LParam lParam;
         bool closes;
     };
     // The closing case comes last: the window is gone after it.
-    for (const Case& c :
-         {Case{VK_F4, 1, false}, Case{VK_F10, 1 | AltHeld, false}, Case{VK_F4, 1 | AltHeld, true}}) {
+    for (const CCase& c :
+         {CCase{VK_F4, 1, false}, CCase{VK_F10, 1 | AltHeld, false}, CCase{VK_F4, 1 | AltHeld, true}}) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " lParam " << c.lParam);
         ws.setKeyDown(VK_MENU, false);
         ws.defWindowProc(handle(), WM_SYSKEYDOWN, static_cast<WParam>(c.key), c.lParam);

@@ -140,7 +140,7 @@ TEST_F(CreateAndDispatchNoDisplayTest, FailureToMakeTheWindowIsReportedOnTheDebu
 
 // The dispatch table: which listener call each message makes and what the
 // window procedure answers.
-struct DispatchCase {
+struct CDispatchCase {
     const char* name;
     std::uint32_t message;
     WParam wParam;
@@ -149,10 +149,11 @@ struct DispatchCase {
     LResult result;
 };
 
-class CreateAndDispatchMessageTest : public CShellTest, public ::testing::WithParamInterface<DispatchCase> {};
+class CreateAndDispatchMessageTest : public CShellTest,
+                                     public ::testing::WithParamInterface<CDispatchCase> {};
 
 TEST_P(CreateAndDispatchMessageTest, MessageReachesItsHandler) {
-    const DispatchCase& c = GetParam();
+    const CDispatchCase& c = GetParam();
     ASSERT_TRUE(createWindow());
     listener.events.clear();
     listener.messages.clear();
@@ -174,20 +175,20 @@ TEST_P(CreateAndDispatchMessageTest, MessageReachesItsHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CreateAndDispatchMessageTest,
-    ::testing::Values(DispatchCase{"GameTimer", WM_TIMER, 128, "onTimer", false, 0},
-                      DispatchCase{"OtherTimer", WM_TIMER, 7, "", false, 0},
-                      DispatchCase{"KeyDown", WM_KEYDOWN, 'A', "onKeyDown 65 0", false, 0},
-                      DispatchCase{"KeyUp", WM_KEYUP, 'A', "onKeyUp 65 0", false, 0},
-                      DispatchCase{"Maximize", WM_SYSCOMMAND, SC_MAXIMIZE, "onMaximize", false, 0},
-                      DispatchCase{"OtherSysCommand", WM_SYSCOMMAND, SC_KEYMENU, "", true, 0},
-                      DispatchCase{"SysKey", WM_SYSKEYDOWN, 'X', "", true, 0},
-                      DispatchCase{"MusicNotice", MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, "", true, 0},
-                      DispatchCase{"Wheel", WM_MOUSEWHEEL, 0, "", true, 0},
-                      DispatchCase{"EraseBackground", WM_ERASEBKGND, 0, "", true, 0},
-                      DispatchCase{"User", WM_USER + 1, 0, "", true, 0},
+    ::testing::Values(CDispatchCase{"GameTimer", WM_TIMER, 128, "onTimer", false, 0},
+                      CDispatchCase{"OtherTimer", WM_TIMER, 7, "", false, 0},
+                      CDispatchCase{"KeyDown", WM_KEYDOWN, 'A', "onKeyDown 65 0", false, 0},
+                      CDispatchCase{"KeyUp", WM_KEYUP, 'A', "onKeyUp 65 0", false, 0},
+                      CDispatchCase{"Maximize", WM_SYSCOMMAND, SC_MAXIMIZE, "onMaximize", false, 0},
+                      CDispatchCase{"OtherSysCommand", WM_SYSCOMMAND, SC_KEYMENU, "", true, 0},
+                      CDispatchCase{"SysKey", WM_SYSKEYDOWN, 'X', "", true, 0},
+                      CDispatchCase{"MusicNotice", MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, "", true, 0},
+                      CDispatchCase{"Wheel", WM_MOUSEWHEEL, 0, "", true, 0},
+                      CDispatchCase{"EraseBackground", WM_ERASEBKGND, 0, "", true, 0},
+                      CDispatchCase{"User", WM_USER + 1, 0, "", true, 0},
                       // The default answer of the non-client creation message is 1.
-                      DispatchCase{"DefaultResult", WM_NCCREATE, 0, "", true, 1}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+                      CDispatchCase{"DefaultResult", WM_NCCREATE, 0, "", true, 1}),
+    [](const ::testing::TestParamInfo<CDispatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAndDispatchTest, MaximiseGoesAheadOnlyWhenTheApplicationAgrees) {
     ASSERT_TRUE(createWindow());

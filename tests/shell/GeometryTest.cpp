@@ -10,21 +10,21 @@ using ::testing::ElementsAre;
 namespace {
 
 // A 1024 x 768 screen, 30-pixel task bar, frame 4, caption 19, client 250 x 500.
-struct PositionCase {
+struct CPositionCase {
     const char* name;
     bool taskbarAtTop;
     std::int32_t x, y;
     Point expected;
 };
 
-class GeometryPositionTest : public CShellTest, public ::testing::WithParamInterface<PositionCase> {
+class GeometryPositionTest : public CShellTest, public ::testing::WithParamInterface<CPositionCase> {
 protected:
     GeometryPositionTest()
         : CShellTest(headless::CHeadlessConfig::withTaskbar(30, GetParam().taskbarAtTop)) {}
 };
 
 TEST_P(GeometryPositionTest, SpecialCoordinatesAreResolved) {
-    const PositionCase& c = GetParam();
+    const CPositionCase& c = GetParam();
     ASSERT_TRUE(createWindow());
     window->setWindowPosition(c.x, c.y);
     EXPECT_EQ(window->settings.windowX, c.expected.x);
@@ -35,16 +35,16 @@ TEST_P(GeometryPositionTest, SpecialCoordinatesAreResolved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screen, GeometryPositionTest,
-    ::testing::Values(PositionCase{"CentreTaskbarBottom", false, -8888, -8888, {383, 105}},
-                      PositionCase{"CentreTaskbarTop", true, -8888, -8888, {383, 135}},
-                      PositionCase{"FarTaskbarBottom", false, -9999, -9999, {766, 211}},
-                      PositionCase{"FarTaskbarTop", true, -9999, -9999, {766, 241}},
-                      PositionCase{"TopTaskbarBottom", false, 100, -7777, {100, 0}},
-                      PositionCase{"TopTaskbarTop", true, 100, -7777, {100, 30}},
+    ::testing::Values(CPositionCase{"CentreTaskbarBottom", false, -8888, -8888, {383, 105}},
+                      CPositionCase{"CentreTaskbarTop", true, -8888, -8888, {383, 135}},
+                      CPositionCase{"FarTaskbarBottom", false, -9999, -9999, {766, 211}},
+                      CPositionCase{"FarTaskbarTop", true, -9999, -9999, {766, 241}},
+                      CPositionCase{"TopTaskbarBottom", false, 100, -7777, {100, 0}},
+                      CPositionCase{"TopTaskbarTop", true, 100, -7777, {100, 30}},
                       // An x of -7777 is the left edge of the work area.
-                      PositionCase{"TopAsX", false, -7777, 50, {0, 50}},
-                      PositionCase{"Plain", true, -20, 700, {-20, 700}}),
-    [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+                      CPositionCase{"TopAsX", false, -7777, 50, {0, 50}},
+                      CPositionCase{"Plain", true, -20, 700, {-20, 700}}),
+    [](const ::testing::TestParamInfo<CPositionCase>& info) { return std::string(info.param.name); });
 
 using GeometryTest = CShellTest;
 

@@ -20,20 +20,20 @@ protected:
 
 // Keys.
 
-struct ModifierCase {
+struct CModifierCase {
     bool shift;
     bool control;
     std::int32_t code;
 };
 
-void PrintTo(const ModifierCase& c, std::ostream* out) {
+void PrintTo(const CModifierCase& c, std::ostream* out) {
     *out << (c.shift ? "Shift " : "") << (c.control ? "Control " : "") << "code " << c.code;
 }
 
-class InputModifierTest : public InputTest, public ::testing::WithParamInterface<ModifierCase> {};
+class InputModifierTest : public InputTest, public ::testing::WithParamInterface<CModifierCase> {};
 
 TEST_P(InputModifierTest, KeysCarryTheModifierCode) {
-    const ModifierCase& c = GetParam();
+    const CModifierCase& c = GetParam();
     ws.setKeyDown(VK_SHIFT, c.shift);
     ws.setKeyDown(VK_CONTROL, c.control);
     ws.sendKey(handle(), VK_LEFT, true);
@@ -43,9 +43,9 @@ TEST_P(InputModifierTest, KeysCarryTheModifierCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InputModifierTest,
-                         ::testing::Values(ModifierCase{true, true, 16}, ModifierCase{true, false, 16},
-                                           ModifierCase{false, true, 17}, ModifierCase{false, false, 0}),
-                         [](const ::testing::TestParamInfo<ModifierCase>& info) {
+                         ::testing::Values(CModifierCase{true, true, 16}, CModifierCase{true, false, 16},
+                                           CModifierCase{false, true, 17}, CModifierCase{false, false, 0}),
+                         [](const ::testing::TestParamInfo<CModifierCase>& info) {
                              const std::string name = std::string(info.param.shift ? "Shift" : "") +
                                                       (info.param.control ? "Control" : "");
                              return name.empty() ? std::string("NoModifier") : name;
@@ -93,16 +93,16 @@ protected:
 };
 
 TEST_F(InputJoystickTest, TheCentreBandIncludesBothEnds) {
-    struct Case {
+    struct CCase {
         std::uint32_t x, y, buttons;
         bool reported;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {32767, 16384, 0, false}, {16384, 49150, 0, false},    {49151, 32767, 0, true},
         {16383, 32767, 0, true},  {32767, 49151, 0, true},     {32767, 0, 0, true},
         {32767, 32767, 1, true},  {32767, 32767, 0x200, true},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " buttons " +
                      std::to_string(c.buttons));
         poll(32767, 32767); // back to rest first

@@ -52,19 +52,19 @@ TEST_F(MonitorTest, FiguresAndSpecialPlacesAreThoseOfTheWindowsMonitor) {
     }
 }
 
-struct SavedPlaceCase {
+struct CSavedPlaceCase {
     const char* name;
     Point saved;
     Point expected;
 };
 
-class MonitorSavedPlaceTest : public CShellTest, public ::testing::WithParamInterface<SavedPlaceCase> {
+class MonitorSavedPlaceTest : public CShellTest, public ::testing::WithParamInterface<CSavedPlaceCase> {
 protected:
     MonitorSavedPlaceTest() : CShellTest(twoMonitors()) {}
 };
 
 TEST_P(MonitorSavedPlaceTest, ASavedPlaceNoMonitorShowsBecomesThePrimaryMonitorsCentre) {
-    const SavedPlaceCase& c = GetParam();
+    const CSavedPlaceCase& c = GetParam();
     listener.onInit = [&](CAppWindow*, CWindowSettings* s) {
         s->setSize(250, 500);
         s->setPosition(c.saved.x, c.saved.y);
@@ -78,21 +78,21 @@ constexpr Point PrimaryCentre{383, 105};
 
 INSTANTIATE_TEST_SUITE_P(
     TwoMonitors, MonitorSavedPlaceTest,
-    ::testing::Values(SavedPlaceCase{"OnTheSecondMonitor", {1500, 100}, {1500, 100}},
-                      SavedPlaceCase{"RightOfBoth", {3000, 100}, PrimaryCentre},
-                      SavedPlaceCase{"TwentyFourOf258Across", {2280, 100}, PrimaryCentre},
-                      SavedPlaceCase{"MoreThanAThirdAcross", {-150, 100}, {-150, 100}},
-                      SavedPlaceCase{"LessThanAThirdAcross", {-200, 100}, PrimaryCentre},
+    ::testing::Values(CSavedPlaceCase{"OnTheSecondMonitor", {1500, 100}, {1500, 100}},
+                      CSavedPlaceCase{"RightOfBoth", {3000, 100}, PrimaryCentre},
+                      CSavedPlaceCase{"TwentyFourOf258Across", {2280, 100}, PrimaryCentre},
+                      CSavedPlaceCase{"MoreThanAThirdAcross", {-150, 100}, {-150, 100}},
+                      CSavedPlaceCase{"LessThanAThirdAcross", {-200, 100}, PrimaryCentre},
                       // The window is 258 wide: 86 columns are a third, 85 are less.
-                      SavedPlaceCase{"ExactlyAThirdAcross", {-172, 100}, {-172, 100}},
-                      SavedPlaceCase{"OneColumnLessThanAThird", {-173, 100}, PrimaryCentre},
-                      SavedPlaceCase{"ExactlyAThirdOnTheSecondMonitor", {2218, 100}, {2218, 100}},
+                      CSavedPlaceCase{"ExactlyAThirdAcross", {-172, 100}, {-172, 100}},
+                      CSavedPlaceCase{"OneColumnLessThanAThird", {-173, 100}, PrimaryCentre},
+                      CSavedPlaceCase{"ExactlyAThirdOnTheSecondMonitor", {2218, 100}, {2218, 100}},
                       // The caption is 19 rows high.
-                      SavedPlaceCase{"ExactlyTheCaptionsRows", {500, 749}, {500, 749}},
-                      SavedPlaceCase{"OneRowLessThanTheCaption", {500, 750}, PrimaryCentre},
-                      SavedPlaceCase{"MoreRowsThanTheCaption", {500, 740}, {500, 740}},
-                      SavedPlaceCase{"FewerRowsThanTheCaption", {500, 760}, PrimaryCentre},
-                      SavedPlaceCase{"BelowBoth", {2000, 1500}, PrimaryCentre}),
-    [](const ::testing::TestParamInfo<SavedPlaceCase>& info) { return std::string(info.param.name); });
+                      CSavedPlaceCase{"ExactlyTheCaptionsRows", {500, 749}, {500, 749}},
+                      CSavedPlaceCase{"OneRowLessThanTheCaption", {500, 750}, PrimaryCentre},
+                      CSavedPlaceCase{"MoreRowsThanTheCaption", {500, 740}, {500, 740}},
+                      CSavedPlaceCase{"FewerRowsThanTheCaption", {500, 760}, PrimaryCentre},
+                      CSavedPlaceCase{"BelowBoth", {2000, 1500}, PrimaryCentre}),
+    [](const ::testing::TestParamInfo<CSavedPlaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -31,6 +31,6 @@ inline std::string caseName(std::string_view description) {
 }
 
 // A name generator for cases that carry their description in a member `what`.
-struct CaseWhatName {
+struct CCaseWhatName {
     template <class Info> std::string operator()(const Info& info) const { return caseName(info.param.what); }
 };

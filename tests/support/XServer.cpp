@@ -13,32 +13,32 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 15000;
 // How long the manager's group and the server are given to end once asked.
 constexpr int ManagerGraceMs = 2000;
 constexpr int ServerGraceMs = 2000;
 
 // The command that starts a manager. Those of the desktops get a session bus of
 // their own, so that the helpers the bus starts for them belong to the test too.
-std::vector<std::string> managerCommand(EManager manager, const std::string& home) {
+std::vector<std::string> managerCommand(Manager manager, const std::string& home) {
     switch (manager) {
-    case EManager::Openbox:
+    case Manager::Openbox:
         return {"openbox", "--sm-disable"};
-    case EManager::I3:
+    case Manager::I3:
         return {"i3", "-c", home + "/i3.config"};
-    case EManager::Mutter:
+    case Manager::Mutter:
         return {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"};
-    case EManager::Kwin:
+    case Manager::Kwin:
         return {"dbus-run-session", "--", "kwin_x11", "--replace"};
-    case EManager::Xfwm4:
+    case Manager::Xfwm4:
         return {"dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"};
-    case EManager::Awesome:
+    case Manager::Awesome:
         return {"dbus-run-session", "--", "awesome"};
-    case EManager::Fluxbox:
+    case Manager::Fluxbox:
         return {"fluxbox"};
-    case EManager::Icewm:
+    case Manager::Icewm:
         return {"icewm"};
-    case EManager::None:
+    case Manager::None:
         break;
     }
     return {};
@@ -60,25 +60,25 @@ CChildCommand managerStart(const std::vector<std::string>& command, const std::s
 
 } // namespace
 
-std::string managerTestName(EManager manager) {
+std::string managerTestName(Manager manager) {
     switch (manager) {
-    case EManager::None:
+    case Manager::None:
         return "NoManager";
-    case EManager::Openbox:
+    case Manager::Openbox:
         return "Openbox";
-    case EManager::I3:
+    case Manager::I3:
         return "I3";
-    case EManager::Mutter:
+    case Manager::Mutter:
         return "Mutter";
-    case EManager::Kwin:
+    case Manager::Kwin:
         return "Kwin";
-    case EManager::Xfwm4:
+    case Manager::Xfwm4:
         return "Xfwm4";
-    case EManager::Awesome:
+    case Manager::Awesome:
         return "Awesome";
-    case EManager::Fluxbox:
+    case Manager::Fluxbox:
         return "Fluxbox";
-    case EManager::Icewm:
+    case Manager::Icewm:
         return "Icewm";
     }
     return "Unknown";
@@ -88,22 +88,23 @@ CXServer::~CXServer() {
     stop();
 }
 
-bool CXServer::start(EManager manager, CScreenMode screen) {
+bool CXServer::start(Manager manager, CScreenMode screen) {
     if (const char* old = std::getenv("DISPLAY"); old != nullptr) {
         hadDisplay = true;
         previousDisplay = old;
     }
-    if (!startServer(screen))
+    if (!startServer(screen)) {
         return false;
+    }
     setenv("DISPLAY", displayName.c_str(), 1);
-    return manager == EManager::None || startManager(manager);
+    return manager == Manager::None || startManager(manager);
 }
 
 bool CXServer::startServer(const CScreenMode& screen) {
     const std::string mode = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" +
                              std::to_string(screen.depth);
     displayName = startDisplayServer({"Xvfb", "-screen", "0", mode, "-nolisten", "tcp", "-noreset"}, server,
-                                     startTimeoutMs);
+                                     StartTimeoutMs);
     if (displayName.empty()) {
         failure = "Xvfb did not start (is it installed?)";
         return false;
@@ -111,7 +112,7 @@ bool CXServer::startServer(const CScreenMode& screen) {
     return true;
 }
 
-bool CXServer::startManager(EManager manager) {
+bool CXServer::startManager(Manager manager) {
     const std::string name = managerTestName(manager);
     char home[] = "/tmp/vk-wm-XXXXXX";
     if (mkdtemp(home) == nullptr) {
@@ -119,7 +120,7 @@ bool CXServer::startManager(EManager manager) {
         return false;
     }
     managerHome = home;
-    if (manager == EManager::I3) {
+    if (manager == Manager::I3) {
         // A configuration of the current format without a bar: one tile fills the screen.
         std::ofstream config(managerHome + "/i3.config");
         config << "# i3 config file (v4)\nfont pango:monospace 8\n";
@@ -134,10 +135,10 @@ bool CXServer::startManager(EManager manager) {
         return false;
     }
     // The manager is ready once it announces itself on the root window.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (runCommand("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(manager == EManager::Openbox ? 100 : 500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(manager == Manager::Openbox ? 100 : 500));
             return true;
         }
         if (!managerProcess.running()) {

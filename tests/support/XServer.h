@@ -5,10 +5,10 @@
 #include <string>
 
 // The window managers the tests run the programs under.
-enum class EManager { None, Openbox, I3, Mutter, Kwin, Xfwm4, Awesome, Fluxbox, Icewm };
+enum class Manager { None, Openbox, I3, Mutter, Kwin, Xfwm4, Awesome, Fluxbox, Icewm };
 
 // The manager's name as it stands in a test's name ("NoManager", "Openbox", ...).
-std::string managerTestName(EManager manager);
+std::string managerTestName(Manager manager);
 
 // The screen of a private X server.
 struct CScreenMode {
@@ -32,12 +32,12 @@ public:
     // Starts the server and the manager and waits until they are ready. False,
     // with reason() saying why, when either does not come up: a manager that
     // is missing or cannot start fails the test that wanted it.
-    bool start(EManager manager, CScreenMode screen = {});
+    bool start(Manager manager, CScreenMode screen = {});
     // The server (1024 x 768, 24 bits) with openbox or without a manager.
-    bool start(bool withManager) { return start(withManager ? EManager::Openbox : EManager::None); }
+    bool start(bool withManager) { return start(withManager ? Manager::Openbox : Manager::None); }
     // The server with the tiling manager i3 (no bar), which keeps each window
     // at the size of its tile.
-    bool startTiling() { return start(EManager::I3); }
+    bool startTiling() { return start(Manager::I3); }
     void stop();
 
     const std::string& display() const { return displayName; }
@@ -48,7 +48,7 @@ public:
 
 private:
     bool startServer(const CScreenMode& screen);
-    bool startManager(EManager manager);
+    bool startManager(Manager manager);
 
     CChildProcess server;
     CChildProcess managerProcess;

@@ -28,8 +28,9 @@ namespace {
 
 int fieldAfter(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return -1;
+    }
     return std::stoi(text.substr(at + label.size()));
 }
 
@@ -37,8 +38,9 @@ int fieldAfter(const std::string& text, const std::string& label) {
 
 std::optional<CXGeometry> windowGeometry(unsigned long window) {
     const std::string out = runCommand("xwininfo -id " + std::to_string(window));
-    if (out.find("Absolute upper-left X:") == std::string::npos)
+    if (out.find("Absolute upper-left X:") == std::string::npos) {
         return std::nullopt;
+    }
     CXGeometry g;
     g.x = fieldAfter(out, "Absolute upper-left X:");
     g.y = fieldAfter(out, "Absolute upper-left Y:");
@@ -63,21 +65,24 @@ CXGeometry settledWindowGeometry(unsigned long window) {
 std::optional<std::uint64_t> cardinalProperty(unsigned long window, const std::string& name) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " " + name);
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return std::nullopt;
+    }
     return std::stoull(out.substr(equals + 3));
 }
 
 std::optional<std::vector<long>> frameExtents(unsigned long window) {
     const std::string out = runCommand("xprop -id " + std::to_string(window) + " _NET_FRAME_EXTENTS");
     const std::size_t equals = out.find(" = ");
-    if (equals == std::string::npos)
+    if (equals == std::string::npos) {
         return std::nullopt;
+    }
     std::vector<long> values;
     std::istringstream in(out.substr(equals + 3));
     std::string item;
-    while (std::getline(in, item, ','))
+    while (std::getline(in, item, ',')) {
         values.push_back(std::stol(item));
+    }
     return values;
 }
 
@@ -91,11 +96,13 @@ int ignoreXError(Display*, XErrorEvent*) {
 
 // A pixel's channel under its mask, scaled to 8 bits.
 std::uint32_t channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0)
+    if (mask == 0) {
         return 0;
+    }
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
+    while (((mask >> shift) & 1) == 0) {
         ++shift;
+    }
     const unsigned long bits = mask >> shift;
     return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / bits);
 }
@@ -104,10 +111,12 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask) {
 // the whole window.
 std::optional<CPicture> readPicture(Window window, int x, int y, int width, int height) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
-    if (window == 0)
+    }
+    if (window == 0) {
         window = DefaultRootWindow(display);
+    }
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CPicture> picture;
     XWindowAttributes attributes{};
@@ -148,19 +157,20 @@ std::optional<CPicture> windowPicture(unsigned long window) {
 
 void askMaximise(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return;
-    constexpr long add = 1;
-    constexpr long sourcePager = 2;
+    }
+    constexpr long Add = 1;
+    constexpr long SourcePager = 2;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = add;
+    event.xclient.data.l[0] = Add;
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = sourcePager;
+    event.xclient.data.l[3] = SourcePager;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
     XSync(display, False);
@@ -169,8 +179,9 @@ void askMaximise(unsigned long window) {
 
 std::optional<CXGeometry> outerGeometry(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
+    }
     const auto previous = XSetErrorHandler(ignoreXError);
     std::optional<CXGeometry> outer;
     Window current = window;
@@ -179,14 +190,17 @@ std::optional<CXGeometry> outerGeometry(unsigned long window) {
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0)
+        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0) {
             break;
-        if (children != nullptr)
+        }
+        if (children != nullptr) {
             XFree(children);
+        }
         if (parent == root) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, current, &attributes) != 0)
+            if (XGetWindowAttributes(display, current, &attributes) != 0) {
                 outer = CXGeometry{attributes.x, attributes.y, attributes.width, attributes.height};
+            }
             break;
         }
         current = parent;

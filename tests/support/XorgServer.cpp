@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 15000;
+constexpr int StartTimeoutMs = 15000;
 // How long the server is given to end once asked.
 constexpr int ServerGraceMs = 2000;
 
@@ -44,21 +44,23 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
         return false;
     }
     directory = scratch;
-    if (!writeConfiguration(monitors))
+    if (!writeConfiguration(monitors)) {
         return false;
+    }
     // Only our configuration: no system configuration directory, no input
     // devices, no virtual terminal.
     displayName = startDisplayServer({"Xorg", "-config", directory + "/xorg.conf", "-configdir",
                                       directory + "/conf.d", "-logfile", directory + "/Xorg.log", "-nolisten",
                                       "tcp", "-noreset", "-novtswitch", "-sharevts"},
-                                     server, startTimeoutMs);
+                                     server, StartTimeoutMs);
     if (displayName.empty()) {
         std::ifstream log(directory + "/Xorg.log");
         std::string line;
         std::string errors;
         while (std::getline(log, line)) {
-            if (line.find("(EE)") != std::string::npos)
+            if (line.find("(EE)") != std::string::npos) {
                 errors += line + "\n";
+            }
         }
         failure = "Xorg with the dummy driver did not start (needs root and xserver-xorg-video-dummy)" +
                   (errors.empty() ? std::string() : ":\n" + errors);
@@ -118,8 +120,9 @@ bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors) {
     std::string place = "xrandr";
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const CMonitorPlace& m = monitors[i];
-        if (i > 0)
+        if (i > 0) {
             runCommand("xrandr --addmode " + outputName(i) + " " + modeName(m) + " 2>&1");
+        }
         place += " --output " + outputName(i) + " --mode " + modeName(m) + " --pos " + std::to_string(m.x) +
                  "x" + std::to_string(m.y) + (i == 0 ? " --primary" : "");
     }

@@ -77,18 +77,18 @@ TEST_F(BgmFile, IsAFormatOneFileWithAConductorAndSeveralPartTracks) {
 
 TEST_F(BgmFile, DecodingCatchesACorruptedFile) {
     // Proof that the strict reader behind these tests notices real damage.
-    struct Corruption {
+    struct CCorruption {
         const char* what;
         void (*apply)(Bytes&);
     };
-    const Corruption corruptions[] = {
+    const CCorruption corruptions[] = {
         {"first track chunk one byte longer", [](Bytes& b) { ++b[21]; }},
         {"first track chunk one byte shorter", [](Bytes& b) { --b[21]; }},
         {"one track more in the header", [](Bytes& b) { ++b[11]; }},
         {"last end-of-track cut off", [](Bytes& b) { b.resize(b.size() - 3); }},
         {"a byte left over", [](Bytes& b) { b.push_back(0); }},
     };
-    for (const Corruption& corruption : corruptions) {
+    for (const CCorruption& corruption : corruptions) {
         Bytes damaged = *bytes;
         corruption.apply(damaged);
         EXPECT_THROW(readSmf(damaged), CSmfError) << corruption.what;

@@ -20,19 +20,19 @@ using testing::ElementsAreArray;
 constexpr int Velocity = 80;
 
 TEST(NotationNoteText, ReadsPitchesLengthsRestsAndAccents) {
-    struct Case {
+    struct CCase {
         std::string_view text;
         std::vector<CNote> notes;
         int length;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {"C4q", {{60, 0, 480, Velocity}}, 480},
         {"Bb3e. F#5s", {{58, 0, 360, Velocity}, {78, 360, 120, Velocity}}, 480},
         {"rh >A4h | E5w", {{69, 960, 960, Velocity + bgm::Accent}, {76, 1920, 1920, Velocity}}, 3840},
         {"Cb4h B#3h", {{59, 0, 960, Velocity}, {60, 960, 960, Velocity}}, 1920},
         {"G5h+e rq.", {{79, 0, 1200, Velocity}}, 1920},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         const bgm::CPhrase phrase = bgm::parseNoteText(c.text, Velocity);
         EXPECT_EQ(phrase.notes, c.notes) << c.text;
         EXPECT_EQ(phrase.lengthTicks, c.length) << c.text;

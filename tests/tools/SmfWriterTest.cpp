@@ -46,11 +46,11 @@ TEST(SmfWriter, OrdersEventsOfATickAndUsesRunningStatusUntilAMetaEvent) {
 }
 
 TEST(SmfWriter, WritesDeltaTimesAsVariableLengthQuantities) {
-    struct Case {
+    struct CCase {
         int delta;
         Bytes encoded;
     };
-    const Case cases[] = {
+    const CCase cases[] = {
         {0, {0x00}},
         {127, {0x7F}},
         {128, {0x81, 0x00}},
@@ -58,7 +58,7 @@ TEST(SmfWriter, WritesDeltaTimesAsVariableLengthQuantities) {
         {16384, {0x81, 0x80, 0x00}},
         {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         CMidiTrack track("");
         track.extendTo(c.delta);
         Bytes expected = {0x00, 0xFF, 0x03, 0x00};

@@ -26,9 +26,9 @@ using namespace platform;
 
 namespace {
 
-const WindowHandle MessageOnlyParent = reinterpret_cast<WindowHandle>(HWND_MESSAGE);
+const WindowHandle messageOnlyParent = reinterpret_cast<WindowHandle>(HWND_MESSAGE);
 
-struct CreationSeen {
+struct CCreationSeen {
     int calls = 0;
     void* createParam = nullptr;
     std::string title;
@@ -38,7 +38,7 @@ struct CreationSeen {
 };
 
 win32::CWin32WindowSystem* backend = nullptr;
-CreationSeen* seen = nullptr;
+CCreationSeen* seen = nullptr;
 
 LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     if ((message == WM_NCCREATE || message == WM_CREATE) && seen != nullptr) {
@@ -55,31 +55,32 @@ LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam,
 
 class Win32Backend : public ::testing::Test {
 protected:
-    void SetUp() override { backend = &system_; }
+    void SetUp() override { backend = &system; }
     void TearDown() override { backend = nullptr; }
 
     WindowHandle makeWindow(const std::string& className, void* param) {
         WindowClass description;
         description.procedure = &recordingProc;
         description.className = className;
-        if (!system_.registerClass(description))
+        if (!system.registerClass(description)) {
             return nullptr;
-        return system_.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, MessageOnlyParent,
-                                    nullptr, param);
+        }
+        return system.createWindow(0, className, "Varnel Kodrax", 0, 10, 20, 250, 500, messageOnlyParent,
+                                   nullptr, param);
     }
 
-    win32::CWin32WindowSystem system_{nullptr};
+    win32::CWin32WindowSystem system{nullptr};
 };
 
 // The procedure sees our record in both creation messages, and the system's default
 // procedure gets its own record back: creation goes on and the title is the one asked for.
 TEST_F(Win32Backend, CreationMessagesCarryOurRecordAndTheDefaultProcedureTheSystems) {
-    CreationSeen creation;
+    CCreationSeen creation;
     seen = &creation;
     int marker = 0;
     const WindowHandle window = makeWindow("VkCreationTest", &marker);
     seen = nullptr;
-    ASSERT_NE(window, nullptr) << system_.lastErrorText();
+    ASSERT_NE(window, nullptr) << system.lastErrorText();
     EXPECT_EQ(creation.calls, 2);
     EXPECT_EQ(creation.createParam, &marker);
     EXPECT_EQ(creation.title, "Varnel Kodrax");
@@ -89,11 +90,11 @@ TEST_F(Win32Backend, CreationMessagesCarryOurRecordAndTheDefaultProcedureTheSyst
     char title[64] = {};
     GetWindowTextA(reinterpret_cast<HWND>(window), title, sizeof title);
     EXPECT_STREQ(title, "Varnel Kodrax");
-    EXPECT_TRUE(system_.setProp(window, "WINDOW_INSTANCE", &marker));
-    EXPECT_EQ(system_.getProp(window, "WINDOW_INSTANCE"), &marker);
-    EXPECT_EQ(system_.removeProp(window, "WINDOW_INSTANCE"), &marker);
-    EXPECT_TRUE(system_.destroyWindow(window));
-    EXPECT_FALSE(system_.registerClass(
+    EXPECT_TRUE(system.setProp(window, "WINDOW_INSTANCE", &marker));
+    EXPECT_EQ(system.getProp(window, "WINDOW_INSTANCE"), &marker);
+    EXPECT_EQ(system.removeProp(window, "WINDOW_INSTANCE"), &marker);
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_FALSE(system.registerClass(
         WindowClass{0, &recordingProc, nullptr, nullptr, nullptr, true, false, "vkcreationtest"}))
         << "class names compare without case";
 }
@@ -118,14 +119,15 @@ TEST(Win32BackendIcons, ClassIconsHaveTheSystemSizesAndAreFreedAtExit) {
         description.smallIcon = system.loadIcon(nullptr, ResourceName::fromNumber(102));
         ASSERT_TRUE(system.registerClass(description));
         const WindowHandle window =
-            system.createWindow(0, "VkIconTest", "", 0, 0, 0, 10, 10, MessageOnlyParent, nullptr, nullptr);
+            system.createWindow(0, "VkIconTest", "", 0, 0, 0, 10, 10, messageOnlyParent, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         large = reinterpret_cast<HICON>(GetClassLongPtrA(reinterpret_cast<HWND>(window), GCLP_HICON));
         small = reinterpret_cast<HICON>(GetClassLongPtrA(reinterpret_cast<HWND>(window), GCLP_HICONSM));
         const auto width = [](HICON icon) {
             ICONINFO parts{};
-            if (icon == nullptr || GetIconInfo(icon, &parts) == 0)
+            if (icon == nullptr || GetIconInfo(icon, &parts) == 0) {
                 return -1;
+            }
             BITMAP bitmap{};
             GetObjectA(parts.hbmColor, sizeof bitmap, &bitmap);
             DeleteObject(parts.hbmColor);
@@ -146,9 +148,9 @@ TEST_F(Win32Backend, DpiChangeAppliesTheSuggestedRectangle) {
     const WindowHandle window = makeWindow("VkDpiTest", nullptr);
     ASSERT_NE(window, nullptr);
     RECT suggested{30, 40, 30 + 375, 40 + 750};
-    system_.sendMessage(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(system_.getWindowRect(window), (Rect{30, 40, 405, 790}));
-    system_.destroyWindow(window);
+    system.sendMessage(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(system.getWindowRect(window), (Rect{30, 40, 405, 790}));
+    system.destroyWindow(window);
 }
 
 // The layered style is set once: taken away, it stays on the window, which is made fully opaque,
@@ -159,20 +161,20 @@ TEST_F(Win32Backend, TheLayeredStyleIsSetOnceAndOnlyTheOpacityChanges) {
     const auto systemStyle = [&] {
         return static_cast<std::uint32_t>(GetWindowLongA(reinterpret_cast<HWND>(window), GWL_EXSTYLE));
     };
-    const std::uint32_t plain = system_.getWindowExStyle(window);
+    const std::uint32_t plain = system.getWindowExStyle(window);
     ASSERT_EQ(plain & WS_EX_LAYERED, 0u);
     for (int focusChange = 0; focusChange < 20; ++focusChange) {
         // Losing the focus, then getting it back, as the shell does it.
-        EXPECT_EQ(system_.setWindowExStyle(window, system_.getWindowExStyle(window) | WS_EX_LAYERED), plain);
-        system_.setLayeredAttributes(window, 0, 180, LWA_ALPHA);
-        EXPECT_EQ(system_.getWindowExStyle(window), plain | WS_EX_LAYERED);
-        system_.setLayeredAttributes(window, 0, 255, LWA_ALPHA);
-        EXPECT_EQ(system_.setWindowExStyle(window, system_.getWindowExStyle(window) & ~WS_EX_LAYERED),
+        EXPECT_EQ(system.setWindowExStyle(window, system.getWindowExStyle(window) | WS_EX_LAYERED), plain);
+        system.setLayeredAttributes(window, 0, 180, LWA_ALPHA);
+        EXPECT_EQ(system.getWindowExStyle(window), plain | WS_EX_LAYERED);
+        system.setLayeredAttributes(window, 0, 255, LWA_ALPHA);
+        EXPECT_EQ(system.setWindowExStyle(window, system.getWindowExStyle(window) & ~WS_EX_LAYERED),
                   plain | WS_EX_LAYERED);
-        EXPECT_EQ(system_.getWindowExStyle(window), plain);
+        EXPECT_EQ(system.getWindowExStyle(window), plain);
         EXPECT_EQ(systemStyle(), plain | WS_EX_LAYERED) << "the window itself stays layered";
     }
-    system_.destroyWindow(window);
+    system.destroyWindow(window);
 }
 
 std::vector<WParam> systemCommands;
@@ -190,21 +192,23 @@ TEST_F(Win32Backend, SystemCommandsReachTheProgramWithoutTheSystemsLowBits) {
     WindowClass description;
     description.procedure = &commandRecordingProc;
     description.className = "VkCommandTest";
-    ASSERT_TRUE(system_.registerClass(description));
+    ASSERT_TRUE(system.registerClass(description));
     const WindowHandle window =
-        system_.createWindow(0, "VkCommandTest", "", 0, 0, 0, 10, 10, MessageOnlyParent, nullptr, nullptr);
+        system.createWindow(0, "VkCommandTest", "", 0, 0, 0, 10, 10, messageOnlyParent, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     systemCommands.clear();
-    for (WParam command : {WParam{0xF032}, WParam{SC_MAXIMIZE}, WParam{0xF022}, WParam{SC_CLOSE}})
-        system_.sendMessage(window, WM_SYSCOMMAND, command, 0);
+    for (WParam command : {WParam{0xF032}, WParam{SC_MAXIMIZE}, WParam{0xF022}, WParam{SC_CLOSE}}) {
+        system.sendMessage(window, WM_SYSCOMMAND, command, 0);
+    }
     EXPECT_EQ(systemCommands, (std::vector<WParam>{SC_MAXIMIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_CLOSE}));
-    system_.destroyWindow(window);
+    system.destroyWindow(window);
 }
 
 int timerTicks = 0;
 void countingTimer(WindowHandle, std::uint32_t message, std::uintptr_t, std::uint32_t) {
-    if (message == WM_TIMER)
+    if (message == WM_TIMER) {
         ++timerTicks;
+    }
 }
 
 // A timer's procedure travels with its WM_TIMER through getMessage and is called by
@@ -213,11 +217,11 @@ TEST_F(Win32Backend, TimerProceduresAndPostedMessagesGoThroughTheLoop) {
     const WindowHandle window = makeWindow("VkTimerTest", nullptr);
     ASSERT_NE(window, nullptr);
     timerTicks = 0;
-    ASSERT_EQ(system_.setTimer(window, 7, 10, &countingTimer), 7u);
-    ASSERT_TRUE(system_.postMessage(window, WM_USER + 1, 42, -5));
+    ASSERT_EQ(system.setTimer(window, 7, 10, &countingTimer), 7u);
+    ASSERT_TRUE(system.postMessage(window, WM_USER + 1, 42, -5));
     bool posted = false;
     Message message;
-    for (int n = 0; n < 200 && (timerTicks < 2 || !posted) && system_.getMessage(message); ++n) {
+    for (int n = 0; n < 200 && (timerTicks < 2 || !posted) && system.getMessage(message); ++n) {
         if (message.message == WM_USER + 1) {
             posted = message.window == window && message.wParam == 42 && message.lParam == -5;
             continue;
@@ -225,17 +229,17 @@ TEST_F(Win32Backend, TimerProceduresAndPostedMessagesGoThroughTheLoop) {
         if (message.message == WM_TIMER) {
             EXPECT_EQ(message.timerProc, &countingTimer);
         }
-        system_.dispatchMessage(message);
+        system.dispatchMessage(message);
     }
     EXPECT_TRUE(posted);
     EXPECT_GE(timerTicks, 2);
-    EXPECT_TRUE(system_.killTimer(window, 7));
-    system_.destroyWindow(window);
+    EXPECT_TRUE(system.killTimer(window, 7));
+    system.destroyWindow(window);
 }
 
 // A stand-in for winmm's joysticks: 16 slots, one device in `attachedId`, and a clock of the
 // test's own; it counts what is asked.
-struct FakeJoysticks {
+struct CFakeJoysticks {
     static inline UINT attachedId = 2;
     static inline DWORD now = 1000;
     static inline int scans = 0;
@@ -252,8 +256,9 @@ struct FakeJoysticks {
     }
     static MMRESULT WINAPI getPosEx(UINT id, JOYINFOEX* info) {
         polled.push_back(id);
-        if (id != attachedId)
+        if (id != attachedId) {
             return JOYERR_UNPLUGGED;
+        }
         info->dwXpos = 65535;
         info->dwButtons = 1;
         return JOYERR_NOERROR;
@@ -265,42 +270,42 @@ struct FakeJoysticks {
 // after a few seconds, when the devices change, and when the device goes.
 TEST_F(Win32Backend, JoystickPollsAskOnlyTheDeviceFound) {
     const win32::CJoystickCalls systemCalls = win32::joystickCalls();
-    win32::joystickCalls() = {&FakeJoysticks::numDevs, &FakeJoysticks::getPos, &FakeJoysticks::getPosEx,
-                              &FakeJoysticks::tickCount};
-    FakeJoysticks::polled.clear();
-    FakeJoysticks::scans = FakeJoysticks::slotQuestions = 0;
+    win32::joystickCalls() = {&CFakeJoysticks::numDevs, &CFakeJoysticks::getPos, &CFakeJoysticks::getPosEx,
+                              &CFakeJoysticks::tickCount};
+    CFakeJoysticks::polled.clear();
+    CFakeJoysticks::scans = CFakeJoysticks::slotQuestions = 0;
     const auto poll = [&] {
         CJoystickState record;
-        return system_.joystickDeviceCount() == 1 &&
-               system_.getJoystickPosition(JoystickId1, record) == JoystickResult::NoError &&
+        return system.joystickDeviceCount() == 1 &&
+               system.getJoystickPosition(JoystickId1, record) == JoystickResult::NoError &&
                record.xPos == 65535 && record.buttons == 1;
     };
 
     for (int n = 0; n < 50; ++n) {
         ASSERT_TRUE(poll()) << n;
-        FakeJoysticks::now += 40;
+        CFakeJoysticks::now += 40;
     }
-    EXPECT_EQ(FakeJoysticks::scans, 1);
-    EXPECT_EQ(FakeJoysticks::slotQuestions, 16);
-    EXPECT_EQ(FakeJoysticks::polled, std::vector<UINT>(50, 2));
+    EXPECT_EQ(CFakeJoysticks::scans, 1);
+    EXPECT_EQ(CFakeJoysticks::slotQuestions, 16);
+    EXPECT_EQ(CFakeJoysticks::polled, std::vector<UINT>(50, 2));
 
-    FakeJoysticks::now += 3000;
+    CFakeJoysticks::now += 3000;
     EXPECT_TRUE(poll());
-    EXPECT_EQ(FakeJoysticks::scans, 2) << "after a few seconds";
+    EXPECT_EQ(CFakeJoysticks::scans, 2) << "after a few seconds";
 
     const WindowHandle window = makeWindow("VkJoystickTest", nullptr);
     ASSERT_NE(window, nullptr);
-    system_.sendMessage(window, WM_DEVICECHANGE, 7 /* the device tree changed */, 0);
+    system.sendMessage(window, WM_DEVICECHANGE, 7 /* the device tree changed */, 0);
     EXPECT_TRUE(poll());
-    EXPECT_EQ(FakeJoysticks::scans, 3) << "after WM_DEVICECHANGE";
-    system_.destroyWindow(window);
+    EXPECT_EQ(CFakeJoysticks::scans, 3) << "after WM_DEVICECHANGE";
+    system.destroyWindow(window);
 
     // The device moves to another id: one failed poll, then the new id.
-    FakeJoysticks::attachedId = 5;
+    CFakeJoysticks::attachedId = 5;
     EXPECT_FALSE(poll());
     EXPECT_TRUE(poll());
-    EXPECT_EQ(FakeJoysticks::scans, 4);
-    EXPECT_EQ(FakeJoysticks::polled.back(), 5u);
+    EXPECT_EQ(CFakeJoysticks::scans, 4);
+    EXPECT_EQ(CFakeJoysticks::polled.back(), 5u);
     win32::joystickCalls() = systemCalls;
 }
 
@@ -380,7 +385,7 @@ TEST(Win32BackendFonts, TheRequestedFaceIsMadeAndAnUnknownOneIsNot) {
     EXPECT_EQ(font->familyName(), "Times New Roman");
     EXPECT_EQ(font->emPixels(), 12);
     EXPECT_EQ(font->metrics().height, font->metrics().ascent + font->metrics().descent);
-    const Glyph& q = font->glyph('Q');
+    const CGlyph& q = font->glyph('Q');
     EXPECT_GT(q.advance, 0);
     EXPECT_FALSE(q.coverage.empty());
     EXPECT_EQ(q.coverage.size(), static_cast<std::size_t>(q.width * q.rows));

@@ -14,14 +14,16 @@ protected:
         ASSERT_NE(module, nullptr) << VK_PROGRAM_EXE << " cannot be read";
     }
     void TearDown() override {
-        if (module != nullptr)
+        if (module != nullptr) {
             FreeLibrary(module);
+        }
     }
 
     std::string resource(LPCSTR name, LPCSTR type) const {
         HRSRC found = FindResourceA(module, name, type);
-        if (found == nullptr)
+        if (found == nullptr) {
             return {};
+        }
         HGLOBAL loaded = LoadResource(module, found);
         const auto* bytes = static_cast<const char*>(LockResource(loaded));
         return bytes != nullptr ? std::string(bytes, SizeofResource(module, found)) : std::string();
@@ -42,8 +44,9 @@ TEST_F(Win32ProgramFile, TheManifestAsksForWhatTheProgramNeeds) {
              "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
              ">PerMonitorV2, PerMonitor</dpiAwareness>",
              ">true/pm</dpiAware>",
-         })
+         }) {
         EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << " is missing from\n" << manifest;
+    }
 }
 
 // The version record carries the project's version, in numbers and in words, and the licence.
@@ -69,8 +72,9 @@ TEST_F(Win32ProgramFile, TheVersionRecordIsTheProjectsVersion) {
         UINT chars = 0;
         const std::string path = "\\StringFileInfo\\040904B0\\" + key;
         if (VerQueryValueA(record.data(), path.c_str(), reinterpret_cast<void**>(&value), &chars) == 0 ||
-            value == nullptr)
+            value == nullptr) {
             return std::string();
+        }
         return std::string(value);
     };
     EXPECT_EQ(text("ProductName"), "Varnel Kodrax");

@@ -39,8 +39,9 @@ CInk titleInk(const CPicture& picture) {
     CInk ink;
     for (int y = TitleRowTop; y < TitleRowTop + CellHeight; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == picture.at(x, y + CellHeight))
+            if (picture.at(x, y) == picture.at(x, y + CellHeight)) {
                 continue;
+            }
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x);
             ink.top = std::min(ink.top, y);
@@ -53,8 +54,9 @@ CInk titleInk(const CPicture& picture) {
 // One run of the program to its title screen; the picture of the window, taken before it quits.
 std::optional<CPicture> titleScreen(std::string& output) {
     CRun game({VK_WINE_RUN, VK_WINDOWS_EXE});
-    if (!game.start())
+    if (!game.start()) {
         return std::nullopt;
+    }
     const unsigned long window = waitForWindow(ProgramTitle, 60000);
     if (window == 0) {
         output = game.file("output.txt");

@@ -45,8 +45,9 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && game)
+        if (HasFailure() && game) {
             std::printf("output of the program:\n%s\n", game->file("output.txt").substr(0, 4000).c_str());
+        }
         game.reset();
     }
 
@@ -83,8 +84,9 @@ TEST_F(WineGame, TitleScreenIsTheLinuxProgramsOutsideTheText) {
     int differentInText = 0;
     for (int y = 0; y < native->height; ++y) {
         for (int x = 0; x < native->width; ++x) {
-            if (windows->at(x, y) == native->at(x, y))
+            if (windows->at(x, y) == native->at(x, y)) {
                 continue;
+            }
             if (y >= TitleRowTop && y < TitleRowBottom) {
                 ++differentInText;
             } else if (++differentOutside <= 5) {
@@ -123,8 +125,9 @@ TEST_F(WineGame, GamePlayedByHardDropsEndsInTheResultAndShiftQSavesAndQuits) {
     const std::string saved = game->file("hi-score.dat");
     std::vector<std::string> keys;
     std::istringstream records(saved);
-    for (std::string record; std::getline(records, record, '/');)
+    for (std::string record; std::getline(records, record, '/');) {
         keys.push_back(record.substr(0, record.find('=')));
+    }
     EXPECT_EQ(keys, (std::vector<std::string>{"hi-lines", "hi-quads", "st-df", "st-ds", "st-dn", "st-cw",
                                               "st-ch", "st-wx", "st-wy", "st-fs"}))
         << saved;
@@ -200,11 +203,14 @@ TEST_F(WineGame, FocusChangesLeaveTheSizeAndTheSavedFileAlone) {
 int unpaintedPixels(const CPicture& picture, int cell) {
     int wrong = 0;
     for (int y = 0; y + cell < picture.height; ++y) {
-        if (y / cell == 5 || y / cell == 6)
+        if (y / cell == 5 || y / cell == 6) {
             continue;
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.at(x, y) != picture.at(x, y + cell))
+        }
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.at(x, y) != picture.at(x, y + cell)) {
                 ++wrong;
+            }
+        }
     }
     return wrong;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const UninstallKey =
+const char* const uninstallKey =
     "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VarnelKodrax";
 
 // What a shell link names: its target and the folder the program starts in.
@@ -27,8 +27,9 @@ struct CShortcut {
 
 std::uint32_t readNumber(const std::string& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
+    for (int i = size - 1; i >= 0; --i) {
         value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    }
     return value;
 }
 
@@ -39,12 +40,14 @@ std::optional<CShortcut> readShortcut(const std::string& bytes) {
     constexpr std::uint32_t HasItemList = 0x1, HasLinkInfo = 0x2, HasName = 0x4, HasRelativePath = 0x8,
                             HasWorkingFolder = 0x10, Unicode = 0x80;
     try {
-        if (readNumber(bytes, 0, 4) != 0x4C)
+        if (readNumber(bytes, 0, 4) != 0x4C) {
             return std::nullopt;
+        }
         const std::uint32_t flags = readNumber(bytes, 20, 4);
         std::size_t at = 0x4C;
-        if (flags & HasItemList)
+        if (flags & HasItemList) {
             at += 2 + readNumber(bytes, at, 2);
+        }
         CShortcut link;
         if (flags & HasLinkInfo) {
             const std::uint32_t size = readNumber(bytes, at, 4);
@@ -65,16 +68,20 @@ std::optional<CShortcut> readShortcut(const std::string& bytes) {
                 }
             }
             // Some writers count the terminating null too.
-            while (!text.empty() && text.back() == '\0')
+            while (!text.empty() && text.back() == '\0') {
                 text.pop_back();
+            }
             return text;
         };
-        if (flags & HasName)
+        if (flags & HasName) {
             counted();
-        if (flags & HasRelativePath)
+        }
+        if (flags & HasRelativePath) {
             counted();
-        if (flags & HasWorkingFolder)
+        }
+        if (flags & HasWorkingFolder) {
             link.workingFolder = counted();
+        }
         return link;
     } catch (const std::out_of_range&) {
         return std::nullopt;
@@ -93,7 +100,7 @@ protected:
     // The install folder and the shortcut as the installer left them.
     void install() {
         ASSERT_EQ(prefix.run(std::string("'") + VK_WINDOWS_SETUP + "' /S"), 0);
-        const std::string location = prefix.registryValue(UninstallKey, "InstallLocation");
+        const std::string location = prefix.registryValue(uninstallKey, "InstallLocation");
         const std::size_t at = location.find("C:\\");
         ASSERT_NE(at, std::string::npos) << "no entry in the installed programs:\n" << location;
         installFolder = location.substr(at, location.find_first_of("\r\n", at) - at);
@@ -113,17 +120,19 @@ protected:
 
 TEST_F(WineInstaller, InstallsForTheUserStartsFromTheShortcutsFolderAndUninstallsKeepingTheSave) {
     install();
-    if (HasFatalFailure())
+    if (HasFatalFailure()) {
         return;
+    }
     // The user's own programs folder: no elevation is needed to write there.
     EXPECT_EQ(folder.filename(), "Varnel Kodrax");
     EXPECT_EQ(folder.parent_path().filename(), "Programs");
     EXPECT_EQ(folder.parent_path().parent_path().filename(), "Local");
-    for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"})
+    for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"}) {
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
-    EXPECT_NE(prefix.registryValue(UninstallKey, "UninstallString").find(installFolder + "\\uninstall.exe"),
+    }
+    EXPECT_NE(prefix.registryValue(uninstallKey, "UninstallString").find(installFolder + "\\uninstall.exe"),
               std::string::npos);
-    EXPECT_NE(prefix.registryValue(UninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
+    EXPECT_NE(prefix.registryValue(uninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
 
     const std::optional<CShortcut> shortcut = readShortcut(fileText(shortcutFile));
     ASSERT_TRUE(shortcut.has_value()) << shortcutFile << " is missing or no shell link";
@@ -147,16 +156,18 @@ TEST_F(WineInstaller, InstallsForTheUserStartsFromTheShortcutsFolderAndUninstall
 
     // The silent uninstall takes everything it brought and leaves the player's file.
     ASSERT_EQ(prefix.run("'" + (folder / "uninstall.exe").string() + "' /S"), 0);
-    for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"})
+    for (const char* name : {"varnel-kodrax.exe", "bgm.mid", "README.txt", "uninstall.exe"}) {
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    }
     EXPECT_FALSE(std::filesystem::exists(shortcutFile));
-    EXPECT_EQ(prefix.registryValue(UninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
+    EXPECT_EQ(prefix.registryValue(uninstallKey, "DisplayName").find("Varnel Kodrax"), std::string::npos);
     EXPECT_EQ(fileText(folder / "hi-score.dat"), saved);
 
     // Asked to, it removes the file too, and the folder with it.
     install();
-    if (HasFatalFailure())
+    if (HasFatalFailure()) {
         return;
+    }
     EXPECT_EQ(fileText(folder / "hi-score.dat"), saved) << "a new install keeps the save";
     ASSERT_EQ(prefix.run("'" + (folder / "uninstall.exe").string() + "' /S /REMOVESAVE"), 0);
     EXPECT_FALSE(std::filesystem::exists(folder));

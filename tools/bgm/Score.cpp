@@ -42,32 +42,32 @@ std::string bars(std::initializer_list<std::string_view> lines) {
 
 // The tune, in two halves of four bars; the second half either turns
 // towards the dominant (to go on) or comes home.
-const std::string TuneStart = bars({
+const std::string tuneStart = bars({
     "C5e F5e A5q G5e F5e C6q",
     "A5q. G5e E5q C5q",
     "D5e F5e Bb5q A5e Bb5e D6q",
     "C6h rq G5e A5e",
 });
-const std::string TuneStartLifted = bars({
+const std::string tuneStartLifted = bars({
     "C5e F5e A5q G5e F5e C6q",
     "A5q. G5e E5q C5q",
     "D5e F5e Bb5q A5e Bb5e D6q",
     "C6q. D6e C6q G5e A5e",
 });
-const std::string TuneOpen = bars({
+const std::string tuneOpen = bars({
     "Bb5q A5e F5e D5q C5e D5e",
     "F5q D5e F5e Bb5q. A5e",
     "G5q Bb5e A5e G5e F5e D5q",
     "E5h G5e A5e Bb5e C6e",
 });
-const std::string TuneHome = bars({
+const std::string tuneHome = bars({
     "Bb5q A5e F5e D5q C5e D5e",
     "F5q D5e F5e Bb5q. A5e",
     "G5e A5e Bb5e D6e C6q Bb5e G5e",
     "A5q. G5e F5h",
 });
 
-const std::string Answer = bars({
+const std::string answer = bars({
     ">D6q. C6e Bb5q F5q",
     "E5q G5q C6q. D6e",
     ">E6h C6q A5q",
@@ -78,7 +78,7 @@ const std::string Answer = bars({
     "F5h E5q rq",
 });
 
-const std::string BridgeSong = bars({
+const std::string bridgeSong = bars({
     ">A5q. F5e D5q F5q",
     "F5q. D5e Bb4h",
     ">G5q. Bb5e Eb6q D6e C6e",
@@ -89,7 +89,7 @@ const std::string BridgeSong = bars({
     "C6q Bb5q G5q E5q",
 });
 
-const std::string Tag = bars({
+const std::string tag = bars({
     "D6q. C6e Bb5q G5q",
     "E5q G5q Bb5q C6q",
     "A5q. G5e F5q C5q",
@@ -97,11 +97,11 @@ const std::string Tag = bars({
 });
 
 // Chord rhythms.
-const std::string Figure = "1e 5e 8e 5e 3e 5e 8e 5e";
-const std::string BrightFigure = bars({"1e 5e 8e 5e 9e 5e 8e 5e", Figure});
-const std::string Walk = bars({"1q. 1e 5e 1e 8e 5e", "1q. 1e 5e 8e 3e 5e"});
-const std::string Offbeats = "re ce rq re ce rq";
-const std::string LetGo = "h.+e re"; // the last bar: held, released before the end
+const std::string figure = "1e 5e 8e 5e 3e 5e 8e 5e";
+const std::string brightFigure = bars({"1e 5e 8e 5e 9e 5e 8e 5e", figure});
+const std::string walk = bars({"1q. 1e 5e 1e 8e 5e", "1q. 1e 5e 8e 3e 5e"});
+const std::string offbeats = "re ce rq re ce rq";
+const std::string letGo = "h.+e re"; // the last bar: held, released before the end
 
 CScore compose() {
     CScore score;
@@ -201,20 +201,20 @@ CScore compose() {
     score.sections = {
         {.name = "Intro",
          .chords = "F | Dm7 | Bbmaj7 | Csus4 C",
-         .arp = Figure,
+         .arp = figure,
          .keys = "ch ch",
          .bass = bars({"rw", "rw", "1q. 1e 5q 1q", "1q. 1e 5q 8q"}),
          .drums = "tick tick groove fill"},
         {.name = "A",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 | C7",
-         .lead = TuneStart + " | " + TuneOpen,
-         .arp = Figure,
-         .keys = Offbeats,
-         .bass = Walk,
+         .lead = tuneStart + " | " + tuneOpen,
+         .arp = figure,
+         .keys = offbeats,
+         .bass = walk,
          .drums = "crash groove*6 fill"},
         {.name = "B",
          .chords = "Bb | C | Am7 | Dm | Gm7 | Am7 | Bb | Csus4 C",
-         .lead = Answer,
+         .lead = answer,
          .arp = "1q 5q 3q 5q",
          .keys = "cq. ce rq cq",
          .strings = "cw",
@@ -222,32 +222,32 @@ CScore compose() {
          .drums = "crash groove*6 fill"},
         {.name = "A'",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 C7 | F",
-         .lead = TuneStart + " | " + TuneHome,
-         .arp = Figure,
-         .keys = Offbeats,
-         .bass = Walk,
+         .lead = tuneStart + " | " + tuneHome,
+         .arp = figure,
+         .keys = offbeats,
+         .bass = walk,
          .drums = "crash groove*6 fill"},
         {.name = "Bridge",
          .chords = "Dm | Bb | Eb | C | Dm | Bb | Gm7 | C7",
-         .marimba = BridgeSong,
+         .marimba = bridgeSong,
          .keys = "ch ch",
          .strings = "cw",
          .bass = bars({"1h. 5q", "1q. 1e 5q 3q"}),
          .drums = "halfcrash half*6 fill"},
         {.name = "A''",
          .chords = "F | Am7 | Bb | C | Dm7 | Bb | Gm7 C7 | F",
-         .lead = TuneStartLifted + " | " + TuneHome,
-         .arp = BrightFigure,
-         .keys = Offbeats,
+         .lead = tuneStartLifted + " | " + tuneHome,
+         .arp = brightFigure,
+         .keys = offbeats,
          .strings = "cw",
-         .bass = Walk,
+         .bass = walk,
          .drums = "crash groove*6 fill"},
         {.name = "Outro",
          .chords = "Gm7 | C7 | F | F",
-         .lead = Tag,
-         .arp = bars({Figure, Figure, Figure, "1" + LetGo}),
-         .keys = bars({Offbeats, Offbeats, Offbeats, "c" + LetGo}),
-         .bass = bars({Walk, "1q. 1e 5e 1e 8e 5e", "1" + LetGo}),
+         .lead = tag,
+         .arp = bars({figure, figure, figure, "1" + letGo}),
+         .keys = bars({offbeats, offbeats, offbeats, "c" + letGo}),
+         .bass = bars({walk, "1q. 1e 5e 1e 8e 5e", "1" + letGo}),
          .drums = "crash groove groove end"},
     };
     return score;

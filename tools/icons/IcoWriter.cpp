@@ -61,8 +61,9 @@ std::string icoFileBytes(const platform::CSurface& picture) {
     for (std::uint32_t row = height; row-- > 0;) {
         std::string mask(maskStride, '\0');
         for (std::uint32_t column = 0; column < width; ++column) {
-            if ((picture.pixels()[row * picture.stride() + column] >> 24) == 0)
+            if ((picture.pixels()[row * picture.stride() + column] >> 24) == 0) {
                 mask[column / 8] = static_cast<char>(mask[column / 8] | (0x80 >> (column % 8)));
+            }
         }
         out += mask;
     }

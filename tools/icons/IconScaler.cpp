@@ -10,15 +10,17 @@ int sourceIndex(int i, int n, int s) {
 } // namespace
 
 CSurface scaleNearest(const CSurface& picture, int size) {
-    if (picture.width() <= 0 || picture.height() <= 0 || size < 1)
+    if (picture.width() <= 0 || picture.height() <= 0 || size < 1) {
         return CSurface();
+    }
     CSurface scaled(size, size);
     for (int y = 0; y < size; ++y) {
         const platform::Pixel* from =
             picture.pixels() + sourceIndex(y, size, picture.height()) * picture.stride();
         platform::Pixel* to = scaled.pixels() + y * scaled.stride();
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < size; ++x) {
             to[x] = from[sourceIndex(x, size, picture.width())];
+        }
     }
     return scaled;
 }

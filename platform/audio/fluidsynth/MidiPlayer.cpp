@@ -22,7 +22,7 @@ constexpr int ShortestPassMilliseconds = 1000;
 
 } // namespace
 
-struct CMidiPlayer::Impl {
+struct CMidiPlayer::CImpl {
     MciNotifySink sink;
     std::vector<std::string> soundFonts;
     std::vector<std::uint8_t> song;
@@ -49,7 +49,7 @@ struct CMidiPlayer::Impl {
     static void onSongEnd(void* self);
 };
 
-void CMidiPlayer::Impl::startLoading() {
+void CMidiPlayer::CImpl::startLoading() {
     // The instruments take about 100 ms to load; they are first needed at
     // the first play, so they load while the game starts up.
     const int sampleRate = output.sampleRate();
@@ -65,7 +65,7 @@ void CMidiPlayer::Impl::startLoading() {
     }
 }
 
-void CMidiPlayer::Impl::finishLoading() {
+void CMidiPlayer::CImpl::finishLoading() {
     if (!loader.joinable()) {
         return;
     }
@@ -74,14 +74,14 @@ void CMidiPlayer::Impl::finishLoading() {
     synthReady = synth->isCreated();
 }
 
-void CMidiPlayer::Impl::notify(WParam outcome) {
+void CMidiPlayer::CImpl::notify(WParam outcome) {
     if (sink) {
         sink(MM_MCINOTIFY, outcome, deviceId);
     }
 }
 
-void CMidiPlayer::Impl::onRender(void* self, std::int16_t* samples, int frameCount) {
-    auto* impl = static_cast<Impl*>(self);
+void CMidiPlayer::CImpl::onRender(void* self, std::int16_t* samples, int frameCount) {
+    auto* impl = static_cast<CImpl*>(self);
     if (!impl->synthReady) {
         std::memset(samples, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frameCount));
         return;
@@ -95,17 +95,17 @@ void CMidiPlayer::Impl::onRender(void* self, std::int16_t* samples, int frameCou
     }
 }
 
-void CMidiPlayer::Impl::onSongEnd(void* self) {
+void CMidiPlayer::CImpl::onSongEnd(void* self) {
     // On the audio thread, inside onRender.
-    static_cast<Impl*>(self)->songEnded = true;
+    static_cast<CImpl*>(self)->songEnded = true;
 }
 
 CMidiPlayer::CMidiPlayer(MciNotifySink sink) : CMidiPlayer(std::move(sink), defaultSoundFontPaths()) {}
 
 CMidiPlayer::CMidiPlayer(MciNotifySink sink, std::vector<std::string> soundFonts)
-    : impl_(std::make_unique<Impl>()) {
-    impl_->sink = std::move(sink);
-    impl_->soundFonts = std::move(soundFonts);
+    : impl(std::make_unique<CImpl>()) {
+    impl->sink = std::move(sink);
+    impl->soundFonts = std::move(soundFonts);
 }
 
 CMidiPlayer::~CMidiPlayer() {
@@ -113,26 +113,26 @@ CMidiPlayer::~CMidiPlayer() {
 }
 
 void CMidiPlayer::setNoticeSink(MciNotifySink sink) {
-    CAudioLock lock(impl_->output);
-    impl_->sink = std::move(sink);
+    CAudioLock lock(impl->output);
+    impl->sink = std::move(sink);
 }
 
 bool CMidiPlayer::open(const std::string& path) {
     close();
-    impl_->fileProblem = readMidiFile(path, impl_->song);
-    if (!impl_->fileProblem.empty()) {
-        impl_->song.clear();
+    impl->fileProblem = readMidiFile(path, impl->song);
+    if (!impl->fileProblem.empty()) {
+        impl->song.clear();
         return false;
     }
-    impl_->synth = std::make_unique<CMidiSynth>();
-    if (!impl_->output.open(&Impl::onRender, impl_.get())) {
-        impl_->synth.reset();
-        impl_->song.clear();
+    impl->synth = std::make_unique<CMidiSynth>();
+    if (!impl->output.open(&CImpl::onRender, impl.get())) {
+        impl->synth.reset();
+        impl->song.clear();
         return false;
     }
-    impl_->deviceId = nextDeviceId++;
-    impl_->shortestPass = std::int64_t{impl_->output.sampleRate()} * ShortestPassMilliseconds / 1000;
-    impl_->startLoading();
+    impl->deviceId = nextDeviceId++;
+    impl->shortestPass = std::int64_t{impl->output.sampleRate()} * ShortestPassMilliseconds / 1000;
+    impl->startLoading();
     return true;
 }
 
@@ -140,25 +140,25 @@ void CMidiPlayer::playFromStart() {
     if (!isOpen()) {
         return;
     }
-    impl_->finishLoading();
+    impl->finishLoading();
     bool started = false;
     {
-        CAudioLock lock(impl_->output);
-        if (impl_->playing) {
-            impl_->playing = false;
-            impl_->notify(MCI_NOTIFY_SUPERSEDED);
+        CAudioLock lock(impl->output);
+        if (impl->playing) {
+            impl->playing = false;
+            impl->notify(MCI_NOTIFY_SUPERSEDED);
         }
-        impl_->songEnded = false;
-        impl_->framesPlayed = 0;
-        started = impl_->synthReady && impl_->synth->startSong(impl_->song, &Impl::onSongEnd, impl_.get());
-        impl_->playing = started;
+        impl->songEnded = false;
+        impl->framesPlayed = 0;
+        started = impl->synthReady && impl->synth->startSong(impl->song, &CImpl::onSongEnd, impl.get());
+        impl->playing = started;
     }
     if (!started) {
-        impl_->output.suspend();
-    } else if (!impl_->output.resume()) {
+        impl->output.suspend();
+    } else if (!impl->output.resume()) {
         // No output opens any more: nothing renders, so no end can come.
         // No device is open, so the audio thread is gone.
-        impl_->playing = false;
+        impl->playing = false;
     }
 }
 
@@ -167,51 +167,51 @@ void CMidiPlayer::stop() {
         return;
     }
     {
-        CAudioLock lock(impl_->output);
-        if (impl_->synthReady) {
-            impl_->synth->stopSong();
+        CAudioLock lock(impl->output);
+        if (impl->synthReady) {
+            impl->synth->stopSong();
         }
-        if (impl_->playing) {
-            impl_->playing = false;
-            impl_->notify(MCI_NOTIFY_ABORTED);
+        if (impl->playing) {
+            impl->playing = false;
+            impl->notify(MCI_NOTIFY_ABORTED);
         }
     }
     // A stopped player renders nothing: the output is released, so an idle
     // game has no audio thread waking to write silence.
-    impl_->output.suspend();
+    impl->output.suspend();
 }
 
 void CMidiPlayer::close() {
     if (!isOpen()) {
         return;
     }
-    if (impl_->loader.joinable()) {
-        impl_->loader.join();
+    if (impl->loader.joinable()) {
+        impl->loader.join();
     }
     {
-        CAudioLock lock(impl_->output);
-        if (impl_->playing) {
-            impl_->playing = false;
-            impl_->notify(MCI_NOTIFY_ABORTED);
+        CAudioLock lock(impl->output);
+        if (impl->playing) {
+            impl->playing = false;
+            impl->notify(MCI_NOTIFY_ABORTED);
         }
     }
-    impl_->output.close();
-    impl_->synthReady = false;
-    impl_->synth.reset();
-    impl_->song.clear();
-    impl_->deviceId = 0;
+    impl->output.close();
+    impl->synthReady = false;
+    impl->synth.reset();
+    impl->song.clear();
+    impl->deviceId = 0;
 }
 
 const std::string& CMidiPlayer::fileProblem() const {
-    return impl_->fileProblem;
+    return impl->fileProblem;
 }
 
 bool CMidiPlayer::isOpen() const {
-    return impl_->deviceId != 0;
+    return impl->deviceId != 0;
 }
 
 LParam CMidiPlayer::deviceId() const {
-    return impl_->deviceId;
+    return impl->deviceId;
 }
 
 } // namespace platform

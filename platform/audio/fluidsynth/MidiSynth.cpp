@@ -35,8 +35,8 @@ constexpr int Polyphony = 128;
 // libraries under it (the soundfont loader's complaints about a damaged file): both go to the
 // debug output instead. Debugging messages, which the library's own log leaves out, stay out.
 void fluidMessage(int level, const char* message, void*) {
-    static constexpr const char* names[] = {"panic", "error", "warning", "info"};
-    outputDebugString(std::string("fluidsynth: ") + names[level - FLUID_PANIC] + ": " +
+    static constexpr const char* Names[] = {"panic", "error", "warning", "info"};
+    outputDebugString(std::string("fluidsynth: ") + Names[level - FLUID_PANIC] + ": " +
                       (message != nullptr ? message : "") + "\n");
 }
 
@@ -66,7 +66,7 @@ void loadOnThisThreadOnly(const CFluidLibrary& fluid) {
 
 } // namespace
 
-struct CMidiSynth::Impl {
+struct CMidiSynth::CImpl {
     // Declared in this order so that the player goes before the synth and
     // the synth before its settings.
     FluidSettingsPtr settings;
@@ -84,11 +84,11 @@ struct CMidiSynth::Impl {
     static int onTick(void* self, int tick);
 };
 
-int CMidiSynth::Impl::onTick(void* self, int tick) {
+int CMidiSynth::CImpl::onTick(void* self, int tick) {
     // The player calls this as its position advances; the song's musical
     // end is its last tick, reached well before the player itself winds
     // down (it waits for every note and the reverb to die away).
-    auto* impl = static_cast<Impl*>(self);
+    auto* impl = static_cast<CImpl*>(self);
     if (impl->totalTicks < 0) {
         impl->totalTicks = fluidLibrary()->fluid_player_get_total_ticks(impl->player.get());
     }
@@ -101,7 +101,7 @@ int CMidiSynth::Impl::onTick(void* self, int tick) {
     return FLUID_OK;
 }
 
-CMidiSynth::CMidiSynth() : impl(std::make_unique<Impl>()) {}
+CMidiSynth::CMidiSynth() : impl(std::make_unique<CImpl>()) {}
 
 CMidiSynth::~CMidiSynth() = default;
 
@@ -176,7 +176,7 @@ bool CMidiSynth::startSong(const std::vector<std::uint8_t>& song, SongEndFunc on
     impl->endReported = false;
     impl->totalTicks = -1;
     if (fluid.fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK ||
-        fluid.fluid_player_set_tick_callback(player, &Impl::onTick, impl.get()) != FLUID_OK ||
+        fluid.fluid_player_set_tick_callback(player, &CImpl::onTick, impl.get()) != FLUID_OK ||
         fluid.fluid_player_play(player) != FLUID_OK) {
         impl->player.reset();
         return false;

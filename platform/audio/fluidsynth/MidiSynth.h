@@ -40,8 +40,8 @@ public:
     void render(std::int16_t* samples, int frameCount);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    struct CImpl;
+    std::unique_ptr<CImpl> impl;
 };
 
 } // namespace platform

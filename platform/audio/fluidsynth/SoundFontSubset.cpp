@@ -197,30 +197,30 @@ constexpr std::size_t GenSize = 4;
 constexpr std::size_t InstSize = 22;
 constexpr std::size_t ShdrSize = 46;
 // Fields of the records, as byte offsets.
-namespace PresetField {
+namespace preset_field {
 constexpr std::size_t Program = 20;
 constexpr std::size_t Bank = 22;
 constexpr std::size_t FirstBag = 24;
-} // namespace PresetField
-namespace InstrumentField {
+} // namespace preset_field
+namespace instrument_field {
 constexpr std::size_t FirstBag = 20;
-} // namespace InstrumentField
-namespace BagField {
+} // namespace instrument_field
+namespace bag_field {
 constexpr std::size_t FirstGenerator = 0;
 constexpr std::size_t FirstModulator = 2;
-} // namespace BagField
-namespace GeneratorField {
+} // namespace bag_field
+namespace generator_field {
 constexpr std::size_t Operator = 0;
 constexpr std::size_t Amount = 2;
-} // namespace GeneratorField
-namespace SampleField {
+} // namespace generator_field
+namespace sample_field {
 constexpr std::size_t Start = 20;
 constexpr std::size_t End = 24;
 constexpr std::size_t LoopStart = 28;
 constexpr std::size_t LoopEnd = 32;
 constexpr std::size_t Link = 42;
 constexpr std::size_t Type = 44;
-} // namespace SampleField
+} // namespace sample_field
 constexpr std::uint16_t GenInstrument = 41;
 constexpr std::uint16_t GenSampleId = 53;
 constexpr std::uint32_t GuardPoints = 46;
@@ -369,12 +369,12 @@ bool parseSoundFont(std::span<const std::uint8_t> file, CSoundFont& sf) {
         !readTable(hydra, "shdr", ShdrSize, sf.shdr) || !hydra.atEnd()) {
         return false;
     }
-    return indicesRise(sf.phdr, PresetField::FirstBag, sf.pbag) &&
-           indicesRise(sf.pbag, BagField::FirstGenerator, sf.pgen) &&
-           indicesRise(sf.pbag, BagField::FirstModulator, sf.pmod) &&
-           indicesRise(sf.inst, InstrumentField::FirstBag, sf.ibag) &&
-           indicesRise(sf.ibag, BagField::FirstGenerator, sf.igen) &&
-           indicesRise(sf.ibag, BagField::FirstModulator, sf.imod);
+    return indicesRise(sf.phdr, preset_field::FirstBag, sf.pbag) &&
+           indicesRise(sf.pbag, bag_field::FirstGenerator, sf.pgen) &&
+           indicesRise(sf.pbag, bag_field::FirstModulator, sf.pmod) &&
+           indicesRise(sf.inst, instrument_field::FirstBag, sf.ibag) &&
+           indicesRise(sf.ibag, bag_field::FirstGenerator, sf.igen) &&
+           indicesRise(sf.ibag, bag_field::FirstModulator, sf.imod);
 }
 
 // The preset the synthesiser settles on for a request, as an index into
@@ -382,7 +382,7 @@ bool parseSoundFont(std::span<const std::uint8_t> file, CSoundFont& sf) {
 std::optional<int> findPreset(const CSoundFont& sf, int bank, int program) {
     for (std::size_t i = 0; i < sf.phdr.count; ++i) {
         const auto record = sf.phdr.record(i);
-        if (get16(record, PresetField::Bank) == bank && get16(record, PresetField::Program) == program) {
+        if (get16(record, preset_field::Bank) == bank && get16(record, preset_field::Program) == program) {
             return static_cast<int>(i);
         }
     }
@@ -419,15 +419,15 @@ bool markNamed(const CTable& headers, std::size_t firstBagField, const CTable& b
                const std::vector<std::size_t>& chosen, std::uint16_t kind, std::vector<int>& map) {
     for (std::size_t h : chosen) {
         const std::uint32_t firstGen =
-            get16(bags.record(get16(headers.record(h), firstBagField)), BagField::FirstGenerator);
+            get16(bags.record(get16(headers.record(h), firstBagField)), bag_field::FirstGenerator);
         const std::uint32_t endGen =
-            get16(bags.record(get16(headers.record(h + 1), firstBagField)), BagField::FirstGenerator);
+            get16(bags.record(get16(headers.record(h + 1), firstBagField)), bag_field::FirstGenerator);
         for (std::uint32_t g = firstGen; g < endGen; ++g) {
             const auto gen = gens.record(g);
-            if (get16(gen, GeneratorField::Operator) != kind) {
+            if (get16(gen, generator_field::Operator) != kind) {
                 continue;
             }
-            const std::uint16_t index = get16(gen, GeneratorField::Amount);
+            const std::uint16_t index = get16(gen, generator_field::Amount);
             if (index >= map.size()) {
                 return false;
             }
@@ -443,7 +443,7 @@ bool keepLinkedSamples(const CSoundFont& sf, std::vector<int>& sampleMap) {
         grew = false;
         for (std::size_t i = 0; i < sf.shdr.count; ++i) {
             const auto record = sf.shdr.record(i);
-            const std::uint16_t type = get16(record, SampleField::Type);
+            const std::uint16_t type = get16(record, sample_field::Type);
             if ((type & SampleRom) != 0) {
                 if (sampleMap[i] >= 0) {
                     return false;
@@ -453,7 +453,7 @@ bool keepLinkedSamples(const CSoundFont& sf, std::vector<int>& sampleMap) {
             if (sampleMap[i] < 0 || type == SampleMono) {
                 continue;
             }
-            const std::uint16_t link = get16(record, SampleField::Link);
+            const std::uint16_t link = get16(record, sample_field::Link);
             if (link >= sf.shdr.count) {
                 return false;
             }
@@ -487,12 +487,12 @@ bool chooseRecords(const CSoundFont& sf, const std::vector<CPresetRequest>& requ
     }
     for (std::size_t i = 0; i < sf.phdr.count; ++i) {
         const auto record = sf.phdr.record(i);
-        if (wanted.count({get16(record, PresetField::Bank), get16(record, PresetField::Program)}) != 0) {
+        if (wanted.count({get16(record, preset_field::Bank), get16(record, preset_field::Program)}) != 0) {
             kept.presets.push_back(i);
         }
     }
     kept.instrumentMap.assign(sf.inst.count, -1);
-    if (!markNamed(sf.phdr, PresetField::FirstBag, sf.pbag, sf.pgen, kept.presets, GenInstrument,
+    if (!markNamed(sf.phdr, preset_field::FirstBag, sf.pbag, sf.pgen, kept.presets, GenInstrument,
                    kept.instrumentMap)) {
         return false;
     }
@@ -502,7 +502,7 @@ bool chooseRecords(const CSoundFont& sf, const std::vector<CPresetRequest>& requ
         }
     }
     kept.sampleMap.assign(sf.shdr.count, -1);
-    if (!markNamed(sf.inst, InstrumentField::FirstBag, sf.ibag, sf.igen, kept.instruments, GenSampleId,
+    if (!markNamed(sf.inst, instrument_field::FirstBag, sf.ibag, sf.igen, kept.instruments, GenSampleId,
                    kept.sampleMap) ||
         !keepLinkedSamples(sf, kept.sampleMap)) {
         return false;
@@ -540,10 +540,10 @@ bool layOutSamples(const CSoundFont& sf, const std::vector<int>& sampleMap, CSam
             continue;
         }
         const auto record = sf.shdr.record(i);
-        const std::uint32_t start = get32(record, SampleField::Start);
-        const std::uint32_t end = get32(record, SampleField::End);
-        const std::uint32_t loopStart = get32(record, SampleField::LoopStart);
-        const std::uint32_t loopEnd = get32(record, SampleField::LoopEnd);
+        const std::uint32_t start = get32(record, sample_field::Start);
+        const std::uint32_t end = get32(record, sample_field::End);
+        const std::uint32_t loopStart = get32(record, sample_field::LoopStart);
+        const std::uint32_t loopEnd = get32(record, sample_field::LoopEnd);
         // The span covers all four points, whatever their order, so that
         // the rebased ones keep their distances.
         const std::uint32_t low = std::min({start, end, loopStart, loopEnd});
@@ -569,14 +569,14 @@ bool layOutSamples(const CSoundFont& sf, const std::vector<int>& sampleMap, CSam
         layout.spans.push_back(span);
         const std::size_t out = layout.shdr.size();
         append(layout.shdr, record);
-        put32(layout.shdr, out + SampleField::Start, static_cast<std::uint32_t>(start - low + base));
-        put32(layout.shdr, out + SampleField::End, static_cast<std::uint32_t>(end - low + base));
-        put32(layout.shdr, out + SampleField::LoopStart, static_cast<std::uint32_t>(loopStart - low + base));
-        put32(layout.shdr, out + SampleField::LoopEnd, static_cast<std::uint32_t>(loopEnd - low + base));
-        const std::uint16_t type = get16(record, SampleField::Type);
-        put16(layout.shdr, out + SampleField::Link,
+        put32(layout.shdr, out + sample_field::Start, static_cast<std::uint32_t>(start - low + base));
+        put32(layout.shdr, out + sample_field::End, static_cast<std::uint32_t>(end - low + base));
+        put32(layout.shdr, out + sample_field::LoopStart, static_cast<std::uint32_t>(loopStart - low + base));
+        put32(layout.shdr, out + sample_field::LoopEnd, static_cast<std::uint32_t>(loopEnd - low + base));
+        const std::uint16_t type = get16(record, sample_field::Type);
+        put16(layout.shdr, out + sample_field::Link,
               type == SampleMono ? 0u
-                                 : static_cast<std::uint32_t>(sampleMap[get16(record, SampleField::Link)]));
+                                 : static_cast<std::uint32_t>(sampleMap[get16(record, sample_field::Link)]));
     }
     append(layout.shdr, sf.shdr.terminal());
     layout.has24 = !sf.sm24.empty();
@@ -599,9 +599,9 @@ void copyLevel(const CTable& headers, std::size_t firstBagField, const CTable& b
                const CTable& gens, const std::vector<std::size_t>& kept, std::uint16_t linkGen,
                const std::vector<int>& linkMap, CLevel& level) {
     const auto putBagIndices = [&level](std::size_t bagOut) {
-        put16(level.bags, bagOut + BagField::FirstGenerator,
+        put16(level.bags, bagOut + bag_field::FirstGenerator,
               static_cast<std::uint32_t>(level.gens.size() / GenSize));
-        put16(level.bags, bagOut + BagField::FirstModulator,
+        put16(level.bags, bagOut + bag_field::FirstModulator,
               static_cast<std::uint32_t>(level.mods.size() / ModSize));
     };
     for (std::size_t h : kept) {
@@ -614,19 +614,20 @@ void copyLevel(const CTable& headers, std::size_t firstBagField, const CTable& b
             const std::size_t bagOut = level.bags.size();
             append(level.bags, bags.record(b));
             putBagIndices(bagOut);
-            const std::uint32_t g0 = get16(bags.record(b), BagField::FirstGenerator);
-            const std::uint32_t g1 = get16(bags.record(b + 1), BagField::FirstGenerator);
-            const std::uint32_t m0 = get16(bags.record(b), BagField::FirstModulator);
-            const std::uint32_t m1 = get16(bags.record(b + 1), BagField::FirstModulator);
+            const std::uint32_t g0 = get16(bags.record(b), bag_field::FirstGenerator);
+            const std::uint32_t g1 = get16(bags.record(b + 1), bag_field::FirstGenerator);
+            const std::uint32_t m0 = get16(bags.record(b), bag_field::FirstModulator);
+            const std::uint32_t m1 = get16(bags.record(b + 1), bag_field::FirstModulator);
             for (std::uint32_t m = m0; m < m1; ++m) {
                 append(level.mods, mods.record(m));
             }
             for (std::uint32_t g = g0; g < g1; ++g) {
                 const std::size_t genOut = level.gens.size();
                 append(level.gens, gens.record(g));
-                if (get16(gens.record(g), GeneratorField::Operator) == linkGen) {
-                    put16(level.gens, genOut + GeneratorField::Amount,
-                          static_cast<std::uint32_t>(linkMap[get16(gens.record(g), GeneratorField::Amount)]));
+                if (get16(gens.record(g), generator_field::Operator) == linkGen) {
+                    put16(
+                        level.gens, genOut + generator_field::Amount,
+                        static_cast<std::uint32_t>(linkMap[get16(gens.record(g), generator_field::Amount)]));
                 }
             }
         }
@@ -801,9 +802,9 @@ std::optional<std::vector<std::uint8_t>> makeSoundFontSubset(std::span<const std
     }
     CLevel presetLevel;
     CLevel instrumentLevel;
-    copyLevel(sf.phdr, PresetField::FirstBag, sf.pbag, sf.pmod, sf.pgen, kept.presets, GenInstrument,
+    copyLevel(sf.phdr, preset_field::FirstBag, sf.pbag, sf.pmod, sf.pgen, kept.presets, GenInstrument,
               kept.instrumentMap, presetLevel);
-    copyLevel(sf.inst, InstrumentField::FirstBag, sf.ibag, sf.imod, sf.igen, kept.instruments, GenSampleId,
+    copyLevel(sf.inst, instrument_field::FirstBag, sf.ibag, sf.imod, sf.igen, kept.instruments, GenSampleId,
               kept.sampleMap, instrumentLevel);
     if (!levelFits(presetLevel) || !levelFits(instrumentLevel) || kept.instruments.size() > 0xFFFF) {
         return std::nullopt;

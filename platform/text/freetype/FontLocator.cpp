@@ -22,14 +22,14 @@ namespace platform {
 
 namespace {
 
-struct ConfigCloser {
+struct CConfigCloser {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
-struct PatternCloser {
+struct CPatternCloser {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
-using ConfigHandle = std::unique_ptr<FcConfig, ConfigCloser>;
-using PatternHandle = std::unique_ptr<FcPattern, PatternCloser>;
+using ConfigHandle = std::unique_ptr<FcConfig, CConfigCloser>;
+using PatternHandle = std::unique_ptr<FcPattern, CPatternCloser>;
 
 const FcChar8* fcText(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
@@ -37,8 +37,8 @@ const FcChar8* fcText(const std::string& text) {
 
 // Weights of the logical font record run from 100 to 900 like OpenType's; 0 means normal.
 int fontconfigWeight(int weight) {
-    constexpr int normalWeight = 400;
-    return FcWeightFromOpenType(weight > 0 ? weight : normalWeight);
+    constexpr int NormalWeight = 400;
+    return FcWeightFromOpenType(weight > 0 ? weight : NormalWeight);
 }
 
 // The family names that the request itself stands for: the name asked for and what the
@@ -50,8 +50,9 @@ std::vector<std::string> acceptableFamilies(FcPattern* substituted) {
     FcValueBinding binding;
     for (int i = 0; FcPatternGetWithBinding(substituted, FC_FAMILY, i, &value, &binding) == FcResultMatch;
          ++i) {
-        if (value.type == FcTypeString && binding == FcValueBindingStrong)
+        if (value.type == FcTypeString && binding == FcValueBindingStrong) {
             families.emplace_back(reinterpret_cast<const char*>(value.u.s));
+        }
     }
     return families;
 }
@@ -59,8 +60,9 @@ std::vector<std::string> acceptableFamilies(FcPattern* substituted) {
 // The generic families, for which the configuration's own choice is the answer.
 bool isGenericFamily(const std::string& faceName) {
     for (const char* generic : {"sans-serif", "serif", "monospace"}) {
-        if (FcStrCmpIgnoreCase(fcText(faceName), reinterpret_cast<const FcChar8*>(generic)) == 0)
+        if (FcStrCmpIgnoreCase(fcText(faceName), reinterpret_cast<const FcChar8*>(generic)) == 0) {
             return true;
+        }
     }
     return false;
 }
@@ -69,8 +71,9 @@ std::optional<std::string> acceptedFamily(FcPattern* match, const std::vector<st
     FcChar8* family = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
         for (const auto& wanted : acceptable) {
-            if (FcStrCmpIgnoreCase(family, fcText(wanted)) == 0)
+            if (FcStrCmpIgnoreCase(family, fcText(wanted)) == 0) {
                 return std::string(reinterpret_cast<const char*>(family));
+            }
         }
     }
     return std::nullopt;
@@ -80,26 +83,30 @@ using AnswerKey = std::tuple<std::string, int, bool>;
 
 // An answer worked out by a child process: the file, the face index and the family, each ended
 // by a zero byte; nothing when no face serves the request.
-std::string encoded(const FontFile& file) {
+std::string encoded(const CFontFile& file) {
     return file.path + '\0' + std::to_string(file.index) + '\0' + file.family + '\0';
 }
 
-std::optional<FontFile> decoded(const std::string& bytes) {
+std::optional<CFontFile> decoded(const std::string& bytes) {
     std::vector<std::string> parts;
-    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
         parts.push_back(bytes.substr(start, end - start));
-    if (parts.size() != 3 || parts[0].empty())
+    }
+    if (parts.size() != 3 || parts[0].empty()) {
         return std::nullopt;
-    return FontFile{parts[0], std::atoi(parts[1].c_str()), parts[2]};
+    }
+    return CFontFile{parts[0], std::atoi(parts[1].c_str()), parts[2]};
 }
 
 bool writeAll(int fd, const std::string& bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
+        if (wrote < 0 && errno == EINTR) {
             continue;
-        if (wrote <= 0)
+        }
+        if (wrote <= 0) {
             return false;
+        }
         done += static_cast<std::size_t>(wrote);
     }
     return true;
@@ -121,39 +128,48 @@ ReadOutcome readAllUntil(int fd, std::string& bytes, std::chrono::steady_clock::
         // time while this process was busy elsewhere.
         pollfd readable{fd, POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(std::max<long long>(left, 0)));
-        if (ready < 0 && errno == EINTR)
+        if (ready < 0 && errno == EINTR) {
             continue;
-        if (ready < 0)
+        }
+        if (ready < 0) {
             return ReadOutcome::Failed;
-        if (ready == 0)
+        }
+        if (ready == 0) {
             return ReadOutcome::TimedOut;
+        }
         const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got < 0)
+        }
+        if (got < 0) {
             return ReadOutcome::Failed;
-        if (got == 0)
+        }
+        if (got == 0) {
             return ReadOutcome::Ended;
+        }
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
 class CFontDirectory {
 public:
-    std::optional<FontFile> find(const std::string& faceName, int weight, bool italic) {
+    std::optional<CFontFile> find(const std::string& faceName, int weight, bool italic) {
         const std::lock_guard guard(lock);
         const AnswerKey key{faceName, weight, italic};
         // The first lookup takes the child's answer, whatever it asks for.
         if (pending) {
             const AnswerKey preparedKey = pending->key;
-            if (auto answer = collectPending())
+            if (auto answer = collectPending()) {
                 answers.emplace(preparedKey, *answer);
+            }
         }
         // What made the child fail or hang would do the same here.
-        if (!problem.empty())
+        if (!problem.empty()) {
             return std::nullopt;
-        if (const auto known = answers.find(key); known != answers.end())
+        }
+        if (const auto known = answers.find(key); known != answers.end()) {
             return known->second;
+        }
         auto answer = lookUp(faceName, weight, italic);
         answers.emplace(key, answer);
         return answer;
@@ -165,11 +181,13 @@ public:
     // answers the one request the first picture needs on its own copy, and exits.
     void prepare(const std::string& faceName, int weight, bool italic) {
         const std::lock_guard guard(lock);
-        if (pending || config)
+        if (pending || config) {
             return;
+        }
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
+        if (pipe2(ends, O_CLOEXEC) != 0) {
             return;
+        }
         const pid_t child = fork();
         if (child == 0) {
             close(ends[0]);
@@ -202,12 +220,13 @@ private:
     // The child's answer, once it has exited (no face, when it found none). A child that fails,
     // or that has not answered by the deadline and is ended, leaves the reason in problem: no
     // lookup is made in this process from then on.
-    std::optional<std::optional<FontFile>> collectPending() {
+    std::optional<std::optional<CFontFile>> collectPending() {
         std::string bytes;
         const ReadOutcome read = readAllUntil(pending->fd, bytes, pending->deadline);
         close(pending->fd);
-        if (read == ReadOutcome::TimedOut)
+        if (read == ReadOutcome::TimedOut) {
             kill(pending->child, SIGKILL);
+        }
         int status = 0;
         while (waitpid(pending->child, &status, 0) < 0 && errno == EINTR) {
         }
@@ -224,45 +243,53 @@ private:
         return decoded(bytes);
     }
 
-    std::optional<FontFile> lookUp(const std::string& faceName, int weight, bool italic) {
-        if (!config)
+    std::optional<CFontFile> lookUp(const std::string& faceName, int weight, bool italic) {
+        if (!config) {
             config.reset(FcInitLoadConfigAndFonts());
-        if (!config || faceName.empty())
+        }
+        if (!config || faceName.empty()) {
             return std::nullopt;
+        }
         PatternHandle request(FcPatternCreate());
-        if (!request)
+        if (!request) {
             return std::nullopt;
+        }
         FcPatternAddString(request.get(), FC_FAMILY, fcText(faceName));
         FcPatternAddInteger(request.get(), FC_WEIGHT, fontconfigWeight(weight));
         FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
-        if (!FcConfigSubstitute(config.get(), request.get(), FcMatchPattern))
+        if (!FcConfigSubstitute(config.get(), request.get(), FcMatchPattern)) {
             return std::nullopt;
+        }
         FcDefaultSubstitute(request.get());
 
-        if (isGenericFamily(faceName))
+        if (isGenericFamily(faceName)) {
             return bestScalableFace(request.get());
+        }
         FcResult result = FcResultNoMatch;
         PatternHandle match(FcFontMatch(config.get(), request.get(), &result));
-        if (!match || result != FcResultMatch)
+        if (!match || result != FcResultMatch) {
             return std::nullopt;
+        }
         std::optional<std::string> family = acceptedFamily(match.get(), acceptableFamilies(request.get()));
         FcChar8* path = nullptr;
         int index = 0;
-        if (!family || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
+        if (!family || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) {
             return std::nullopt;
+        }
         FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-        return FontFile{reinterpret_cast<const char*>(path), index, std::move(*family)};
+        return CFontFile{reinterpret_cast<const char*>(path), index, std::move(*family)};
     }
 
     // A generic family takes the configuration's first choice among the scalable faces: the one
     // it would pick for the family where that is installed, else any other scalable face.
-    std::optional<FontFile> bestScalableFace(FcPattern* request) {
+    std::optional<CFontFile> bestScalableFace(FcPattern* request) {
         FcResult result = FcResultNoMatch;
         std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
             FcFontSort(config.get(), request, FcFalse, nullptr, &result), &FcFontSetDestroy);
-        if (!sorted)
+        if (!sorted) {
             return std::nullopt;
+        }
         for (int i = 0; i < sorted->nfont; ++i) {
             FcPattern* face = sorted->fonts[i];
             FcBool scalable = FcFalse;
@@ -271,11 +298,12 @@ private:
             int index = 0;
             if (FcPatternGetBool(face, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
                 FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch ||
-                FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
+                FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch) {
                 continue;
+            }
             FcPatternGetInteger(face, FC_INDEX, 0, &index);
-            return FontFile{reinterpret_cast<const char*>(path), index,
-                            reinterpret_cast<const char*>(family)};
+            return CFontFile{reinterpret_cast<const char*>(path), index,
+                             reinterpret_cast<const char*>(family)};
         }
         return std::nullopt;
     }
@@ -284,7 +312,7 @@ private:
     std::string problem; // why no lookup is made any more; empty while lookups go on
     ConfigHandle config; // read at the first lookup made in this process
     std::optional<CPending> pending;
-    std::map<AnswerKey, std::optional<FontFile>> answers;
+    std::map<AnswerKey, std::optional<CFontFile>> answers;
 };
 
 CFontDirectory& fontDirectory() {
@@ -294,7 +322,7 @@ CFontDirectory& fontDirectory() {
 
 } // namespace
 
-std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic) {
+std::optional<CFontFile> locateFont(const std::string& faceName, int weight, bool italic) {
     return fontDirectory().find(faceName, weight, italic);
 }
 

@@ -6,7 +6,7 @@
 namespace platform {
 
 // An installed font file that serves a requested face.
-struct FontFile {
+struct CFontFile {
     std::string path;
     int index = 0;      // face index inside the file
     std::string family; // the family that was found, e.g. "Liberation Serif"
@@ -21,7 +21,7 @@ struct FontFile {
 // A generic family finds a scalable face whatever the desktop has: any such face that the
 // configuration knows stands in when the family's own is missing.
 // Answers are kept for the life of the process.
-std::optional<FontFile> locateFont(const std::string& faceName, int weight, bool italic);
+std::optional<CFontFile> locateFont(const std::string& faceName, int weight, bool italic);
 
 // Starts looking up one request in a child process, so that the font configuration is read
 // while the program does the rest of its start-up; the first locateFont of the same request
