@@ -38,6 +38,11 @@ failed=0
 printf '%s\0' "${sources[@]}" |
   xargs -0 -n 4 -P "${VK_JOBS:-$(nproc)}" clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null ||
   { echo "lint: clang-tidy has findings (above)" >&2; failed=1; }
+# Enumerations carry no prefix; clang-tidy takes CFrameKind for CamelCase.
+if git grep -nE '\benum +(class +|struct +)?[CE][A-Z][a-z][A-Za-z0-9]*\b' -- '*.cpp' '*.h' >&2; then
+  echo "lint: enumerations named with a prefix (above)" >&2
+  failed=1
+fi
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance --inline-suppr --std=c++20 \
   -I . --suppress=missingIncludeSystem "${program[@]}" ||
   { echo "lint: cppcheck has findings (above)" >&2; failed=1; }

@@ -153,16 +153,21 @@ LResult CHeadlessWindowSystem::sendMouse(WindowHandle window, std::uint32_t mess
     const Point origin = w->clientOrigin();
     setCursorPos({origin.x + client.x, origin.y + client.y});
     WParam flags = 0;
-    if (isKeyDown(VK_LBUTTON))
+    if (isKeyDown(VK_LBUTTON)) {
         flags |= MK_LBUTTON;
-    if (isKeyDown(VK_RBUTTON))
+    }
+    if (isKeyDown(VK_RBUTTON)) {
         flags |= MK_RBUTTON;
-    if (isKeyDown(VK_MBUTTON))
+    }
+    if (isKeyDown(VK_MBUTTON)) {
         flags |= MK_MBUTTON;
-    if (isKeyDown(VK_SHIFT))
+    }
+    if (isKeyDown(VK_SHIFT)) {
         flags |= MK_SHIFT;
-    if (isKeyDown(VK_CONTROL))
+    }
+    if (isKeyDown(VK_CONTROL)) {
         flags |= MK_CONTROL;
+    }
     return w->procedure(window, message, flags, makeLParam(client.x, client.y));
 }
 

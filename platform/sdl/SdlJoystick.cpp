@@ -53,7 +53,7 @@ std::uint32_t joystickAxisToPosition(std::int16_t value) {
     return static_cast<std::uint32_t>(32767 + v * 32768 / 32767);
 }
 
-struct CJoystick::Impl {
+struct CJoystick::CImpl {
     bool started = false;
     SDL_Joystick* device = nullptr; // joystick 1 while attached
 
@@ -88,7 +88,7 @@ struct CJoystick::Impl {
     }
 };
 
-CJoystick::CJoystick() : impl(std::make_unique<Impl>()) {
+CJoystick::CJoystick() : impl(std::make_unique<CImpl>()) {
     // The joystick is polled also while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     impl->started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;

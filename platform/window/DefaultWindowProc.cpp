@@ -25,8 +25,9 @@ LResult defaultWindowProc(CWindowSystem& system, CDefaultWindowActions& actions,
         actions.markPainted(window);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == static_cast<WParam>(VK_F4) && (lParam & KeyAltHeld) != 0)
+        if (wParam == static_cast<WParam>(VK_F4) && (lParam & KeyAltHeld) != 0) {
             system.sendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & SystemCommandMask) {

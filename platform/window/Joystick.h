@@ -72,8 +72,8 @@ public:
     JoystickResult getPosition(std::uint32_t id, CJoystickState& state);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    struct CImpl;
+    std::unique_ptr<CImpl> impl;
 };
 
 } // namespace platform
