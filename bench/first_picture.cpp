@@ -14,6 +14,7 @@
 // hash=<16 hex digits>", where inside_ms is the program's own report of its first present
 // returning, and hash is a hash of the finished picture's pixels.
 #include "bench/MonotonicClock.h"
+#include "bench/ProbedProgram.h"
 #include "tests/support/ChildProcess.h"
 
 #include <X11/Xatom.h>
@@ -33,9 +34,6 @@
 #include <vector>
 
 namespace {
-
-// How long the program is given to end by itself once asked, before it is killed.
-constexpr int StopGraceMs = 5000;
 
 // A window that goes away between two requests makes them fail; that is expected here.
 int ignoreXError(Display*, XErrorEvent*) {
@@ -149,14 +147,7 @@ int main(int argc, char** argv) {
     if (!errors.ok()) {
         return 1;
     }
-    CChildCommand launch;
-    launch.arguments.assign(argv + first, argv + argc);
-    launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
-    launch.input = CChildStream::inherited();
-    launch.output = CChildStream::inherited();
-    launch.error = CChildStream::descriptor(errors.writeEnd());
-    launch.deathSignal = 0;
-    launch.stopGraceMs = StopGraceMs;
+    const CChildCommand launch = probedProgram(argv + first, argv + argc, errors.writeEnd());
     CChildProcess program;
     const long long started = monotonicNs();
     if (!program.start(launch)) {

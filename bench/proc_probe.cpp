@@ -17,6 +17,7 @@
 // (/proc/<pid>/task/*/schedstat) and cpu_pct_ticks from utime + stime in /proc/<pid>/stat (clock
 // ticks).
 #include "bench/MonotonicClock.h"
+#include "bench/ProbedProgram.h"
 #include "tests/support/ChildProcess.h"
 
 #include <unistd.h>
@@ -35,9 +36,6 @@
 #include <vector>
 
 namespace {
-
-// How long the program is given to end by itself once asked, before it is killed.
-constexpr int StopGraceMs = 5000;
 
 // utime + stime of the whole process, in clock ticks.
 long long cpuTicks(pid_t pid) {
@@ -139,14 +137,7 @@ int main(int argc, char** argv) {
     if (!errors.ok()) {
         return 1;
     }
-    CChildCommand launch;
-    launch.arguments.assign(argv + first, argv + argc);
-    launch.environment = {{"VK_REPORT_FIRST_FRAME", "1"}};
-    launch.input = CChildStream::inherited();
-    launch.output = CChildStream::inherited();
-    launch.error = CChildStream::descriptor(errors.writeEnd());
-    launch.deathSignal = 0;
-    launch.stopGraceMs = StopGraceMs;
+    const CChildCommand launch = probedProgram(argv + first, argv + argc, errors.writeEnd());
     CChildProcess program;
     const long long started = monotonicNs();
     if (!program.start(launch)) {

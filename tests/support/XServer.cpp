@@ -89,14 +89,11 @@ CXServer::~CXServer() {
 }
 
 bool CXServer::start(Manager manager, CScreenMode screen) {
-    if (const char* old = std::getenv("DISPLAY"); old != nullptr) {
-        hadDisplay = true;
-        previousDisplay = old;
-    }
+    displayVariable.remember();
     if (!startServer(screen)) {
         return false;
     }
-    setenv("DISPLAY", displayName.c_str(), 1);
+    displayVariable.point(displayName);
     return manager == Manager::None || startManager(manager);
 }
 
@@ -163,12 +160,6 @@ void CXServer::stop() {
         std::filesystem::remove_all(managerHome, ignored);
         managerHome.clear();
     }
-    if (!displayName.empty()) {
-        if (hadDisplay) {
-            setenv("DISPLAY", previousDisplay.c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-        displayName.clear();
-    }
+    displayVariable.restore();
+    displayName.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DisplayVariable.h"
 
 #include <string>
 
@@ -55,6 +56,5 @@ private:
     std::string displayName;
     std::string failure;
     std::string managerHome;
-    std::string previousDisplay;
-    bool hadDisplay = false;
+    CDisplayVariable displayVariable;
 };

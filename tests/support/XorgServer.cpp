@@ -34,10 +34,7 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
         failure = "no monitors asked for";
         return false;
     }
-    if (const char* old = std::getenv("DISPLAY"); old != nullptr) {
-        hadDisplay = true;
-        previousDisplay = old;
-    }
+    displayVariable.remember();
     char scratch[] = "/tmp/vk-xorg-XXXXXX";
     if (mkdtemp(scratch) == nullptr) {
         failure = "cannot make a scratch directory";
@@ -66,7 +63,7 @@ bool CXorgServer::start(const std::vector<CMonitorPlace>& monitors) {
                   (errors.empty() ? std::string() : ":\n" + errors);
         return false;
     }
-    setenv("DISPLAY", displayName.c_str(), 1);
+    displayVariable.point(displayName);
     return placeMonitors(monitors);
 }
 
@@ -137,14 +134,8 @@ bool CXorgServer::placeMonitors(const std::vector<CMonitorPlace>& monitors) {
 
 void CXorgServer::stop() {
     server.stop(ServerGraceMs);
-    if (!displayName.empty()) {
-        if (hadDisplay) {
-            setenv("DISPLAY", previousDisplay.c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-        displayName.clear();
-    }
+    displayVariable.restore();
+    displayName.clear();
     if (!directory.empty()) {
         std::error_code error;
         std::filesystem::remove_all(directory, error);

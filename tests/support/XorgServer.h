@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DisplayVariable.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,5 @@ private:
     std::string directory;
     std::string displayName;
     std::string failure;
-    std::string previousDisplay;
-    bool hadDisplay = false;
+    CDisplayVariable displayVariable;
 };
