@@ -27,8 +27,9 @@
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 100) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
+        if (done()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
     }
     return done();
@@ -48,30 +49,34 @@ public:
         : argv(std::move(command)), dir(std::move(folder)), scratch(dir.empty()) {
         if (scratch) {
             dir = makeUniqueDirectory("vk-wine-run");
-            if (!dir.empty())
+            if (!dir.empty()) {
                 std::filesystem::copy_file(VK_BGM_PATH, dir / "bgm.mid");
+            }
         }
     }
     ~CRun() {
         process.kill();
         std::error_code ignored;
-        if (scratch)
+        if (scratch) {
             std::filesystem::remove_all(dir, ignored);
-        else
+        } else {
             std::filesystem::remove(dir / "output.txt", ignored);
+        }
     }
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
 
     bool start() {
-        if (dir.empty())
+        if (dir.empty()) {
             return false;
+        }
         // Standard output and error share one opening of the file, so that neither overwrites
         // the other.
         const int output =
             ::open((dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (output < 0)
+        if (output < 0) {
             return false;
+        }
         CChildCommand command;
         command.arguments = argv;
         command.directory = dir.string();
@@ -86,8 +91,9 @@ public:
 
     std::optional<int> waitExit(int timeoutMs) {
         const std::optional<CChildExit> end = process.waitExit(timeoutMs);
-        if (!end)
+        if (!end) {
             return std::nullopt;
+        }
         return end->exited() ? end->code : 1000 + end->signal;
     }
 
@@ -106,12 +112,14 @@ private:
 class CWinePrefix {
 public:
     CWinePrefix() : dir(makeUniqueDirectory("vk-wine-prefix")) {
-        if (!dir.empty())
+        if (!dir.empty()) {
             setenv("VK_WINEPREFIX", path().c_str(), 1);
+        }
     }
     ~CWinePrefix() {
-        if (dir.empty())
+        if (dir.empty()) {
             return;
+        }
         runCommand("WINEPREFIX='" + path().string() + "' wineserver -k 2>/dev/null");
         unsetenv("VK_WINEPREFIX");
         std::error_code ignored;
@@ -145,12 +153,15 @@ public:
     // The folder of a Windows path on drive C.
     std::filesystem::path unixPath(std::string windowsPath) const {
         if (windowsPath.size() < 3 ||
-            (windowsPath.compare(0, 3, "C:\\") != 0 && windowsPath.compare(0, 3, "c:\\") != 0))
+            (windowsPath.compare(0, 3, "C:\\") != 0 && windowsPath.compare(0, 3, "c:\\") != 0)) {
             return {};
+        }
         std::string rest = windowsPath.substr(3);
-        for (char& c : rest)
-            if (c == '\\')
+        for (char& c : rest) {
+            if (c == '\\') {
                 c = '/';
+            }
+        }
         return path() / "drive_c" / rest;
     }
 
@@ -178,9 +189,11 @@ inline unsigned long waitForOtherWindow(const std::string& title, unsigned long 
         [&] {
             std::istringstream found(
                 runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-            for (unsigned long candidate = 0; found >> candidate;)
-                if (candidate != except)
+            for (unsigned long candidate = 0; found >> candidate;) {
+                if (candidate != except) {
                     other = candidate;
+                }
+            }
             return other != 0;
         },
         timeoutMs);
