@@ -153,6 +153,18 @@ std::string CGameTest::at(int x, int y) {
     return std::to_string(g.x + x) + " " + std::to_string(g.y + y);
 }
 
+void CGameTest::drag(int button, int x, int y, int steps, int dx, int dy, const std::string& heldKey) {
+    const CXGeometry g = geometry();
+    const std::string hold = heldKey.empty() ? "" : " keydown " + heldKey;
+    const std::string release = heldKey.empty() ? "" : " keyup " + heldKey;
+    runCommand("xdotool mousemove " + at(x, y) + hold + " mousedown " + std::to_string(button));
+    for (int step = 1; step <= steps; ++step) {
+        runCommand("xdotool mousemove " + std::to_string(g.x + x + dx * step) + " " +
+                   std::to_string(g.y + y + dy * step) + " sleep 0.02");
+    }
+    runCommand("xdotool mouseup " + std::to_string(button) + release);
+}
+
 bool CGameTest::waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -58,6 +58,9 @@ protected:
     bool waitForWell(const std::function<bool(const CWell&)>& done, int timeoutMs = 5000);
     // The screen point of a client point.
     std::string at(int x, int y);
+    // Presses the mouse button at the client point (x, y), with the key held if one is named, moves
+    // the pointer by (dx, dy) in each of the steps, and lets go.
+    void drag(int button, int x, int y, int steps, int dx, int dy, const std::string& heldKey = "");
 
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000, int stepMs = 50);
     // Waits until the file holds the text.

@@ -22,12 +22,7 @@ TEST_P(GameRestart, QuitSavesTheSessionAndTheNextStartRestoresIt) {
     ASSERT_TRUE(waitUntil([&] { return geometry().width == 300 && geometry().height == 600; }));
     focus(window);
     const CXGeometry g0 = settledGeometry();
-    runCommand("xdotool mousemove " + at(60, 60) + " mousedown 2");
-    for (int step = 1; step <= 6; ++step) {
-        runCommand("xdotool mousemove " + std::to_string(g0.x + 60 - 5 * step) + " " +
-                   std::to_string(g0.y + 60 - 4 * step) + " sleep 0.02");
-    }
-    runCommand("xdotool mouseup 2");
+    drag(2, 60, 60, 6, -5, -4);
     ASSERT_TRUE(waitUntil([&] { return geometry().x == g0.x - 30 && geometry().y == g0.y - 24; }));
     focus(window);
     key("Tab");
@@ -84,12 +79,7 @@ TEST_P(GameRestart, QuitSavesTheSessionAndTheNextStartRestoresIt) {
 // so the size handling, which reads the place back, keeps that place.
 TEST_P(GameRestart, TheNextStartRestoresThePosition) {
     const CXGeometry g0 = settledGeometry();
-    runCommand("xdotool mousemove " + at(60, 60) + " mousedown 2");
-    for (int step = 1; step <= 6; ++step) {
-        runCommand("xdotool mousemove " + std::to_string(g0.x + 60 - 5 * step) + " " +
-                   std::to_string(g0.y + 60 - 4 * step) + " sleep 0.02");
-    }
-    runCommand("xdotool mouseup 2");
+    drag(2, 60, 60, 6, -5, -4);
     ASSERT_TRUE(waitUntil([&] { return geometry().x == g0.x - 30 && geometry().y == g0.y - 24; }));
     const CXGeometry session = settledGeometry();
     focus(window);

@@ -300,23 +300,13 @@ TEST_P(GameWindow, LosingTheFocusMakesItTranslucentAndRegainingItOpaque) {
 
 TEST_P(GameWindow, ControlDragAndMiddleDragMoveTheWindow) {
     const CXGeometry start = settledGeometry();
-    runCommand("xdotool mousemove " + at(100, 100) + " keydown ctrl mousedown 1");
-    for (int step = 1; step <= 10; ++step) {
-        runCommand("xdotool mousemove " + std::to_string(start.x + 100 + 4 * step) + " " +
-                   std::to_string(start.y + 100 + 3 * step) + " sleep 0.02");
-    }
-    runCommand("xdotool mouseup 1 keyup ctrl");
+    drag(1, 100, 100, 10, 4, 3, "ctrl");
     EXPECT_TRUE(waitUntil([&] { return geometry().x == start.x + 40 && geometry().y == start.y + 30; }))
         << geometry().x << "," << geometry().y;
     EXPECT_EQ(well().count(CellKind::Empty), 200) << "a drag is no click: no game starts";
 
     const CXGeometry moved = settledGeometry();
-    runCommand("xdotool mousemove " + at(50, 50) + " mousedown 2");
-    for (int step = 1; step <= 10; ++step) {
-        runCommand("xdotool mousemove " + std::to_string(moved.x + 50 - 5 * step) + " " +
-                   std::to_string(moved.y + 50 + 2 * step) + " sleep 0.02");
-    }
-    runCommand("xdotool mouseup 2");
+    drag(2, 50, 50, 10, -5, 2);
     EXPECT_TRUE(waitUntil([&] { return geometry().x == moved.x - 50 && geometry().y == moved.y + 20; }))
         << geometry().x << "," << geometry().y;
 }

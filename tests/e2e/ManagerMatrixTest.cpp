@@ -57,12 +57,7 @@ TEST_P(ManagerMatrix, TheSavedPlaceGivesTheSameWindowPlaceAtEveryStartAndThrough
     EXPECT_EQ(place(settledGeometry()), place(first)) << "after minimise and restore";
 
     // Moved away from the centre, quit, and started again twice.
-    runCommand("xdotool mousemove " + at(100, 100) + " keydown ctrl mousedown 1");
-    for (int step = 1; step <= 10; ++step) {
-        runCommand("xdotool mousemove " + std::to_string(first.x + 100 - 6 * step) + " " +
-                   std::to_string(first.y + 100 - 3 * step) + " sleep 0.02");
-    }
-    runCommand("xdotool mouseup 1 keyup ctrl");
+    drag(1, 100, 100, 10, -6, -3, "ctrl");
     ASSERT_TRUE(waitUntil([&] { return geometry().x == first.x - 60; })) << place(geometry());
     const CXGeometry moved = settledGeometry();
     focus(window);
