@@ -33,7 +33,7 @@
 // Needs: the portable platform layer only.
 // Files: HeadlessWindowSystem.cpp (windows, frames, screen), HeadlessMessages.cpp
 //   (queue, timers, painting), HeadlessInput.cpp (capture, keys, pointer, focus,
-//   frame actions, message box, joystick), HeadlessInspection.cpp (call log,
+//   frame actions, message box, joystick), HeadlessCallLog.cpp (call log,
 //   inspection); HeadlessWindow.h is what they share.
 namespace platform::headless {
 
