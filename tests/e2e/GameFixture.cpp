@@ -165,6 +165,18 @@ void CGameTest::drag(int button, int x, int y, int steps, int dx, int dy, const 
     runCommand("xdotool mouseup " + std::to_string(button) + release);
 }
 
+void CGameTest::dragCornerUntilTheWindowGrows(int x, int y) {
+    const int width = geometry().width;
+    runCommand("xdotool mousemove " + at(x, y) + " mousedown 1");
+    for (int step = 1; step <= 30; ++step) {
+        runCommand("xdotool mousemove " + at(x + 6 * step, y + 9 * step) + " sleep 0.03");
+        if (step >= 8 && geometry().width > width) {
+            break;
+        }
+    }
+    runCommand("xdotool mouseup 1");
+}
+
 bool CGameTest::waitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

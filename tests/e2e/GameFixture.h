@@ -61,6 +61,10 @@ protected:
     // Presses the mouse button at the client point (x, y), with the key held if one is named, moves
     // the pointer by (dx, dy) in each of the steps, and lets go.
     void drag(int button, int x, int y, int steps, int dx, int dy, const std::string& heldKey = "");
+    // Presses the left button at the client point (x, y), outside the client for a grip of the
+    // manager's frame, and moves the pointer down and right until the window has grown: a manager
+    // takes over the drag when it gets to it, however late that is.
+    void dragCornerUntilTheWindowGrows(int x, int y);
 
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000, int stepMs = 50);
     // Waits until the file holds the text.

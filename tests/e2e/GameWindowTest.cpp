@@ -112,17 +112,7 @@ TEST_P(GameWindow, AResizeSnapsToWholeCellsAndTheWellFollows) {
 TEST_P(GameWindowManaged, DraggingTheFrameCornerSnapsTheSizeToWholeCells) {
     const CXGeometry before = settledGeometry();
     // The grip at the right end of openbox's bottom handle.
-    runCommand("xdotool mousemove " + at(before.width - 3, before.height + 3) + " mousedown 1");
-    // The manager takes over the drag when it gets to it: the pointer goes on
-    // until the window grows, however late that is.
-    for (int step = 1; step <= 30; ++step) {
-        runCommand("xdotool mousemove " + at(before.width - 3 + 6 * step, before.height + 3 + 9 * step) +
-                   " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width) {
-            break;
-        }
-    }
-    runCommand("xdotool mouseup 1");
+    dragCornerUntilTheWindowGrows(before.width - 3, before.height + 3);
     const CXGeometry after = settledGeometry();
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);

@@ -107,15 +107,7 @@ TEST_P(ManagerMatrixBorderFrame, HasABorderAndNoTitleBarAndResizesFromItsCorner)
     }
     // The bottom right corner: the manager's frame, or the window's own band.
     const int grip = side == 0 ? -2 : side / 2;
-    runCommand("xdotool mousemove " + at(before.width + grip, before.height + grip) + " mousedown 1");
-    for (int step = 1; step <= 30; ++step) {
-        runCommand("xdotool mousemove " +
-                   at(before.width + grip + 6 * step, before.height + grip + 9 * step) + " sleep 0.03");
-        if (step >= 8 && geometry().width > before.width) {
-            break;
-        }
-    }
-    runCommand("xdotool mouseup 1");
+    dragCornerUntilTheWindowGrows(before.width + grip, before.height + grip);
     // A manager that resizes the window itself lets the window snap once the edge is let go.
     EXPECT_TRUE(waitUntil([&] {
         const CXGeometry g = geometry();
